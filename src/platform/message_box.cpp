@@ -3,11 +3,15 @@
 #include <mutex>
 
 #include "log/log.hpp"
+#include "platform/native_box.hpp"
 
 namespace tvk310_exporter::platform {
 namespace {
 
-void log_box(BoxKind kind, const std::string& title, const std::string& text) {
+// The default: the system's own box where there is one, else a log line (no main loop to run a
+// dialog on).
+void default_box(BoxKind kind, const std::string& title, const std::string& text) {
+    if (detail::show_native_box(kind, title, text)) return;
     tvk310_exporter::log::get("tvk310_exporter::platform::message_box")
         ->warn("{} box \"{}\": {}", kind == BoxKind::Error ? "error" : "warning", title, text);
 }
@@ -18,7 +22,7 @@ std::mutex& handler_mutex() {
 }
 
 BoxHandler& handler() {
-    static BoxHandler h = log_box;
+    static BoxHandler h = default_box;
     return h;
 }
 
@@ -37,7 +41,7 @@ void show_message_box(BoxKind kind, const std::string& title, const std::string&
 BoxHandler set_message_box_handler(BoxHandler next) {
     std::lock_guard lock(handler_mutex());
     BoxHandler previous = std::move(handler());
-    handler() = next ? std::move(next) : BoxHandler(log_box);
+    handler() = next ? std::move(next) : BoxHandler(default_box);
     return previous;
 }
 

@@ -1,0 +1,60 @@
+// Lookups against a bare hash-map find of the same upper-cased key; loading and switching.
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "lang/parser.hpp"
+
+namespace lang = tvk310_exporter::lang;
+
+namespace {
+
+void in_build_folder() { std::filesystem::current_path(TVK_BINARY_DIR); }
+
+void BM_bare_find(benchmark::State& state, const char* upper_key) {
+    in_build_folder();
+    const auto map = lang::load_translations(lang::Language::ENG).value();
+    const std::string key = upper_key;
+    for (auto _ : state) {
+        // The key is opaque to the optimiser, so each round hashes it as a lookup must.
+        benchmark::DoNotOptimize(key);
+        auto it = map.find(key);
+        benchmark::DoNotOptimize(it);
+    }
+}
+
+void BM_tr(benchmark::State& state, const char* key) {
+    in_build_folder();
+    lang::set_language(lang::Language::ENG);
+    for (auto _ : state) benchmark::DoNotOptimize(lang::tr(key));
+}
+
+void BM_load_translations(benchmark::State& state) {
+    in_build_folder();
+    for (auto _ : state) benchmark::DoNotOptimize(lang::load_translations(lang::Language::GER));
+}
+
+void BM_set_language(benchmark::State& state) {
+    in_build_folder();
+    bool german = false;
+    for (auto _ : state) {
+        german = !german;
+        lang::set_language(german ? lang::Language::GER : lang::Language::ENG);
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_bare_find, found, "NOT_SPECIFIED");
+BENCHMARK_CAPTURE(BM_tr, found, "not_specified");
+BENCHMARK_CAPTURE(BM_bare_find, alias_key, "MEAS");
+BENCHMARK_CAPTURE(BM_tr, through_alias, "meas");
+BENCHMARK_CAPTURE(BM_bare_find, missing, "NO_SUCH_KEY");
+BENCHMARK_CAPTURE(BM_tr, missing, "no_such_key");
+BENCHMARK_CAPTURE(BM_bare_find, found_long, "ELECTRICAL_EQUIPMENT_WAS_TESTED_IN_ACCORDANCE_WITH");
+BENCHMARK_CAPTURE(BM_tr, found_long, "ELECTRICAL_EQUIPMENT_WAS_TESTED_IN_ACCORDANCE_WITH");
+BENCHMARK(BM_load_translations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_set_language)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,123 @@
+#include "app/run_app.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+
+#include <adwaita.h>
+#include <gtkmm/application.h>
+#include <glibmm/exceptionhandler.h>
+#include <gtkmm/init.h>
+#include <gtkmm/window.h>
+
+#include "app/app_model.hpp"
+#include "app/crash.hpp"
+#include "app/log_file.hpp"
+#include "app/message_box.hpp"
+#include "app/theme.hpp"
+#include "config.hpp"
+#include "log/log.hpp"
+#include "state/state.hpp"
+
+extern "C" void tvk_resources_register_resource(void);
+
+namespace tvk310_exporter::app {
+namespace {
+
+auto logger() { return log::get("tvk310_exporter"); }
+
+// Calls `fn` once, after the first frame of `window` has been painted.
+void after_first_frame(Gtk::Window& window, std::function<void()> fn) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+    if (clock == nullptr) return;
+    struct Once {
+        std::function<void()> fn;
+        gulong id = 0;
+    };
+    auto* once = new Once{std::move(fn)};
+    once->id = g_signal_connect_data(
+        clock, "after-paint",
+        G_CALLBACK(+[](GdkFrameClock* c, gpointer data) {
+            auto* o = static_cast<Once*>(data);
+            auto run = std::move(o->fn);
+            g_signal_handler_disconnect(c, o->id);  // frees `o` through the destroy notify
+            run();
+        }),
+        once, [](gpointer data, GClosure*) { delete static_cast<Once*>(data); }, GConnectFlags{});
+}
+
+}  // namespace
+
+void register_resources() {
+    static std::once_flag once;
+    // Builds the bundle from the compiled-in data and registers it with GIO.
+    std::call_once(once, [] { tvk_resources_register_resource(); });
+}
+
+int run_app(const StartHooks& hooks) {
+    register_resources();
+    setenv("SPDLOG_LEVEL", "debug", 1);
+
+    std::filesystem::path logs;
+    std::optional<LogFileGuard> log_file;
+    try {
+        logs = state::APP_DATA_DIR() / "logs";
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (auto installed = install_log_file(logs / "latest.log")) {
+        log_file.emplace(std::move(*installed));
+    } else {
+        std::fprintf(stderr, "%s\n", installed.error().c_str());
+        return 1;
+    }
+    install_crash_handler(logs);
+    // glibmm catches what a C++ signal handler throws; make that a fatal failure like any other.
+    Glib::add_exception_handler([] { std::terminate(); });
+    logger()->debug("Starting, data folder {}", logs.parent_path().string());
+
+    AppModel model = AppModel::create();
+    logger()->debug("Root model created, title \"{}\"", model.title());
+    const bool dark = config::read_dark_theme().value_or(false);
+    model.theme_icon = dark ? "light-mode-symbolic" : "dark-mode-symbolic";
+
+    Gtk::init_gtkmm_internals();
+    GtkApplication* app = GTK_APPLICATION(g_object_new(ADW_TYPE_APPLICATION, nullptr));
+    g_application_set_application_id(G_APPLICATION(app), APPLICATION_ID);
+    g_application_set_flags(G_APPLICATION(app), G_APPLICATION_NON_UNIQUE);
+    g_application_set_resource_base_path(G_APPLICATION(app), RESOURCE_BASE_PATH);
+
+    int status = 0;
+    {
+        gtk_init();
+        adw_init();
+        GtkMessageBoxes boxes;
+        component::Controller<AppModel> root(std::move(model));
+        root.on_quit([app] { g_application_quit(G_APPLICATION(app)); });
+
+        // The C++ view of the libadwaita object, so that a hidden window leaves the application.
+        Glib::RefPtr<Gtk::Application> gapp = Glib::wrap(app, true);
+        gapp->signal_activate().connect([&] {
+            Gtk::Window& window = *root.widgets().window;
+            gapp->add_window(window);
+            if (hooks.before_present) hooks.before_present(window, root.model());
+            window.present();
+            after_first_frame(window, [&hooks, &window] {
+                logger()->debug("First frame drawn");
+                if (hooks.first_frame) hooks.first_frame(window);
+            });
+        });
+
+        if (dark) apply_theme(false);
+        load_css();
+        status = g_application_run(G_APPLICATION(app), 0, nullptr);
+        logger()->debug("Main loop ended with status {}", status);
+    }
+    g_object_unref(app);
+    log_file.reset();  // writes out what is still queued
+    return status;
+}
+
+}  // namespace tvk310_exporter::app

@@ -1,0 +1,122 @@
+#include "communication/packages.hpp"
+
+namespace tvk310_exporter::communication {
+namespace {
+
+// One pass of removal, like a plain replace-all: text that comes together only after a removal
+// is not looked at again.
+std::string remove_all(std::string_view text, std::string_view what) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(what, from)) != std::string_view::npos;
+         from = at + what.size())
+        out.append(text.substr(from, at - from));
+    out.append(text.substr(from));
+    return out;
+}
+
+std::string remove_line_breaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') out.push_back(c);
+    return out;
+}
+
+std::size_t blank_run(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] == ' ') ++end;
+    return end - at;
+}
+
+// The end of a package marker that begins at `at`, or npos. The tester indents its packages, so
+// the marker forms only once the four-blank groups are gone: between its characters there may
+// stand runs of blanks whose length is a multiple of four.
+std::size_t marker_end(std::string_view text, std::size_t at) {
+    if (text[at] != PACKAGE_MARKER[0]) return std::string_view::npos;
+    std::size_t pos = at + 1;
+    for (char expected : PACKAGE_MARKER.substr(1)) {
+        std::size_t blanks = blank_run(text, pos);
+        if (blanks % 4 != 0) return std::string_view::npos;
+        pos += blanks;
+        if (pos >= text.size() || text[pos] != expected) return std::string_view::npos;
+        ++pos;
+    }
+    return pos;
+}
+
+// Appends `text` with every run of n blanks cut to n mod 4; inside JSON strings only when
+// `everywhere`.
+void append_without_indent(std::string& out, std::string_view text, bool everywhere) {
+    bool in_string = false, escaped = false;
+    for (std::size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (in_string && !everywhere) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+            out.push_back(c);
+            ++i;
+        } else if (c == ' ') {
+            std::size_t blanks = blank_run(text, i);
+            out.append(blanks % 4, ' ');
+            i += blanks;
+        } else {
+            if (c == '"') in_string = true;
+            out.push_back(c);
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+std::string wrap_package(std::string_view piece) {
+    std::string out(PACKAGE_MARKER);
+    out.append(piece);
+    return out;
+}
+
+std::string_view before_eot(std::string_view text) {
+    return text.substr(0, text.find(EOT));
+}
+
+std::vector<std::string> split_packages(std::string_view reply) {
+    const std::string text = remove_line_breaks(remove_all(reply, BANNER));
+    const std::string_view view(text);
+
+    // Where each marker begins and where its content begins.
+    std::vector<std::pair<std::size_t, std::size_t>> markers;
+    for (std::size_t at = view.find(PACKAGE_MARKER[0]); at != std::string_view::npos;
+         at = view.find(PACKAGE_MARKER[0], at + 1)) {
+        if (std::size_t end = marker_end(view, at); end != std::string_view::npos) {
+            markers.emplace_back(at, end);
+            at = end - 1;
+        }
+    }
+
+    std::vector<std::string> packages;
+    auto add = [&](std::string piece) {
+        if (!piece.empty()) packages.push_back(std::string(before_eot(wrap_package(piece))));
+    };
+    // What the tester sends by itself before the first package is no JSON: its quotes say
+    // nothing about strings, so its blanks are cut everywhere.
+    std::string prefix;
+    append_without_indent(prefix, view.substr(0, markers.empty() ? view.size() : markers[0].first),
+                          true);
+    add(std::move(prefix));
+    for (std::size_t k = 0; k < markers.size(); ++k) {
+        std::size_t from = markers[k].second;
+        std::size_t to = k + 1 < markers.size() ? markers[k + 1].first : view.size();
+        std::string piece;
+        append_without_indent(piece, view.substr(from, to - from), false);
+        add(std::move(piece));
+    }
+    return packages;
+}
+
+}  // namespace tvk310_exporter::communication

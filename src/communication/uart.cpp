@@ -1,0 +1,331 @@
+#include "communication/uart.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "communication/packages.hpp"
+#include "communication/text.hpp"
+#include "lang/database.hpp"
+#include "log/log.hpp"
+#include "models/tester_info.hpp"
+#include "platform/message_box.hpp"
+
+namespace tvk310_exporter::communication::uart {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::shared_ptr<spdlog::logger>& logger() {
+    static const std::shared_ptr<spdlog::logger> l =
+        log::get("tvk310_exporter::communication::uart");
+    return l;
+}
+
+void show_error_box(std::string_view text_key) {
+    platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"),
+                               lang::tr(text_key));
+}
+
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Stops an exchange with a device that never sends the end byte.
+struct Bounds {
+    std::size_t max_bytes;
+    milliseconds max_duration;
+};
+
+struct ExchangeFailure {
+    Error error;
+    bool gave_up = false;  // the bounds were passed
+};
+
+std::expected<std::string, ExchangeFailure> run_exchange(std::string_view command,
+                                                     std::optional<Bounds> bounds) {
+    const auto& log = logger();
+    log->trace("Writing to serial...");
+    auto guard = CONNECTION().mutex.lock();
+    if (!guard) return std::unexpected(ExchangeFailure{{"Failed to lock serial mutex!"}});
+    log->trace("Connected");
+    auto& slot = CONNECTION().port;
+    if (!slot) return std::unexpected(ExchangeFailure{{"No serial currently open!"}});
+    log->trace("Port exists");
+    platform::SerialPort& port = *slot;
+
+    if (auto w = port.write_all(bytes_of(command)); !w)
+        return std::unexpected(ExchangeFailure{{w.error().message}});
+    log->trace("Data written");
+    if (auto f = port.flush(); !f) return std::unexpected(ExchangeFailure{{f.error().message}});
+    log->trace("Data flushed");
+
+    const milliseconds silence_limit = port.timeout();
+    (void)port.set_timeout(EXCHANGE_READ_TIMEOUT);
+    const auto start = Clock::now();
+    auto last_data = start;
+    std::vector<std::uint8_t> buffer(EXCHANGE_BUFFER_SIZE, 0);
+    std::vector<std::uint8_t> reply;
+    bool gave_up = false;
+
+    log->trace("Reading from the port...");
+    for (;;) {
+        auto got = port.read(buffer);
+        if (got && *got == 0) {
+            // Not given by this port layer; kept for the rule's sake.
+            if (reply.empty()) continue;
+            log->trace("Read empty buffer, probably EOT.");
+            break;
+        }
+        if (got) {
+            const std::size_t n = *got;
+            log->trace("num: {}", n);
+            reply.insert(reply.end(), buffer.begin(), buffer.begin() + static_cast<long>(n));
+            last_data = Clock::now();
+            if (std::find(buffer.begin(), buffer.begin() + static_cast<long>(n), END_BYTE) !=
+                buffer.begin() + static_cast<long>(n)) {
+                log->trace("EOT reached!");
+                break;
+            }
+            if (bounds && (reply.size() > bounds->max_bytes ||
+                           last_data - start > bounds->max_duration)) {
+                gave_up = true;
+                break;
+            }
+            continue;
+        }
+        log->trace("Failed reading \"{}\", returning!", got.error().message);
+        const auto now = Clock::now();
+        if (now - last_data > silence_limit) break;
+        if (bounds && now - start > bounds->max_duration) {
+            gave_up = true;
+            break;
+        }
+    }
+    (void)port.set_timeout(silence_limit);
+    if (gave_up)
+        return std::unexpected(ExchangeFailure{
+            {fmt::format("Gave up after {} bytes in {} ms without an end byte", reply.size(),
+                         std::chrono::duration_cast<milliseconds>(Clock::now() - start).count())},
+            true});
+    std::string text = decode_utf8_lossy(reply);
+    log->trace("Reading from the port finished!");
+    return text;
+}
+
+std::expected<std::vector<std::string>, Error> export_packages(std::string_view command,
+                                                               std::string_view success_line) {
+    const auto& log = logger();
+    std::vector<std::string> result;
+    auto reply = run_exchange(command, std::nullopt);
+    if (!reply) {
+        log->error("Failed to read from the serial.");
+    } else {
+        log->trace("{}", success_line);
+        if (reply->empty()) {
+            log->trace("Didn't get a response.");
+        } else {
+            log->trace("Got a response.");
+            std::string cleaned = [&] {
+                std::string out;
+                std::string_view rest(*reply);
+                static constexpr std::string_view BANNER_LINE = "QZ-4410\r\n";
+                for (std::size_t at; (at = rest.find(BANNER_LINE)) != std::string_view::npos;
+                     rest.remove_prefix(at + BANNER_LINE.size()))
+                    out.append(rest.substr(0, at));
+                out.append(rest);
+                return out;
+            }();
+            log->trace("Parsing packages from the retrieved data...");
+            result = split_packages(cleaned);
+        }
+    }
+    if (result.empty()) show_error_box("DEBUGGING_STEPS");
+    return result;
+}
+
+std::string debug_entries(const std::vector<TesterEntry>& entries) {
+    std::vector<std::string> items;
+    items.reserve(entries.size());
+    for (const auto& [label, port] : entries)
+        items.push_back(fmt::format("({}, {})", debug_quoted(label), debug_quoted(port)));
+    return fmt::format("[{}]", fmt::join(items, ", "));
+}
+
+std::string debug_port_list(
+    const std::expected<std::vector<platform::SerialPortInfo>, platform::SerialError>& ports) {
+    if (!ports) return fmt::format("Err({})", debug_quoted(ports.error().message));
+    std::vector<std::string> items;
+    for (const auto& p : *ports)
+        items.push_back(fmt::format("SerialPortInfo {{ port_name: {}, device: {} }}",
+                                    debug_quoted(p.name), debug_quoted(p.device)));
+    return fmt::format("Ok([{}])", fmt::join(items, ", "));
+}
+
+// Called with LINK_SESSION held.
+std::vector<TesterEntry> probe(std::vector<std::string> names) {
+    const auto& log = logger();
+    std::vector<TesterEntry> entries;
+    close_port();
+    for (const std::string& name : names) {
+        log->debug("Testing port {}", name);
+        if (!open_port(name, SCAN_TIMEOUT_MS)) {
+            log->debug("Unable to open {}", name);
+            continue;
+        }
+        log->debug("Opened port {}", name);
+        const bool talked = !read_pending().empty();
+        log->debug("Read from port {}", name);
+        if (!talked) {
+            log->debug("Port {} did not send any data", name);
+            continue;
+        }
+        auto reply = run_exchange(TESTER_INFO_COMMAND, Bounds{PROBE_REPLY_LIMIT, PROBE_TIME_LIMIT});
+        if (!reply && reply.error().gave_up) {
+            log->debug("Port {} keeps sending without an end byte, skipped: {}", name,
+                       reply.error().error.message);
+        } else if (!reply) {
+            log->debug("Failed to read the response!");
+        } else {
+            log->debug("Received response from port {}", name);
+            std::vector<std::string> packages = split_packages(*reply);
+            if (packages.empty())
+                log->debug("The response contained no packages: {}", debug_quoted(*reply));
+            else
+                log->debug("The response contained {} packages!", packages.size());
+            for (const std::string& text : packages) {
+                auto holder = models::tester_info::read_package(text);
+                if (!holder) {
+                    log->error("{}", debug_quoted(text));
+                    std::fprintf(stderr, "[communication/uart] identity package of %s: %s\n",
+                                 name.c_str(), holder.error().to_string().c_str());
+                    continue;
+                }
+                auto& records = holder->package.package;
+                if (records.empty()) {
+                    log->error("There was no tester info returned");
+                    continue;
+                }
+                log->debug("Received tester info from port {}", name);
+                for (auto& record : records) {
+                    auto& info = record.tester_info;
+                    std::fprintf(stderr, "[communication/uart] tester info of %s = %s\n",
+                                 name.c_str(), models::tester_info::debug_text(info).c_str());
+                    if (info.model_name.empty()) {
+                        info.model_name = DEFAULT_MODEL_NAME;
+                        std::fprintf(stderr, "[communication/uart] tester info of %s = %s\n",
+                                     name.c_str(), models::tester_info::debug_text(info).c_str());
+                    }
+                    log->debug("Adding port {} to the dropdown", name);
+                    entries.emplace_back(info.model_name + " - " + info.serial_number, name);
+                }
+            }
+        }
+        close_port();
+    }
+    log->debug("Added {} ports to the dropdown: {}", entries.size(), debug_entries(entries));
+    return entries;
+}
+
+}  // namespace
+
+Connection& CONNECTION() {
+    static Connection connection;
+    return connection;
+}
+
+std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms) {
+    if (is_connected()) close_port();
+    const auto timeout = milliseconds(
+        static_cast<milliseconds::rep>(std::min<std::uint64_t>(timeout_ms, 1ULL << 40)));
+    auto opened = platform::SerialPort::open(name, BAUD_RATE, timeout);
+    if (!opened) {
+        if (opened.error().message.find("No such file or directory") != std::string::npos)
+            show_error_box("DEVICE_NO_LONGER_PRESENT");
+        return std::unexpected(Error{opened.error().message});
+    }
+    (void)opened->flush();
+    (void)opened->clear();
+    auto guard = CONNECTION().mutex.lock();
+    if (!guard) return std::unexpected(Error{"Failed to lock the connection mutex!"});
+    auto& slot = CONNECTION().port;
+    slot.reset();  // a port another task opened meanwhile is closed first
+    slot.emplace(std::move(*opened));
+    return {};
+}
+
+void close_port() {
+    auto guard = CONNECTION().mutex.lock();
+    if (!guard) return;
+    auto& slot = CONNECTION().port;
+    if (!slot) return;
+    platform::SerialPort port = std::move(*slot);
+    slot.reset();
+    (void)port.flush();
+    (void)port.clear();
+}
+
+bool is_connected() {
+    auto guard = CONNECTION().mutex.lock();
+    return guard && CONNECTION().port.has_value();
+}
+
+std::expected<std::string, Error> write_and_read(std::string_view command) {
+    auto reply = run_exchange(command, std::nullopt);
+    if (!reply) return std::unexpected(reply.error().error);
+    return std::move(*reply);
+}
+
+std::vector<std::uint8_t> read_pending() {
+    const auto& log = logger();
+    std::vector<std::uint8_t> result;
+    log->trace("Reading from serial...");
+    auto guard = CONNECTION().mutex.lock();
+    if (!guard) return result;
+    log->trace("Connected");
+    auto& slot = CONNECTION().port;
+    if (!slot) return result;
+    (void)slot->set_timeout(PENDING_TIMEOUT);
+    std::vector<std::uint8_t> buffer(PENDING_BUFFER_SIZE, 0);
+    for (;;) {
+        auto got = slot->read(buffer);
+        if (!got) return result;
+        if (*got == 0) continue;
+        log->trace("num: {}", *got);
+        result.assign(buffer.begin(), buffer.begin() + static_cast<long>(*got));
+        log->trace("data: {}", debug_bytes(result));
+        return result;
+    }
+}
+
+std::expected<std::vector<std::string>, Error> export_test_results() {
+    return export_packages(EXPORT_TEST_RESULT_COMMAND, "Wrote to serial and got a response...");
+}
+
+std::expected<std::vector<std::string>, Error> export_client_machines() {
+    return export_packages(EXPORT_CLIENT_MACHINE_COMMAND, "Wrote to serial...");
+}
+
+std::expected<std::vector<TesterEntry>, Error> scan_ports() {
+    std::lock_guard session(LINK_SESSION);
+    const auto& log = logger();
+    if (log->should_log(spdlog::level::trace))
+        log->trace("{}", debug_port_list(platform::list_serial_ports()));
+    std::vector<std::string> names;
+    for (int n = 1; n <= 256; ++n) {
+        std::string name = fmt::format("COM{}", n);
+        log->trace("Trying to open port {}", name);
+        if (open_port(name, SCAN_TIMEOUT_MS)) names.push_back(std::move(name));
+    }
+    return probe(std::move(names));
+}
+
+std::vector<TesterEntry> probe_testers(std::vector<std::string> names) {
+    std::lock_guard session(LINK_SESSION);
+    return probe(std::move(names));
+}
+
+}  // namespace tvk310_exporter::communication::uart

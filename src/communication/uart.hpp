@@ -1,0 +1,92 @@
+#pragma once
+// The one serial link to the tester: the port slot CONNECTION, the command exchange, the two
+// downloads and the search for testers.
+//
+// Locks: CONNECTION's lock is held by each single open, close, query or exchange. LINK_SESSION
+// spans a whole session on the line (a scan, or a download from its open through both exports),
+// so that a scan and a download never close or take over each other's port: the second waits for
+// the first. It is always taken before CONNECTION's, and never while holding it.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "communication/breakable_mutex.hpp"
+#include "platform/serial_port.hpp"
+
+namespace tvk310_exporter::communication::uart {
+
+struct Error {
+    std::string message;
+    bool operator==(const Error&) const = default;
+};
+
+inline constexpr std::uint32_t BAUD_RATE = 115200;
+inline constexpr std::uint8_t END_BYTE = 0x04;
+inline constexpr std::chrono::milliseconds EXCHANGE_READ_TIMEOUT{100};
+inline constexpr std::size_t EXCHANGE_BUFFER_SIZE = 8192;
+inline constexpr std::chrono::milliseconds PENDING_TIMEOUT{1000};
+inline constexpr std::size_t PENDING_BUFFER_SIZE = 1024;
+inline constexpr std::uint64_t SCAN_TIMEOUT_MS = 100;
+inline constexpr std::uint64_t DOWNLOAD_TIMEOUT_MS = 15000;
+// The search gives up on a device that answers the identity question with more than this, or
+// for longer, without an end byte (a GPS receiver talks forever).
+inline constexpr std::size_t PROBE_REPLY_LIMIT = 64 * 1024;
+inline constexpr std::chrono::milliseconds PROBE_TIME_LIMIT{5000};
+inline constexpr std::string_view DEFAULT_MODEL_NAME = "TVK";
+
+inline constexpr std::string_view TESTER_INFO_COMMAND =
+    "{\"command\":{\"type\":\"testerInfo\",\"property\":\"\"}}\r\n";
+inline constexpr std::string_view EXPORT_TEST_RESULT_COMMAND =
+    "{\"command\":{\"type\":\"export\",\"property\":\"testResult\",\"optionalParameter\":\"\"}}\r\n";
+inline constexpr std::string_view EXPORT_CLIENT_MACHINE_COMMAND =
+    "{\"command\":{\"type\":\"export\",\"property\":\"clientMachine\",\"optionalParameter\":\"\"}}"
+    "\r\n";
+
+struct Connection {
+    BreakableMutex mutex;
+    std::optional<platform::SerialPort> port;  // guarded by `mutex`
+};
+
+// The slot of the one open port; created empty at first use, lives until the process ends.
+Connection& CONNECTION();
+
+// Held for a whole session on the line; see the top of this file.
+inline std::mutex LINK_SESSION;
+
+// Closes a held port, opens `name` at 115200 8N1 with `timeout_ms` as the read time-out, clears
+// its buffers and holds it. A port whose device has gone raises the FAILED_TO_FIND /
+// DEVICE_NO_LONGER_PRESENT error box before the error returns.
+std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms);
+// Takes the held port out of the slot, flushes and clears it, and closes it.
+void close_port();
+// Whether the slot can be locked and holds a port.
+bool is_connected();
+
+// Writes `command` as it stands and reads the reply up to the chunk holding the end byte, or
+// until the port has been silent for longer than its time-out; the reply decoded lossily.
+std::expected<std::string, Error> write_and_read(std::string_view command);
+// What the port sends by itself within 1 s: one chunk, empty when nothing came or on any
+// failure. Leaves the port's time-out at 1 s.
+std::vector<std::uint8_t> read_pending();
+
+// The package texts of the test results / of the clients with their machines, on the held port.
+// Every failure is logged and shown (FAILED_TO_FIND / DEBUGGING_STEPS) and gives an empty list.
+std::expected<std::vector<std::string>, Error> export_test_results();
+std::expected<std::vector<std::string>, Error> export_client_machines();
+
+// A tester found: its label ("model - serial") and its port name.
+using TesterEntry = std::pair<std::string, std::string>;
+
+// Tries COM1..COM256 and asks every port that talks by itself for its identity. Holds
+// LINK_SESSION for the whole scan. Always gives the list.
+std::expected<std::vector<TesterEntry>, Error> scan_ports();
+// The identity probe of `names`, in order; holds LINK_SESSION while it runs.
+std::vector<TesterEntry> probe_testers(std::vector<std::string> names);
+
+}  // namespace tvk310_exporter::communication::uart

@@ -1,0 +1,123 @@
+#include "config.hpp"
+
+#include <cstdint>
+#include <fstream>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+
+#include "log/log.hpp"
+#include "state/ron.hpp"
+#include "state/state.hpp"
+
+namespace tvk310_exporter::config {
+namespace {
+
+constexpr const char* kSerializeFailed = "Failed to serialize a default config!";
+constexpr const char* kWriteFailed = "Failed to write a file!";
+constexpr const char* kReadFailed = "Failed to read the config!";
+constexpr const char* kParseFailed = "Failed to parse the config!";
+
+std::filesystem::path config_path() { return state::APP_DATA_DIR() / "config.ron"; }
+
+auto logger() { return log::get("tvk310_exporter::config"); }
+
+std::expected<void, std::string> write_whole(const std::filesystem::path& path,
+                                             const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return std::unexpected(std::string(kWriteFailed));
+    out << text;
+    out.flush();
+    if (!out) return std::unexpected(std::string(kWriteFailed));
+    return {};
+}
+
+bool valid_utf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (std::size_t k = 1; k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 0x2) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+// The whole file; a stream opened on a folder only fails once read, so reading is checked.
+std::optional<std::string> read_whole(const std::filesystem::path& path) {
+#ifdef _WIN32
+    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+#else
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
+    if (file == nullptr) return std::nullopt;
+    std::string text;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return text;
+}
+
+template <class T>
+T logged(T result) {
+    if (!result) logger()->error("{}", result.error());
+    return result;
+}
+
+}  // namespace
+
+std::string to_ron(const Config& config) {
+    return state::ron::write_struct({{"dark_theme", state::ron::write_bool(config.dark_theme)}});
+}
+
+std::expected<Config, std::string> from_ron(const std::string& text) {
+    auto value = state::ron::parse(text);
+    if (!value) return std::unexpected(value.error().message);
+    auto field = state::ron::required_field(*value, "Config", "dark_theme");
+    if (!field) return std::unexpected(field.error());
+    if ((*field)->kind != state::ron::Value::Kind::Bool)
+        return std::unexpected(std::string("Expected boolean"));
+    return Config{(*field)->boolean};
+}
+
+std::expected<void, std::string> ensure_config_file() {
+    auto path = config_path();
+    std::error_code ec;
+    // Anything at the path counts, even something that is not a readable file: reading it then
+    // fails with its own text instead of being replaced.
+    if (std::filesystem::exists(path, ec)) return {};
+    return write_whole(path, to_ron(Config{}));
+}
+
+std::expected<bool, std::string> read_dark_theme() {
+    if (auto ok = ensure_config_file(); !ok) return logged(std::expected<bool, std::string>(
+                                                 std::unexpected(ok.error())));
+    auto text = read_whole(config_path());
+    if (!text || !valid_utf8(*text))
+        return logged(std::expected<bool, std::string>(std::unexpected(std::string(kReadFailed))));
+    auto config = from_ron(*text);
+    if (!config) {
+        logger()->debug("config.ron: {}", config.error());
+        return logged(std::expected<bool, std::string>(std::unexpected(std::string(kParseFailed))));
+    }
+    return config->dark_theme;
+}
+
+std::expected<void, std::string> write_dark_theme(bool dark) {
+    auto path = config_path();
+    if (auto ok = ensure_config_file(); !ok) return logged(ok);
+    return logged(write_whole(path, to_ron(Config{dark})));
+}
+
+}  // namespace tvk310_exporter::config

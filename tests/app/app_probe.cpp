@@ -1,0 +1,73 @@
+// The program's start-up with eyes: runs run_app and reports what a test cannot see from outside.
+//   app_probe start REPORT PNG   writes key=value lines to REPORT, the first frame to PNG, quits
+//   app_probe throw REPORT       a failure thrown on the main loop, after start-up
+//   app_probe segv REPORT        an invalid memory access on the main loop
+//   app_probe worker REPORT      a failure thrown on a thread of its own
+#include <adwaita.h>
+#include <gtkmm/application.h>
+#include <gtkmm/icontheme.h>
+#include <gtkmm/window.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/app_model.hpp"
+#include "app/crash.hpp"
+#include "app/run_app.hpp"
+#include "app/snapshot.hpp"
+
+using namespace tvk310_exporter;
+
+namespace {
+
+const char* ICON_NAMES[] = {"program-icon",        "dark-mode-symbolic", "light-mode-symbolic",
+                            "dark-menu-symbolic",  "light-menu-symbolic", "dark-calendar",
+                            "light-calendar",      "search"};
+
+void write_place(const std::string& report, int line) {
+    std::ofstream(report, std::ios::app) << "file=" << __FILE__ << "\nline=" << line << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const std::string mode = argv[1];
+    const std::string report = argv[2];
+    const std::string png = argc > 3 ? argv[3] : "";
+
+    app::StartHooks hooks;
+    hooks.before_present = [&](Gtk::Window& window, const app::AppModel& model) {
+        std::ofstream out(report, std::ios::app);
+        out << "dark_before_present=" << adw_style_manager_get_dark(adw_style_manager_get_default())
+            << "\n";
+        out << "theme_icon=" << model.theme_icon << "\n";
+        out << "title=" << window.get_title() << "\n";
+        out << "window_icon=" << window.get_icon_name() << "\n";
+        auto theme = Gtk::IconTheme::get_for_display(window.get_display());
+        for (const char* name : ICON_NAMES) out << "icon." << name << "=" << theme->has_icon(name) << "\n";
+        out.close();
+        if (mode == "throw") {
+            write_place(report, __LINE__ + 1);
+            app::fail("Forced failure for the crash file");
+        }
+        if (mode == "segv") {
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+        }
+        if (mode == "worker") {
+            std::thread([&] {
+                write_place(report, __LINE__ + 1);
+                app::fail("Forced failure on a worker");
+            }).join();
+        }
+    };
+    hooks.first_frame = [&](Gtk::Window& window) {
+        test::snapshot(GTK_WIDGET(window.gobj()), png);
+        std::ofstream(report, std::ios::app) << "first_frame=1\n";
+        window.get_application()->quit();
+    };
+    return app::run_app(hooks);
+}

@@ -1,0 +1,94 @@
+#include "app/theme.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtkmm/box.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include "app/files.hpp"
+#include "app/gui_fixture.hpp"
+#include "app/snapshot.hpp"
+#include "state/state.hpp"
+
+namespace tvk310_exporter::app {
+namespace {
+
+std::string stored_setting() { return test::read_file(state::APP_DATA_DIR() / "config.ron"); }
+
+bool dark_now() { return adw_style_manager_get_dark(adw_style_manager_get_default()); }
+
+class Theme : public test::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) return;
+        // Every case starts from the light style.
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                           ADW_COLOR_SCHEME_FORCE_LIGHT);
+    }
+};
+
+TEST_F(Theme, TwoTogglesComeBackAndStoreEachChoice) {
+    ASSERT_FALSE(dark_now());
+    EXPECT_TRUE(apply_theme(true));
+    EXPECT_TRUE(dark_now());
+    EXPECT_EQ(stored_setting(), "(dark_theme:true)");
+    EXPECT_FALSE(apply_theme(true));
+    EXPECT_FALSE(dark_now());
+    EXPECT_EQ(stored_setting(), "(dark_theme:false)");
+}
+
+TEST_F(Theme, FlipWithoutToggleLeavesTheSettingAlone) {
+    std::ofstream(state::APP_DATA_DIR() / "config.ron", std::ios::trunc) << "Config(dark_theme:true)\n";
+    EXPECT_TRUE(apply_theme(false));
+    EXPECT_TRUE(dark_now());
+    EXPECT_EQ(stored_setting(), "Config(dark_theme:true)\n");
+}
+
+TEST_F(Theme, SheetsStackAndTheNewestWins) {
+    Gtk::Window window;
+    Gtk::Box column(Gtk::Orientation::VERTICAL);
+    Gtk::Box group, inside;
+    group.add_css_class("group");
+    inside.set_size_request(30, 30);  // transparent: the group's background shows through
+    group.append(inside);
+    Gtk::TextView text;
+    text.set_size_request(40, 40);
+    column.append(group);
+    column.append(text);
+    window.set_child(column);
+    window.present();
+
+    auto margin_width = [&] {
+        int min = 0, nat = 0, a = 0, b = 0;
+        gtk_widget_measure(GTK_WIDGET(group.gobj()), GTK_ORIENTATION_HORIZONTAL, -1, &min, &nat, &a, &b);
+        return min;
+    };
+    auto colour_of = [&](Gtk::Widget& w) {
+        test::GuiTest::iterate_until([&] { return w.get_width() > 0; });
+        auto pic = test::snapshot(GTK_WIDGET(w.gobj()));
+        return pic.width > 0 ? pic.at(pic.width / 2, pic.height / 2) : test::Picture::Rgb{-1, -1, -1};
+    };
+    auto same = [](test::Picture::Rgb c, int v) { return c.r == v && c.g == v && c.b == v; };
+
+    load_css();
+    iterate_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(margin_width(), 30 + 2 * 5);
+    auto light_group = colour_of(group), light_text = colour_of(text);
+    EXPECT_TRUE(same(light_group, 0xc1)) << light_group.r;
+    EXPECT_TRUE(same(light_text, 0xE6)) << light_text.r;
+
+    ASSERT_TRUE(apply_theme(false));
+    iterate_for(std::chrono::milliseconds(50));
+    // The dark sheet lies on top: its colours win, the light sheet's margin stays.
+    EXPECT_EQ(margin_width(), 30 + 2 * 5);
+    auto dark_group = colour_of(group), dark_text = colour_of(text);
+    EXPECT_TRUE(same(dark_group, 0x43)) << dark_group.r;
+    EXPECT_TRUE(same(dark_text, 0x3a)) << dark_text.r;
+    window.hide();
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::app

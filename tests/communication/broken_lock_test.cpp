@@ -1,0 +1,87 @@
+// A connection lock left broken by a failing holder. One scenario per process: nothing repairs
+// the lock.
+#include <future>
+#include <thread>
+
+#include "link_fixture.hpp"
+
+namespace tvk310_exporter::test {
+namespace {
+
+using namespace std::chrono_literals;
+using communication::BreakableMutex;
+
+void fail_while_holding(BreakableMutex& mutex) {
+    try {
+        auto guard = mutex.lock();
+        throw std::runtime_error("holder fails");
+    } catch (const std::runtime_error&) {
+    }
+}
+
+TEST(BreakableMutex, IsLeftBrokenOnlyByAFailingHolder) {
+    BreakableMutex mutex;
+    { auto guard = mutex.lock(); ASSERT_TRUE(guard); }
+    {
+        // An exception that is caught while the guard lives does not break it.
+        auto guard = mutex.lock();
+        try { throw 1; } catch (int) {}
+    }
+    EXPECT_FALSE(mutex.is_broken());
+    EXPECT_TRUE(mutex.lock().has_value());
+
+    fail_while_holding(mutex);
+    EXPECT_TRUE(mutex.is_broken());
+    EXPECT_FALSE(mutex.lock().has_value());
+    // Left free: another thread gets its answer at once, again and again.
+    auto other = std::async(std::launch::async, [&] { return mutex.lock().has_value(); });
+    ASSERT_EQ(other.wait_for(2s), std::future_status::ready);
+    EXPECT_FALSE(other.get());
+    EXPECT_FALSE(mutex.lock().has_value());
+}
+
+class BrokenConnection : public LinkTest {};
+
+TEST_F(BrokenConnection, EveryOperationGivesItsOwnAnswer) {
+    sim::SimulatedTester held(home.ports_dir(), "COM3", sim::default_packages());
+    sim::SimulatedTester other(home.ports_dir(), "COM4", sim::default_packages());
+    ASSERT_TRUE(uart::open_port("COM3", 300));
+    std::this_thread::sleep_for(50ms);
+    const std::size_t held_clears = held.clears();
+
+    fail_while_holding(uart::CONNECTION().mutex);
+
+    EXPECT_FALSE(uart::is_connected());
+    uart::close_port();
+
+    auto opened = uart::open_port("COM4", 300);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().message, "Failed to lock the connection mutex!");
+    std::this_thread::sleep_for(50ms);
+    EXPECT_GE(other.clears(), 1u);  // it was opened (and cleared) before the lock was tried
+
+    auto reply = uart::write_and_read(uart::TESTER_INFO_COMMAND);
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().message, "Failed to lock serial mutex!");
+    EXPECT_TRUE(uart::read_pending().empty());
+
+    auto tests = uart::export_test_results();
+    ASSERT_TRUE(tests);
+    EXPECT_TRUE(tests->empty());
+    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial."});
+    EXPECT_EQ(recorder.boxes().size(), 1u);
+
+    // The port held when the lock broke was never closed or touched.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(held.clears(), held_clears);
+
+    // The scan's trial opens fail at the lock, so nothing is asked.
+    auto found = uart::scan_ports();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->empty());
+    EXPECT_EQ(held.received(), "");
+    EXPECT_EQ(other.received(), "");
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::test

@@ -1,0 +1,122 @@
+// The two downloads against simulated testers.
+#include <nlohmann/json.hpp>
+
+#include "link_fixture.hpp"
+
+namespace tvk310_exporter::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Downloads : public LinkTest {
+protected:
+    void expect_debugging_box_once() {
+        auto boxes = recorder.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
+        EXPECT_EQ(boxes[0].title, "Tester not found");
+        EXPECT_EQ(boxes[0].text, "Check the cable");
+    }
+};
+
+TEST_F(Downloads, SendExactlyTheirLinesAndGiveTheCleanedPackages) {
+    sim::Packages packages = sim::default_packages();
+    // A client name with runs of blanks arrives as the tester sent it.
+    packages.clients.push_back(
+        R"({"Package":{"checkSum":5,"package":[{"ClientHolder":{"type":"C","clientHolder":[)"
+        R"({"Client":{"code":"7","name":"Elektro    Nord  GmbH","device":[]}}]}}]}})");
+    sim::SimulatedTester tester(home.ports_dir(), "COM3", packages);
+    ASSERT_TRUE(uart::open_port("COM3", 2000));
+
+    auto tests = uart::export_test_results();
+    auto clients = uart::export_client_machines();
+    ASSERT_TRUE(tests);
+    ASSERT_TRUE(clients);
+    EXPECT_EQ(uart::EXPORT_TEST_RESULT_COMMAND.size(), 78u);
+    EXPECT_EQ(uart::EXPORT_CLIENT_MACHINE_COMMAND.size(), 81u);
+    EXPECT_EQ(uart::TESTER_INFO_COMMAND.size(), 49u);
+    EXPECT_EQ(tester.received(), std::string(uart::EXPORT_TEST_RESULT_COMMAND) +
+                                     std::string(uart::EXPORT_CLIENT_MACHINE_COMMAND));
+
+    auto same_packages = [](const std::vector<std::string>& got,
+                            const std::vector<std::string>& sent) {
+        ASSERT_EQ(got.size(), sent.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(got[i].starts_with("{\"Package\":")) << got[i];
+            EXPECT_EQ(got[i].find_first_of("\r\n\x04"), std::string::npos);
+            EXPECT_EQ(got[i].find("QZ-4410"), std::string::npos);
+            EXPECT_EQ(nlohmann::json::parse(got[i]), nlohmann::json::parse(sent[i]));
+        }
+    };
+    same_packages(*tests, packages.test_results);
+    same_packages(*clients, packages.clients);
+    EXPECT_NE(clients->back().find("\"Elektro    Nord  GmbH\""), std::string::npos);
+    EXPECT_TRUE(recorder.boxes().empty());
+
+    const std::vector<std::string> expected = {
+        "Wrote to serial and got a response...", "Got a response.",
+        "Parsing packages from the retrieved data...", "Wrote to serial...", "Got a response.",
+        "Parsing packages from the retrieved data..."};
+    std::vector<std::string> got;
+    for (const auto& line : trace())
+        if (std::find(expected.begin(), expected.end(), line) != expected.end()) got.push_back(line);
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(uart::is_connected());  // the port stays open
+}
+
+TEST_F(Downloads, NoAnswerShowsTheBoxOnceAndGivesNothing) {
+    sim::Behaviour b;
+    b.silent = true;
+    sim::SimulatedTester tester(home.ports_dir(), "COM3", sim::default_packages(), b);
+    ASSERT_TRUE(uart::open_port("COM3", 300));
+    auto tests = uart::export_test_results();
+    ASSERT_TRUE(tests);
+    EXPECT_TRUE(tests->empty());
+    expect_debugging_box_once();
+    auto lines = trace();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Didn't get a response."), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Got a response."), lines.end());
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Downloads, WithoutAPortLogOneErrorAndShowTheBox) {
+    auto clients = uart::export_client_machines();
+    ASSERT_TRUE(clients);
+    EXPECT_TRUE(clients->empty());
+    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial."});
+    expect_debugging_box_once();
+}
+
+TEST_F(Downloads, AReplyOfBannerAndEndByteGivesTheBareMarker) {
+    sim::Packages packages = sim::default_packages();
+    packages.test_results.clear();  // the reply is "QZ-4410\r\n" and the end byte
+    sim::SimulatedTester tester(home.ports_dir(), "COM3", packages);
+    ASSERT_TRUE(uart::open_port("COM3", 300));
+    auto tests = uart::export_test_results();
+    ASSERT_TRUE(tests);
+    EXPECT_EQ(*tests, std::vector<std::string>{"{\"Package\":"});
+    EXPECT_TRUE(recorder.boxes().empty());
+}
+
+TEST_F(Downloads, DeviceVanishingMidReplyGivesThePartAndTheNextOpenTellsTheUser) {
+    sim::Packages packages = sim::default_packages();
+    sim::Behaviour b;
+    b.vanish_after = 300;
+    sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, b);
+    ASSERT_TRUE(uart::open_port("COM3", 400));
+    auto tests = uart::export_test_results();
+    ASSERT_TRUE(tests);
+    ASSERT_EQ(tests->size(), 1u);  // the cut first package
+    const std::string reply = sim::reply_bytes(packages.test_results).substr(0, 300);
+    EXPECT_EQ(*tests, communication::split_packages(reply.substr(9)));
+    EXPECT_TRUE(recorder.boxes().empty());
+
+    auto again = uart::open_port("COM3", 15000);
+    ASSERT_FALSE(again);
+    auto boxes = recorder.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The device is gone");
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::test

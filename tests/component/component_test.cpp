@@ -1,0 +1,273 @@
+// The component layer without a display: the GLib main context stands in for the GTK main loop.
+#include "component/component.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+namespace tvk310_exporter::component {
+namespace {
+
+// Iterates the default main context until `done` holds or two seconds have passed.
+template <class Pred>
+bool run_until(Pred done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        g_main_context_iteration(nullptr, FALSE);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+}
+
+// Records every update and view; "Again" sends itself "Echo" before it returns.
+struct Recorder {
+    struct Add {
+        int value;
+    };
+    struct Again {};
+    struct Echo {};
+    struct Stop {};
+    using Input = std::variant<Add, Again, Echo, Stop>;
+    struct Widgets {
+        std::vector<std::string>* log;
+    };
+
+    explicit Recorder(std::vector<std::string>* l) : log(l) {}
+    std::vector<std::string>* log;
+    int total = 0;
+    std::optional<std::thread::id> thread;
+
+    Widgets init_view(const Sender<Input>&) {
+        log->push_back("init");
+        return {log};
+    }
+    bool update(Input msg, const Sender<Input>& self) {
+        thread = std::this_thread::get_id();
+        if (auto* add = std::get_if<Add>(&msg)) {
+            total += add->value;
+            log->push_back("add " + std::to_string(add->value));
+        } else if (std::holds_alternative<Again>(msg)) {
+            log->push_back("again");
+            self.emit(Echo{});
+            log->push_back("again done");
+        } else if (std::holds_alternative<Echo>(msg)) {
+            log->push_back("echo");
+        } else {
+            log->push_back("stop");
+            return false;
+        }
+        return true;
+    }
+    void view(Widgets& w, const Sender<Input>&) { w.log->push_back("view " + std::to_string(total)); }
+};
+
+TEST(Component, MessagesAreHandledInOrderEachFollowedByTheView) {
+    std::vector<std::string> log;
+    Controller<Recorder> c{Recorder(&log)};
+    bool quit = false;
+    c.on_quit([&] { quit = true; });
+    auto s = c.sender();
+    ASSERT_TRUE(s.send(Recorder::Add{1}));
+    ASSERT_TRUE(s.send(Recorder::Add{2}));
+    ASSERT_TRUE(s.send(Recorder::Stop{}));
+    ASSERT_TRUE(s.send(Recorder::Add{4}));
+    EXPECT_EQ(log, std::vector<std::string>{"init"}) << "nothing is handled inside send";
+    ASSERT_TRUE(run_until([&] { return log.size() == 8; }));
+    // A false update (the root's quit) tells the owner and skips that view; the queue goes on.
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "add 1", "view 1", "add 2", "view 3", "stop",
+                                             "add 4", "view 7"}));
+    EXPECT_TRUE(quit);
+}
+
+TEST(Component, SelfSendsWaitBehindTheCurrentAndQueuedMessages) {
+    std::vector<std::string> log;
+    Controller<Recorder> c{Recorder(&log)};
+    auto s = c.sender();
+    ASSERT_TRUE(s.send(Recorder::Again{}));
+    ASSERT_TRUE(s.send(Recorder::Add{5}));
+    ASSERT_TRUE(run_until([&] { return log.size() == 8; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "again", "again done", "view 0", "add 5",
+                                             "view 5", "echo", "view 5"}));
+}
+
+TEST(Component, SendsFromAnotherThreadArriveInOrderOnTheMainThread) {
+    std::vector<std::string> log;
+    Controller<Recorder> c{Recorder(&log)};
+    constexpr int kCount = 2000;
+    std::thread worker([s = c.sender()] {
+        for (int i = 1; i <= kCount; ++i) s.emit(Recorder::Add{i});
+    });
+    ASSERT_TRUE(run_until([&] { return log.size() == 1 + 2 * kCount; }));
+    worker.join();
+    for (int i = 1; i <= kCount; ++i) ASSERT_EQ(log[2 * i - 1], "add " + std::to_string(i));
+    EXPECT_EQ(c.model().total, kCount * (kCount + 1) / 2);
+    EXPECT_EQ(c.model().thread, std::this_thread::get_id());
+}
+
+TEST(Component, SendToAGoneComponentFails) {
+    std::vector<std::string> log;
+    Sender<Recorder::Input> s;
+    {
+        auto c = std::make_unique<Controller<Recorder>>(Recorder(&log));
+        s = c->sender();
+        ASSERT_TRUE(s.send(Recorder::Add{1}));  // queued, never handled: the component goes first
+    }
+    // The wake-up of the queued message finds nothing to run.
+    for (int i = 0; i < 10; ++i) g_main_context_iteration(nullptr, FALSE);
+    EXPECT_EQ(log, std::vector<std::string>{"init"});
+
+    auto result = s.send(Recorder::Add{2});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, "Receiver was dropped!");
+    try {
+        s.emit(Recorder::Add{3});
+        ADD_FAILURE() << "emit to a gone receiver returned";
+    } catch (const ReceiverDropped& e) {
+        EXPECT_STREQ(e.what(), "Receiver was dropped!");
+    }
+    EXPECT_FALSE(Sender<int>{}.send(1)) << "a sender that never had a receiver";
+}
+
+// Two fields with a bit each; the mask is cleared at the start of every update.
+struct Tracked {
+    struct Set {
+        std::string name;
+        int count;
+    };
+    using Input = Set;
+    static constexpr std::uint16_t NAME = 0x1, COUNT = 0x2;
+    struct Widgets {};
+
+    std::string name;
+    int count = 0;
+    ChangeMask<> changes;
+    std::vector<std::uint16_t> seen;
+    std::vector<std::string> applied;
+
+    Widgets init_view(const Sender<Input>&) { return {}; }
+    void update(Input msg, const Sender<Input>&) {
+        changes.reset();
+        changes.set(name, std::move(msg.name), NAME);
+        changes.set(count, msg.count, COUNT);
+    }
+    void view(Widgets&, const Sender<Input>&) {
+        seen.push_back(changes.bits());
+        if (changes.changed(NAME)) applied.push_back("name=" + name);
+        if (changes.changed(COUNT)) applied.push_back("count=" + std::to_string(count));
+    }
+};
+
+TEST(Component, ViewSeesOnlyWhatChanged) {
+    Controller<Tracked> c(Tracked{});
+    auto s = c.sender();
+    for (auto m : {Tracked::Set{"a", 0}, Tracked::Set{"a", 2}, Tracked::Set{"b", 3},
+                   Tracked::Set{"b", 3}})
+        ASSERT_TRUE(s.send(m));
+    ASSERT_TRUE(run_until([&] { return c.model().seen.size() == 4; }));
+    EXPECT_EQ(c.model().seen, (std::vector<std::uint16_t>{Tracked::NAME, Tracked::COUNT,
+                                                          Tracked::NAME | Tracked::COUNT, 0}));
+    EXPECT_EQ(c.model().applied,
+              (std::vector<std::string>{"name=a", "count=2", "name=b", "count=3"}));
+}
+
+// A parent that owns a child: it passes messages down, the child answers upwards.
+struct Child {
+    struct Ping {
+        int n;
+    };
+    using Input = Ping;
+    struct Widgets {};
+    Sender<std::variant<int, std::string>> parent;
+    Widgets init_view(const Sender<Input>&) { return {}; }
+    void update(Input msg, const Sender<Input>&) { parent.emit(std::string("pong ") + std::to_string(msg.n)); }
+    void view(Widgets&, const Sender<Input>&) {}
+};
+
+struct Parent {
+    using Input = std::variant<int, std::string>;  // int: pass down, text: an answer
+    struct Widgets {};
+    std::unique_ptr<Controller<Child>> child;
+    std::vector<std::string> answers;
+    Widgets init_view(const Sender<Input>& self) {
+        child = std::make_unique<Controller<Child>>(Child{self});
+        return {};
+    }
+    void update(Input msg, const Sender<Input>&) {
+        if (auto* n = std::get_if<int>(&msg))
+            child->sender().emit(Child::Ping{*n});
+        else
+            answers.push_back(std::get<std::string>(msg));
+    }
+    void view(Widgets&, const Sender<Input>&) {}
+};
+
+TEST(Component, ParentPassesDownAndChildAnswersUp) {
+    Controller<Parent> p(Parent{});
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(p.sender().send(i));
+    ASSERT_TRUE(run_until([&] { return p.model().answers.size() == 3; }));
+    EXPECT_EQ(p.model().answers, (std::vector<std::string>{"pong 1", "pong 2", "pong 3"}));
+}
+
+// An update that runs a nested main loop, as a modal box shown from the main thread does.
+struct Nesting {
+    struct Block {};
+    struct Later {};
+    using Input = std::variant<Block, Later>;
+    struct Widgets {};
+    std::vector<std::string> log;
+    Sender<Recorder::Input> other;
+    std::vector<std::string>* other_log = nullptr;
+
+    Widgets init_view(const Sender<Input>&) { return {}; }
+    void update(Input msg, const Sender<Input>& self) {
+        if (std::holds_alternative<Later>(msg)) {
+            log.push_back("later");
+            return;
+        }
+        log.push_back("block");
+        self.emit(Later{});
+        other.emit(Recorder::Add{1});
+        GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+        // Quits once the other component has been served inside the nested loop.
+        struct Ctx {
+            GMainLoop* loop;
+            std::vector<std::string>* other_log;
+        } ctx{loop, other_log};
+        g_timeout_add(
+            1,
+            [](gpointer data) -> gboolean {
+                auto* c = static_cast<Ctx*>(data);
+                if (c->other_log->size() < 3) return G_SOURCE_CONTINUE;
+                g_main_loop_quit(c->loop);
+                return G_SOURCE_REMOVE;
+            },
+            &ctx);
+        g_main_loop_run(loop);
+        g_main_loop_unref(loop);
+        log.push_back("block done");
+    }
+    void view(Widgets&, const Sender<Input>&) { log.push_back("view"); }
+};
+
+TEST(Component, NestedMainLoopDoesNotReenterTheHandler) {
+    std::vector<std::string> other_log;
+    Controller<Recorder> other{Recorder(&other_log)};
+    Controller<Nesting> c(Nesting{{}, other.sender(), &other_log});
+    ASSERT_TRUE(c.sender().send(Nesting::Block{}));
+    ASSERT_TRUE(run_until([&] { return c.model().log.size() == 5; }));
+    EXPECT_EQ(c.model().log,
+              (std::vector<std::string>{"block", "block done", "view", "later", "view"}));
+    EXPECT_EQ(other_log, (std::vector<std::string>{"init", "add 1", "view 1"}));
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::component

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/data_dir.hpp"
+#include "platform/serial_port.hpp"
+#include "tester_sim/test_support.hpp"
+
+namespace tvk310_exporter::platform {
+namespace {
+
+namespace sim = tester_sim;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t BAUD = 115200;
+constexpr const char* GONE = "No such file or directory";
+
+std::span<const std::uint8_t> bytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// Reads until `want` bytes came or a read fails.
+std::string read_some(SerialPort& port, std::size_t want) {
+    std::string got;
+    std::uint8_t buffer[512];
+    while (got.size() < want) {
+        auto n = port.read(buffer);
+        if (!n) break;
+        got.append(reinterpret_cast<char*>(buffer), *n);
+    }
+    return got;
+}
+
+TEST(DataDir, FollowsXdgDataHomeAtEachCall) {
+    sim::DataHome home;
+    EXPECT_EQ(app_data_dir(), home.root() / "SW-TVK-310");
+    EXPECT_EQ(serial_ports_dir(), home.root() / "SW-TVK-310" / "ports");
+}
+
+TEST(SerialPortNames, OnlyALinkWhoseDeviceHasGoneSaysNoSuchFile) {
+    sim::DataHome home;
+    // No link of that name: nothing behind the name.
+    auto missing = SerialPort::open("COM7", BAUD, 100ms);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message.find(GONE), std::string::npos) << missing.error().message;
+
+    // Not a COM name at all.
+    for (const char* name : {"COM0", "COM257", "COM07", "LPT1", "COM"}) {
+        auto bad = SerialPort::open(name, BAUD, 100ms);
+        ASSERT_FALSE(bad) << name;
+        EXPECT_EQ(bad.error().message.find(GONE), std::string::npos) << name;
+    }
+
+    // A link to a device that is no more.
+    std::filesystem::create_symlink("/dev/pts/999999", home.ports_dir() / "COM8");
+    auto gone = SerialPort::open("COM8", BAUD, 100ms);
+    ASSERT_FALSE(gone);
+    EXPECT_NE(gone.error().message.find(GONE), std::string::npos) << gone.error().message;
+}
+
+TEST(SerialPortNames, WithoutPortsFolderAMissingAdapterSaysNotPresent) {
+    sim::DataHome home;
+    std::filesystem::remove(home.ports_dir());
+    // The 256th USB or ACM adapter: no machine has it.
+    auto missing = SerialPort::open("COM256", BAUD, 100ms);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message.find(GONE), std::string::npos) << missing.error().message;
+}
+
+TEST(SerialPortNames, ListsTheLinksInNumberOrder) {
+    sim::DataHome home;
+    sim::SimulatedTester com10(home.ports_dir(), "COM10", {});
+    sim::SimulatedTester com9(home.ports_dir(), "COM9", {});
+    std::filesystem::create_symlink("/dev/null", home.ports_dir() / "not-a-port");
+    auto ports = list_serial_ports();
+    ASSERT_TRUE(ports);
+    ASSERT_EQ(ports->size(), 2u);
+    EXPECT_EQ((*ports)[0].name, "COM9");
+    EXPECT_EQ((*ports)[0].device, com9.device().string());
+    EXPECT_EQ((*ports)[1].name, "COM10");
+}
+
+TEST(SerialPort, ReadThatGetsNothingIsATimeOutFailure) {
+    sim::DataHome home;
+    sim::Behaviour quiet;
+    quiet.silent = true;
+    sim::SimulatedTester tester(home.ports_dir(), "COM1", {}, quiet);
+    auto port = SerialPort::open("COM1", BAUD, 150ms);
+    ASSERT_TRUE(port) << port.error().message;
+    EXPECT_EQ(port->timeout(), 150ms);
+    std::uint8_t buffer[16];
+    auto start = Clock::now();
+    auto got = port->read(buffer);
+    auto took = Clock::now() - start;
+    ASSERT_FALSE(got);
+    EXPECT_TRUE(got.error().timed_out);
+    EXPECT_GE(took, 140ms);
+    EXPECT_LT(took, 1500ms);
+
+    ASSERT_TRUE(port->set_timeout(40ms));
+    EXPECT_EQ(port->timeout(), 40ms);
+    start = Clock::now();
+    EXPECT_FALSE(port->read(buffer));
+    EXPECT_LT(Clock::now() - start, 1000ms);
+}
+
+TEST(SerialPort, WritesReachTheDeviceAndClearDropsWhatCameBefore) {
+    sim::DataHome home;
+    sim::Behaviour b;
+    b.greet = false;
+    sim::SimulatedTester tester(home.ports_dir(), "COM2", sim::default_packages(), b);
+    auto port = SerialPort::open("COM2", BAUD, 300ms);
+    ASSERT_TRUE(port);
+    const std::string command = "{\"command\":{\"type\":\"testerInfo\",\"property\":\"\"}}\r\n";
+    ASSERT_TRUE(port->write_all(bytes(command)));
+    ASSERT_TRUE(port->flush());
+    for (int i = 0; i < 200 && tester.commands().empty(); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(tester.received(), command);
+    std::this_thread::sleep_for(200ms);  // the reply is in the input buffer now
+    ASSERT_TRUE(port->clear());
+    std::uint8_t buffer[64];
+    auto dropped = port->read(buffer);
+    ASSERT_FALSE(dropped);
+    EXPECT_TRUE(dropped.error().timed_out);
+
+    ASSERT_TRUE(port->write_all(bytes(command)));
+    EXPECT_TRUE(read_some(*port, 9).starts_with("QZ-4410\r\n{"));
+}
+
+TEST(SerialPort, HungUpDeviceFailsOnlyAfterTheTimeOut) {
+    sim::DataHome home;
+    sim::SimulatedTester tester(home.ports_dir(), "COM3", {});
+    auto port = SerialPort::open("COM3", BAUD, 200ms);
+    ASSERT_TRUE(port);
+    tester.vanish();
+    std::uint8_t buffer[16];
+    for (int i = 0; i < 2; ++i) {  // the second read must not fail at once either
+        auto start = Clock::now();
+        auto got = port->read(buffer);
+        auto took = Clock::now() - start;
+        ASSERT_FALSE(got);
+        EXPECT_GE(took, 190ms) << i;
+        EXPECT_LT(took, 2000ms) << i;
+    }
+    // The link is left dangling: reopening reports the device as gone.
+    auto again = SerialPort::open("COM3", BAUD, 200ms);
+    ASSERT_FALSE(again);
+    EXPECT_NE(again.error().message.find(GONE), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::platform

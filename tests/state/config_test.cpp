@@ -1,0 +1,142 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "config.hpp"
+#include "data_home.hpp"
+#include "state/state.hpp"
+#include "support/capture_sink.hpp"
+
+namespace tvk310_exporter {
+namespace {
+
+std::filesystem::path config_file() { return state::APP_DATA_DIR() / "config.ron"; }
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Both theme functions fail with the write failure, reading included: the missing file is made
+// first.
+void expect_write_failures() {
+    auto dark = config::read_dark_theme();
+    ASSERT_FALSE(dark.has_value());
+    EXPECT_EQ(dark.error(), "Failed to write a file!");
+    auto written = config::write_dark_theme(true);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error(), "Failed to write a file!");
+}
+
+class ConfigFile : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::remove_all(config_file()); }
+    void TearDown() override {
+        std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(config_file());
+    }
+};
+
+TEST_F(ConfigFile, MissingFileIsCreatedLightAndReadsFalse) {
+    auto dark = config::read_dark_theme();
+    ASSERT_TRUE(dark.has_value()) << dark.error();
+    EXPECT_FALSE(*dark);
+    EXPECT_EQ(read_file(config_file()), "(dark_theme:false)");
+}
+
+TEST_F(ConfigFile, NamedRecordWithLineBreakReadsTrueAndIsNotRewritten) {
+    write_file(config_file(), "Config(dark_theme:true)\n");
+    auto dark = config::read_dark_theme();
+    ASSERT_TRUE(dark.has_value()) << dark.error();
+    EXPECT_TRUE(*dark);
+    EXPECT_EQ(read_file(config_file()), "Config(dark_theme:true)\n");
+}
+
+TEST_F(ConfigFile, WriteReplacesTheWholeFileWithTheCompactText) {
+    write_file(config_file(), "(\n  dark_theme: false, // with a comment\n  other: [1, 2],\n)\n");
+    ASSERT_TRUE(config::write_dark_theme(true).has_value());
+    EXPECT_EQ(read_file(config_file()), "(dark_theme:true)");
+    EXPECT_EQ(config::read_dark_theme(), true);
+    ASSERT_TRUE(config::write_dark_theme(false).has_value());
+    EXPECT_EQ(read_file(config_file()), "(dark_theme:false)");
+    EXPECT_EQ(config::read_dark_theme(), false);
+}
+
+TEST_F(ConfigFile, TextsThatAreNoConfigFailToParseAndAreLogged) {
+    const char* bad[] = {
+        "(other:true)",
+        "(dark_theme:true,dark_theme:false)",
+        "(dark_theme:1)",
+        "(dark_theme:\"true\")",
+        "Theme(dark_theme:true)",
+        "[true]",
+        "",
+        "(dark_theme:true) trailing",
+    };
+    for (const char* text : bad) {
+        write_file(config_file(), text);
+        test::ScopedCapture capture;
+        auto dark = config::read_dark_theme();
+        ASSERT_FALSE(dark.has_value()) << text;
+        EXPECT_EQ(dark.error(), "Failed to parse the config!") << text;
+        EXPECT_EQ(capture->messages("tvk310_exporter::config", spdlog::level::err),
+                  std::vector<std::string>{"Failed to parse the config!"})
+            << text;
+        EXPECT_EQ(read_file(config_file()), text) << "a bad file is left as it is";
+    }
+}
+
+TEST_F(ConfigFile, OtherFieldsAndCommentsAreSkipped) {
+    write_file(config_file(),
+               "/* theme */ Config( language: \"GER\", dark_theme: true, size: (1, 2), )");
+    EXPECT_EQ(config::read_dark_theme(), true);
+}
+
+TEST_F(ConfigFile, UnreadableTextFailsToRead) {
+    write_file(config_file(), "(dark_theme:true)\xff");
+    auto dark = config::read_dark_theme();
+    ASSERT_FALSE(dark.has_value());
+    EXPECT_EQ(dark.error(), "Failed to read the config!");
+
+    std::filesystem::remove(config_file());
+    std::filesystem::create_directory(config_file());
+    dark = config::read_dark_theme();
+    ASSERT_FALSE(dark.has_value());
+    EXPECT_EQ(dark.error(), "Failed to read the config!");
+}
+
+TEST_F(ConfigFile, UnwritableFolderFailsToWrite) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    auto ensured = config::ensure_config_file();
+    ASSERT_FALSE(ensured.has_value());
+    EXPECT_EQ(ensured.error(), "Failed to write a file!");
+    expect_write_failures();
+}
+
+TEST_F(ConfigFile, LinkIntoAMissingFolderFailsToWrite) {
+    std::filesystem::create_symlink(test::test_home() / "no" / "such" / "config.ron",
+                                    config_file());
+    expect_write_failures();
+}
+
+TEST(ConfigText, CompactFormOfBothSettings) {
+    EXPECT_EQ(config::to_ron(config::Config{}), "(dark_theme:false)");
+    EXPECT_EQ(config::to_ron(config::Config{true}), "(dark_theme:true)");
+    EXPECT_EQ(config::from_ron("(dark_theme:true)"), config::Config{true});
+}
+
+}  // namespace
+}  // namespace tvk310_exporter
