@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include <adwaita.h>
 #include <gtkmm/application.h>

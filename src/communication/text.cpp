@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "models/detail/record.hpp"
+#include "models/debug_text.hpp"
 
 namespace tvk310_exporter::communication {
 
@@ -52,9 +52,7 @@ std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
 
 std::string debug_quoted(std::string_view text) {
     // The same form as the records' debug texts.
-    std::string out;
-    models::detail::append_debug_string(out, text);
-    return out;
+    return models::debug_quoted(text);
 }
 
 std::string debug_bytes(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,7 @@
 #include "lang/database.hpp"
 
+#include "json/escape.hpp"
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -173,24 +175,6 @@ std::optional<std::string> lookup_undecoded(const std::string& key) {
     return std::nullopt;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 int digit_value(char c, int base) {
     if (c >= '0' && c <= '9') return c - '0';
     if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -361,7 +345,7 @@ std::optional<std::string> decode_character_references(std::string_view text) {
             }
             if (j == first_digit || j >= n || text[j] != ';') return std::nullopt;
             if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-            append_utf8(out, cp);
+            json::append_utf8(out, static_cast<std::uint32_t>(cp));
         } else {
             // The longest HTML5 name has 32 characters before its semicolon.
             const std::size_t first = j;

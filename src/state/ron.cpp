@@ -1,5 +1,7 @@
 #include "state/ron.hpp"
 
+#include "json/escape.hpp"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -17,24 +19,6 @@ bool is_ident_start(char c) {
 }
 bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 class Parser {
 public:
@@ -326,7 +310,7 @@ private:
                     (cp >= 0xD800 && cp <= 0xDFFF))
                     return fail("Invalid escape");
                 pos_ = close + 1;
-                append_utf8(out, cp);
+                json::append_utf8(out, cp);
                 return {};
             }
             default: --pos_; return fail("Invalid escape");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -34,7 +35,8 @@ bool skipped(std::string_view function, const models::autos::Result& r,
 }
 
 // A decimal number as a 32-bit float: optional sign, digits, point, exponent, or the words for
-// infinity and not-a-number; nothing else, not even blanks.
+// infinity and not-a-number; nothing else, not even blanks. Beyond the float range it is
+// infinite, as a float reading gives.
 std::optional<float> read_float(std::string_view text) {
     std::string_view digits = text;
     bool negative = false;
@@ -43,10 +45,13 @@ std::optional<float> read_float(std::string_view text) {
         digits.remove_prefix(1);
     }
     if (digits.empty() || digits[0] == '+' || digits[0] == '-') return std::nullopt;
-    float value = 0;
+    double value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return negative ? -value : value;
+    const float magnitude = value > std::numeric_limits<float>::max()
+                                ? std::numeric_limits<float>::infinity()
+                                : static_cast<float>(value);
+    return negative ? -magnitude : magnitude;
 }
 
 }  // namespace

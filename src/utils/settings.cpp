@@ -4,6 +4,7 @@
 
 #include "lang/database.hpp"
 #include "log/log.hpp"
+#include "models/debug_text.hpp"
 #include "utils/format.hpp"
 #include "utils/units.hpp"
 
@@ -27,27 +28,6 @@ bool setting_is(const Settings& settings, std::string_view name, std::string_vie
         if (holder.setting_holder.name == name && is_text(holder.setting_holder.value, text))
             return true;
     return false;
-}
-
-// A text as a debug rendering shows it: in double quotes, with escapes.
-std::string debug_quoted(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
-            default:
-                if (c < 0x20 || c == 0x7F)
-                    out += fmt::format("\\u{{{:x}}}", c);
-                else
-                    out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 bool skipped(std::string_view function, std::string_view name, std::string_view meas) {
@@ -129,7 +109,7 @@ std::optional<Parameter> convert_setting(std::string_view function, const Settin
     } else if (const UnitEntry* entry = SETTING_UNITS.find(name)) {
         v = with_unit(std::move(v), *entry);
     } else if (!key.starts_with(GREY_PREFIX)) {
-        logger()->error("Missing units for {}", debug_quoted(name));
+        logger()->error("Missing units for {}", models::debug_quoted(name));
         v = "-";
     } else if (!key.ends_with(GREY_SUFFIX)) {
         logger()->error("Missing units for weirdly escaped setting {}", name);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ using test::item;
 using test::measurement;
 using test::result;
 using test::setting;
+using Json = models::autos::JsonValue;
 
 class StepConversion : public ::testing::Test {
 protected:
@@ -242,6 +244,39 @@ TEST_F(StepConversion, StepHashIsStableAndTellsStepsApart) {
     auto b = convert_auto(w);
     EXPECT_EQ(calculate_hash(a.measurements[0]), calculate_hash(b.measurements[0]));
     EXPECT_NE(calculate_hash(a.measurements[0]), calculate_hash(a.measurements[1]));
+}
+
+// What a tester may send that no rule covers still gives a converted auto test, and says so in
+// the log instead of losing the verdicts.
+TEST_F(StepConversion, OddInputStillConverts) {
+    auto w = wrap({});
+    w.auto_.environment = test::environment({item("CONNECTION", "NUMBER", "L1-PE"),
+                                             item("CAT_RATING", "NUMBER", nullptr),
+                                             item("PROTECTION_CLASS", "NUMBER", Json{{"a", 1}})});
+    auto s = step("UP", {setting("MEAS", "ENUM", Json::array({1, 2}))},
+                  {measurement({result("IMPEDANCE_Z__Ohm", "OK_RES", "0.4", "Ohm", true, false, 1),
+                                result("DURATION", "OK_RES", "n/a", "s"),
+                                result("OVERALL_RES", "OK_RES", "PASS", "", false, true)})});
+    s.limit = test::limits({test::limit(1, "0", "1", true, "EVAL_ENABLED", {{"LIMIT_X", "1"}})});
+    w.auto_.step_holder = {{s}};
+    test::ScopedCapture capture;
+    ConvertedAuto c;
+    ASSERT_NO_THROW(c = convert_auto(w));
+    ASSERT_EQ(c.environment.rows.size(), 3u);
+    EXPECT_EQ(c.environment.rows[0].value, "L1-PE");
+    EXPECT_EQ(c.environment.rows[1].value, "{\"a\":1}");
+    EXPECT_EQ(c.environment.rows[2].value, "null");
+    const auto& r = c.measurements.at(0);
+    EXPECT_EQ(r.name, "UP");  // the mode [1,2] is no key
+    EXPECT_EQ(r.limits.at(0).value, "X");
+    ASSERT_EQ(r.results.size(), 1u);
+    EXPECT_EQ(r.results[0].result, "n/a");
+    EXPECT_EQ(r.outcome, "PASS");
+    const auto errors = capture->messages("tvk310_exporter::utils::convert", spdlog::level::err);
+    for (const std::string expected :
+         {"Missing units for environment item CONNECTION", "Failed to parse DURATION into a float... Investigate!",
+          "The MEAS wasn't String? O_o", "INVALID LIMIT!"})
+        EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << expected;
 }
 
 class MemoryInfoConversion : public StepConversion {};

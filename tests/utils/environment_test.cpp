@@ -7,6 +7,7 @@
 #include "utils/convert.hpp"
 #include "utils/convert_support.hpp"
 #include "utils/environment.hpp"
+#include "utils/units.hpp"
 
 namespace tvk310_exporter::utils::convert {
 namespace {
@@ -23,6 +24,25 @@ std::vector<std::string> names(const EnvironmentItems& items) {
     std::vector<std::string> out;
     for (const auto& i : items) out.push_back(i.name);
     return out;
+}
+
+TEST(EnvironmentTables, OrderAndUnits) {
+    ASSERT_EQ(ENVIRONMENT_ORDER.size(), 13u);
+    EXPECT_EQ(ENVIRONMENT_ORDER[0], "MAINS_SYSTEM");
+    EXPECT_EQ(ENVIRONMENT_ORDER[6], "PROTECTION_CLASS");
+    EXPECT_EQ(ENVIRONMENT_ORDER[12], "PRESSURE");
+    EXPECT_EQ(ENVIRONMENT_UNITS.entries().size(), 10u);
+    EXPECT_EQ(SETTING_UNITS.entries().size(), 31u);
+    // "No unit" and "no entry" are different answers.
+    ASSERT_NE(ENVIRONMENT_UNITS.find("MAINS_SYSTEM"), nullptr);
+    EXPECT_FALSE(ENVIRONMENT_UNITS.find("MAINS_SYSTEM")->unit.has_value());
+    EXPECT_EQ(ENVIRONMENT_UNITS.find("TEMPERATURE"), nullptr);
+    EXPECT_EQ(ENVIRONMENT_UNITS.find("PRESSURE")->unit, "bar");
+    EXPECT_EQ(ENVIRONMENT_UNITS.find("pressure"), nullptr);
+    EXPECT_EQ(SETTING_UNITS.find("T_I_TRIP")->unit, "mA");
+    EXPECT_EQ(SETTING_UNITS.find("T_U_Start")->unit, "V");
+    EXPECT_FALSE(SETTING_UNITS.find("LIMIT_MODE")->unit.has_value());
+    EXPECT_EQ(SETTING_UNITS.find("T_U_START"), nullptr);
 }
 
 TEST_F(EnvironmentConversion, SortByTheEnvironmentOrder) {

@@ -108,7 +108,8 @@ TEST_F(ResultConversion, DurationText) {
     const Case cases[] = {
         {"RCD", "40.9", "40.00"}, {"RPE", "3.2", "3"},     {"LOOP", "5.5", "5"},
         {"RCD", "-0.5", "-1.00"}, {"UP", "1e3", "1000"},   {"UP", "+7.99", "7"},
-        {"RPE", "12", "12"},      {"RISO", "0.999", "0"},
+        {"RPE", "12", "12"},      {"RISO", "0.999", "0"},   {"RCD", "1e39", "inf"},
+        {"RPE", "-inf", "-inf"},  {"RPE", "nan", "NaN"},    {"RPE", "16777217.5", "16777218"},
     };
     for (const auto& c : cases) EXPECT_EQ(duration_text(c.function, c.in), c.out) << c.in;
 
