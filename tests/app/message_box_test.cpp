@@ -24,7 +24,7 @@ Gtk::MessageDialog* shown_box() {
     return nullptr;
 }
 
-class MessageBox : public test::GuiTest {
+class GtkMessageBox : public test::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<GtkMessageBoxes> boxes_;
 };
 
-TEST_F(MessageBox, WorkerWaitsForTheWarningUntilItIsClosed) {
+TEST_F(GtkMessageBox, WorkerWaitsForTheWarningUntilItIsClosed) {
     std::atomic<bool> returned = false;
     std::thread worker([&] {
         show_warning("SCAN_REQUIRED text");
@@ -71,7 +71,7 @@ TEST_F(MessageBox, WorkerWaitsForTheWarningUntilItIsClosed) {
     EXPECT_EQ(shown_box(), nullptr);
 }
 
-TEST_F(MessageBox, OnTheMainThreadTheBoxRunsItsOwnLoop) {
+TEST_F(GtkMessageBox, OnTheMainThreadTheBoxRunsItsOwnLoop) {
     struct Case {
         platform::BoxKind kind;
         std::string title, text;
@@ -109,7 +109,7 @@ TEST_F(MessageBox, OnTheMainThreadTheBoxRunsItsOwnLoop) {
     }
 }
 
-TEST_F(MessageBox, WaitingWorkersAreReleasedWhenTheBoxesGoAway) {
+TEST_F(GtkMessageBox, WaitingWorkersAreReleasedWhenTheBoxesGoAway) {
     std::atomic<bool> returned = false;
     std::thread worker([&] {
         platform::show_message_box(platform::BoxKind::Error, "FAILED_TO_FIND", "gone");
