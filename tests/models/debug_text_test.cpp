@@ -4,6 +4,7 @@
 
 #include "models/autos.hpp"
 #include "models/clients.hpp"
+#include "models/debug_text.hpp"
 #include "models/tester_info.hpp"
 
 using namespace tvk310_exporter::models;
@@ -17,6 +18,25 @@ TEST(DebugText, TesterInfoQuotesAndEscapes) {
             "    firmware_version: \"1.0\\\\b\",\n"
             "    hardware_version: \"line\\nfeed\\u{1}\",\n"
             "}");
+}
+
+TEST(DebugText, ControlCharactersBeyondAsciiAreEscapedOtherLettersStay) {
+  struct Case {
+    const char* text;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"a\xc2\x85" "b", "\"a\\u{85}b\""},          // NEL
+      {"\xc2\x80\xc2\x9f", "\"\\u{80}\\u{9f}\""},  // first and last C1 control
+      {"\xc2\xa0\xc3\xa9\xc5\xa1", "\"\xc2\xa0\xc3\xa9\xc5\xa1\""},  // no-break space, letters
+      {"\x7f\x1b", "\"\\u{7f}\\u{1b}\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(debug_quoted(c.text), c.quoted) << c.text;
+  }
+  const tester_info::TesterInfo info{"QZ\xc2\x85", "", "", ""};
+  const std::string head = "TesterInfo {\n    model_name: \"QZ\\u{85}\",\n";
+  EXPECT_EQ(tester_info::debug_text(info).substr(0, head.size()), head);
 }
 
 TEST(DebugText, MachineWithNestedBlocksAndInAList) {

@@ -110,6 +110,10 @@ TEST_F(ResultConversion, DurationText) {
         {"RCD", "-0.5", "-1.00"}, {"UP", "1e3", "1000"},   {"UP", "+7.99", "7"},
         {"RPE", "12", "12"},      {"RISO", "0.999", "0"},   {"RCD", "1e39", "inf"},
         {"RPE", "-inf", "-inf"},  {"RPE", "nan", "NaN"},    {"RPE", "16777217.5", "16777218"},
+        {"RPE", "1e-46", "0"},    {"RPE", "-1e-46", "-0"},
+        // Just below the midpoint 1 - 2^-25 between the floats 1 - 2^-24 and 1: the float read
+        // is 0.99999994, so 0; a read through a double lands on the midpoint and rounds to 1.
+        {"RPE", "0.99999997019767761230468749", "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(duration_text(c.function, c.in), c.out) << c.in;
 
