@@ -26,6 +26,10 @@ public:
 
     std::expected<Value, Error> document() {
         if (auto e = skip_blank(); !e) return std::unexpected(e.error());
+        while (peek() == '#') {
+            if (auto e = attribute(); !e) return std::unexpected(e.error());
+            if (auto e = skip_blank(); !e) return std::unexpected(e.error());
+        }
         auto v = value(0);
         if (!v) return v;
         if (auto e = skip_blank(); !e) return std::unexpected(e.error());
@@ -82,6 +86,42 @@ private:
             }
         }
         return {};
+    }
+
+    // An attribute ahead of the value: #![enable(name, ...)]. None of the known extensions
+    // changes how our records read, so the names are only checked.
+    std::expected<void, Error> attribute() {
+        auto expect = [&](char c) -> std::expected<void, Error> {
+            if (auto e = skip_blank(); !e) return e;
+            if (peek() != c) return fail(fmt::format("Expected '{}' in an attribute", c));
+            ++pos_;
+            return {};
+        };
+        ++pos_;  // '#'
+        for (char c : {'!', '['})
+            if (auto e = expect(c); !e) return e;
+        if (auto e = skip_blank(); !e) return e;
+        const std::size_t word = pos_;
+        if (identifier() != "enable") {
+            pos_ = word;
+            return fail("Expected 'enable' in an attribute");
+        }
+        if (auto e = expect('('); !e) return e;
+        for (bool first = true;; first = false) {
+            if (auto e = skip_blank(); !e) return e;
+            if (!first && peek() == ')') break;
+            const std::size_t start = pos_;
+            std::string name = identifier();
+            if (name != "unwrap_newtypes" && name != "implicit_some" &&
+                name != "unwrap_variant_newtypes") {
+                pos_ = start;
+                return fail(fmt::format("No RON extension named '{}'", name));
+            }
+            if (auto e = after_item(')'); !e) return e;
+            if (peek() == ')') break;
+        }
+        ++pos_;  // ')'
+        return expect(']');
     }
 
     std::string identifier() {

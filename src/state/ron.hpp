@@ -1,7 +1,9 @@
 #pragma once
 // A small RON codec: a reader into a value tree (blanks, // and nested /* */ comments, trailing
 // commas, structs with or without their name, tuples, lists, maps, options, numbers, chars,
-// strings and raw strings) and the pieces to write the compact form of a record.
+// strings and raw strings; #![enable(...)] attributes are checked but their relaxations, such
+// as a bare value for an option, are not applied) and the pieces to write the compact form of
+// a record.
 #include <cstddef>
 #include <expected>
 #include <memory>

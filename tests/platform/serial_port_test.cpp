@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/data_dir.hpp"
@@ -36,6 +41,46 @@ TEST(DataDir, FollowsXdgDataHomeAtEachCall) {
     sim::DataHome home;
     EXPECT_EQ(app_data_dir(), home.root() / "SW-TVK-310");
     EXPECT_EQ(serial_ports_dir(), home.root() / "SW-TVK-310" / "ports");
+}
+
+// Sets or unsets an environment variable for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        if (value != nullptr) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (previous_) ::setenv(name_, previous_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+TEST(DataDir, WithoutXdgDataHomeOrHomeTheAccountsHomeIsUsed) {
+    const passwd* account = ::getpwuid(::getuid());
+    if (account == nullptr || account->pw_dir[0] == '\0') GTEST_SKIP() << "no home in the account";
+    const std::filesystem::path expected =
+        std::filesystem::path(account->pw_dir) / ".local" / "share";
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    {
+        ScopedEnv home("HOME", nullptr);
+        EXPECT_EQ(user_data_dir(), expected);
+    }
+    {
+        ScopedEnv home("HOME", "");
+        EXPECT_EQ(user_data_dir(), expected);
+    }
+    {
+        // A relative value is no data folder; HOME stands in for it.
+        ScopedEnv relative("XDG_DATA_HOME", "relative/data");
+        ScopedEnv home("HOME", "/home/someone");
+        EXPECT_EQ(user_data_dir(), std::filesystem::path("/home/someone/.local/share"));
+    }
 }
 
 TEST(SerialPortNames, OnlyALinkWhoseDeviceHasGoneSaysNoSuchFile) {

@@ -22,6 +22,10 @@ TEST(RonRead, StructsWithAndWithoutNameBlanksAndComments) {
         {"Config (dark_theme: true,)\n", "Config"},
         {"// leading\n( /* a /* nested */ block */ dark_theme : true // trailing\n)", ""},
         {"\t\r\n(dark_theme:true)\r\n", ""},
+        {"#![enable(implicit_some)]\n(dark_theme:true)", ""},
+        {"// c\n# ! [ enable ( unwrap_newtypes , implicit_some , ) ] "
+         "#![enable(unwrap_variant_newtypes)] Config(dark_theme:true)",
+         "Config"},
     };
     for (const auto& c : cases) {
         auto v = parse(c.text);
@@ -96,6 +100,11 @@ TEST(RonRead, MalformedTextFailsWithItsPosition) {
         {"(a:\"bad \\q\")", 1, 10},
         {"(a:1 /* open", 1, 13},
         {"(a:[1 2])", 1, 7},
+        {"#![enable(no_such)](a:1)", 1, 11},
+        {"#![enable()](a:1)", 1, 11},
+        {"#![allow(implicit_some)](a:1)", 1, 4},
+        {"#[enable(implicit_some)](a:1)", 1, 2},
+        {"#![enable(implicit_some)(a:1)", 1, 25},
     };
     for (const auto& c : cases) {
         auto v = parse(c.text);
