@@ -30,6 +30,25 @@ void BM_tr(benchmark::State& state, const char* key) {
     for (auto _ : state) benchmark::DoNotOptimize(lang::tr(key));
 }
 
+// Several threads looking texts up at once, as the GTK thread and an export do.
+void BM_tr_threads(benchmark::State& state, const char* key) {
+    static const bool ready = (in_build_folder(), lang::set_language(lang::Language::ENG), true);
+    benchmark::DoNotOptimize(ready);
+    for (auto _ : state) benchmark::DoNotOptimize(lang::tr(key));
+}
+
+void BM_try_tr(benchmark::State& state, const char* key) {
+    in_build_folder();
+    lang::set_language(lang::Language::ENG);
+    for (auto _ : state) benchmark::DoNotOptimize(lang::try_tr(key));
+}
+
+void BM_tr_or_original(benchmark::State& state, const char* key) {
+    in_build_folder();
+    lang::set_language(lang::Language::ENG);
+    for (auto _ : state) benchmark::DoNotOptimize(lang::tr_or_original(key));
+}
+
 void BM_load_translations(benchmark::State& state) {
     in_build_folder();
     for (auto _ : state) benchmark::DoNotOptimize(lang::load_translations(lang::Language::GER));
@@ -54,6 +73,12 @@ BENCHMARK_CAPTURE(BM_bare_find, missing, "NO_SUCH_KEY");
 BENCHMARK_CAPTURE(BM_tr, missing, "no_such_key");
 BENCHMARK_CAPTURE(BM_bare_find, found_long, "ELECTRICAL_EQUIPMENT_WAS_TESTED_IN_ACCORDANCE_WITH");
 BENCHMARK_CAPTURE(BM_tr, found_long, "ELECTRICAL_EQUIPMENT_WAS_TESTED_IN_ACCORDANCE_WITH");
+BENCHMARK_CAPTURE(BM_tr, quoted, "\"not_specified\"");
+BENCHMARK_CAPTURE(BM_tr, missing_non_ascii, "nicht_übersetzt");
+BENCHMARK_CAPTURE(BM_tr_threads, found, "not_specified")->Threads(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_try_tr, found, "not_specified");
+BENCHMARK_CAPTURE(BM_tr_or_original, found, "not_specified");
+BENCHMARK_CAPTURE(BM_tr_or_original, missing, "no_such_key");
 BENCHMARK(BM_load_translations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_set_language)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -235,29 +236,39 @@ TranslationState& TRANSLATIONS() {
     return state;
 }
 
-// The current lookups as this thread last took them, taken afresh (under the lock) once another
-// set has been installed. A lookup therefore reads one whole set, never a mixture.
-const Lookups& current_lookups() {
+// The current lookups. Each thread keeps the set it took last and takes the current one afresh,
+// under the lock, once another has been installed; a lookup therefore reads one whole set, never
+// a mixture. The set stays valid until this thread's next call; `keep` holds it for a lookup
+// from a destructor that runs after the thread's own copy is gone.
+const Lookups& current_lookups(std::shared_ptr<const Lookups>& keep) {
+    thread_local bool thread_ending = false;
     struct Taken {
         std::uint64_t generation = 0;
         std::shared_ptr<const Lookups> lookups;
+        ~Taken() { thread_ending = true; }
     };
     thread_local Taken taken;
     auto& state = translation_state();
     const auto generation = state.generation.load(std::memory_order_acquire);
-    if (generation == 0 || generation != taken.generation) {
-        auto& loaded = TRANSLATIONS();
-        std::shared_ptr<const Lookups> previous;
-        {
-            std::lock_guard lock(loaded.mutex);
-            previous = std::exchange(taken.lookups, loaded.current);
-            taken.generation = loaded.generation.load(std::memory_order_relaxed);
-        }
+    if (!thread_ending && generation != 0 && generation == taken.generation) return *taken.lookups;
+
+    auto& loaded = TRANSLATIONS();
+    std::shared_ptr<const Lookups> lookups;
+    std::uint64_t taken_generation = 0;
+    {
+        std::lock_guard lock(loaded.mutex);
+        lookups = loaded.current;
+        taken_generation = loaded.generation.load(std::memory_order_relaxed);
     }
+    if (thread_ending) {
+        keep = std::move(lookups);
+        return *keep;
+    }
+    taken.generation = taken_generation;
+    // The set replaced here may hold the last reference to it: freed outside the lock.
+    std::swap(taken.lookups, lookups);
     return *taken.lookups;
 }
-
-const Prepared* find_prepared(std::string_view key) { return current_lookups().find(key); }
 
 struct CurrentLanguage {
     std::mutex mutex;
@@ -275,14 +286,13 @@ class StackKey {
 public:
     explicit StackKey(std::string_view text) {
         if (text.size() > CAPACITY) return;
-        std::memcpy(buffer_, text.data(), text.size());
-        std::memset(buffer_ + text.size(), 0, WORD);  // a zero byte is none of the bytes sought
         std::uint64_t high = 0;
         bool quote = false;
         bool angle = false;
         for (std::size_t at = 0; at < text.size(); at += WORD) {
-            std::uint64_t word;
-            std::memcpy(&word, buffer_ + at, WORD);
+            // Read straight from the text: a word read back from bytes just copied would wait
+            // for those stores.
+            const std::uint64_t word = load_word(text.substr(at));
             high |= word & HIGH_BITS;
             quote |= has_byte(word, '"');
             angle |= has_byte(word, '<');
@@ -290,12 +300,13 @@ public:
             // dropped below): the high bit of each byte from 'a' to 'z' moves down to 0x20.
             const std::uint64_t from_a = word + ONES * (0x80 - 'a');
             const std::uint64_t past_z = word + ONES * (0x80 - 'z' - 1);
-            word ^= ((from_a ^ past_z) & HIGH_BITS) >> 2;
-            std::memcpy(buffer_ + at, &word, WORD);
+            const std::uint64_t upper = word ^ (((from_a ^ past_z) & HIGH_BITS) >> 2);
+            std::memcpy(buffer_ + at, &upper, WORD);
         }
         if (high != 0 || angle) return;
         length_ = text.size();
-        if (quote) length_ = static_cast<std::size_t>(std::remove(buffer_, buffer_ + length_, '"') - buffer_);
+        if (quote) length_ = static_cast<std::size_t>(std::remove(buffer_, buffer_ + length_, '"') -
+                                                       buffer_);
         formed_ = true;
     }
     StackKey(const StackKey&) = delete;
@@ -310,6 +321,22 @@ private:
     static constexpr std::uint64_t ONES = 0x0101010101010101;
     static constexpr std::uint64_t HIGH_BITS = ONES * 0x80;
 
+    // Eight bytes of `text` in memory order, zero bytes after its end; a zero byte is none of
+    // the bytes sought.
+    static std::uint64_t load_word(std::string_view text) {
+        std::uint64_t word = 0;
+        if (text.size() >= WORD) {
+            std::memcpy(&word, text.data(), WORD);
+            return word;
+        }
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(text[i]));
+            const std::size_t lane = std::endian::native == std::endian::little ? i : WORD - 1 - i;
+            word |= byte << (8 * lane);
+        }
+        return word;
+    }
+
     static bool has_byte(std::uint64_t word, unsigned char byte) {
         const std::uint64_t zero_where_equal = word ^ (ONES * byte);
         return ((zero_where_equal - ONES) & ~zero_where_equal & HIGH_BITS) != 0;
@@ -321,15 +348,18 @@ private:
 };
 
 std::string tr_of_key(std::string_view key) {
-    if (const Prepared* prepared = find_prepared(key)) return prepared->translated;
+    std::shared_ptr<const Lookups> keep;
+    if (const Prepared* prepared = current_lookups(keep).find(key)) return prepared->translated;
     return finish_tr(key, std::string(key));
 }
 
-const Prepared* find_text(std::string_view text) {
-    if (const StackKey stack(text); stack.formed()) return find_prepared(stack.key());
+// What the current lookups hold for `text`, its key formed as `try_tr` and `tr_or_original`
+// form it (no markup test); valid while `keep` lives and this thread makes no other lookup.
+const Prepared* find_text(std::string_view text, std::shared_ptr<const Lookups>& keep) {
+    if (const StackKey stack(text); stack.formed()) return current_lookups(keep).find(stack.key());
     std::string key = strip_quotes(text);
     make_key(key);
-    return find_prepared(key);
+    return current_lookups(keep).find(key);
 }
 
 int digit_value(char c, int base) {
@@ -400,14 +430,16 @@ std::string tr(std::string_view text) {
 }
 
 std::string tr_or_original(std::string_view text) {
-    if (const Prepared* prepared = find_text(text)) return prepared->stored;
+    std::shared_ptr<const Lookups> keep;
+    if (const Prepared* prepared = find_text(text, keep)) return prepared->stored;
     std::string stripped = strip_quotes(text);
     repair_quot(stripped);
     return stripped;
 }
 
 std::optional<std::string> try_tr(std::string_view text) {
-    if (const Prepared* prepared = find_text(text)) return prepared->stored;
+    std::shared_ptr<const Lookups> keep;
+    if (const Prepared* prepared = find_text(text, keep)) return prepared->stored;
     return std::nullopt;
 }
 
