@@ -108,14 +108,29 @@ const char* signal_name(int sig) {
 
 constexpr std::array FATAL_SIGNALS{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+// mkdir of `folder` and each of its parents, outcomes ignored; async-signal-safe.
+void make_folders(const char* folder) {
+    char prefix[sizeof g_logs_folder];
+    std::size_t n = 0;
+    for (; folder[n] != '\0' && n + 1 < sizeof prefix; ++n) {
+        if (folder[n] == '/' && n > 0) {
+            prefix[n] = '\0';
+            ::mkdir(prefix, 0755);
+        }
+        prefix[n] = folder[n];
+    }
+    prefix[n] = '\0';
+    ::mkdir(prefix, 0755);
+}
+
 void on_signal(int sig, siginfo_t* info, void* context) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000ULL +
                             static_cast<unsigned long long>(now.tv_nsec) / 1000000ULL;
+    make_folders(g_logs_folder);
     Buf path;
     path.add(g_logs_folder);
-    ::mkdir(g_logs_folder, 0755);
     path.add("/crash_");
     path.add_unsigned(ms);
     path.add(".log");

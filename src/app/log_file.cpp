@@ -29,7 +29,7 @@ LineWriter::~LineWriter() {
 bool LineWriter::push(std::string line) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ || queue_.size() >= capacity_) {
+        if (stopping_ || queue_.size() + taken_.load() >= capacity_) {
             ++dropped_;
             return false;
         }
@@ -52,8 +52,12 @@ void LineWriter::run() {
             wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything is written
             batch.swap(queue_);
+            taken_.store(batch.size());
         }
-        for (const auto& line : batch) output_(line);
+        for (const auto& line : batch) {
+            taken_.fetch_sub(1);
+            output_(line);
+        }
         batch.clear();
         if (flush_) flush_();
     }

@@ -2,6 +2,7 @@
 // The log file behind a non-blocking writer. spdlog keeps levels, targets and formatting; the
 // lines go into a bounded queue that a thread of its own writes out. Logging never waits for the
 // disk: while the queue is full, new lines are dropped.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
@@ -48,6 +49,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::string> queue_;
+    // Lines the writer has taken from the queue but not yet begun to write: they still count
+    // against the bound. Written under `mutex_` by the writer, decremented without it.
+    std::atomic<std::size_t> taken_{0};
     std::size_t dropped_ = 0;
     bool stopping_ = false;
     std::thread thread_;

@@ -2,6 +2,7 @@
 //   app_probe start REPORT PNG   writes key=value lines to REPORT, the first frame to PNG, quits
 //   app_probe throw REPORT       a failure thrown on the main loop, after start-up
 //   app_probe segv REPORT        an invalid memory access on the main loop
+//   app_probe segv_gone REPORT   the same, after the whole data folder has been removed
 //   app_probe worker REPORT      a failure thrown on a thread of its own
 #include <adwaita.h>
 #include <gtkmm/application.h>
@@ -9,6 +10,7 @@
 #include <gtkmm/window.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "app/crash.hpp"
 #include "app/run_app.hpp"
 #include "app/snapshot.hpp"
+#include "state/state.hpp"
 
 using namespace tvk310_exporter;
 
@@ -53,7 +56,8 @@ int main(int argc, char** argv) {
             write_place(report, __LINE__ + 1);
             app::fail("Forced failure for the crash file");
         }
-        if (mode == "segv") {
+        if (mode == "segv_gone") std::filesystem::remove_all(state::APP_DATA_DIR());
+        if (mode == "segv" || mode == "segv_gone") {
             volatile int* nowhere = nullptr;
             *nowhere = 1;
         }

@@ -40,9 +40,10 @@ protected:
         Gtk::init_gtkmm_internals();
     }
 
-    // Iterates the main loop until `done` holds or `limit` has passed.
+    // Iterates the main loop until `done` holds or `limit` has passed. The limit is generous for a
+    // loaded machine running tests in parallel; a pass returns as soon as `done` holds.
     template <class Pred>
-    static bool iterate_until(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    static bool iterate_until(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
         auto until = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;

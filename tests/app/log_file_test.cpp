@@ -67,6 +67,42 @@ TEST(LineWriter, FullQueueDropsNewLinesWithoutWaiting) {
     EXPECT_EQ(out, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
+// The writer takes what is queued in one go; the lines it has taken but not written yet still
+// count, so the lines waiting never exceed the bound.
+TEST(LineWriter, LinesTakenButNotYetWrittenStillCount) {
+    std::promise<void> at_a, at_b, go_a, go_b;
+    auto go_a_f = go_a.get_future().share(), go_b_f = go_b.get_future().share();
+    std::vector<std::string> out;
+    {
+        LineWriter writer(
+            [&](std::string_view l) {
+                if (l == "a") {
+                    at_a.set_value();
+                    go_a_f.wait();
+                } else if (l == "b") {
+                    at_b.set_value();
+                    go_b_f.wait();
+                }
+                out.emplace_back(l);
+            },
+            {}, 3);
+        ASSERT_TRUE(writer.push("a"));
+        at_a.get_future().wait();
+        std::vector<bool> accepted;
+        for (const char* l : {"b", "c", "d"}) accepted.push_back(writer.push(l));
+        EXPECT_EQ(accepted, (std::vector<bool>{true, true, true}));
+        // The writer takes b, c and d together and stops inside b: c and d still wait.
+        go_a.set_value();
+        at_b.get_future().wait();
+        accepted.clear();
+        for (const char* l : {"e", "f", "g"}) accepted.push_back(writer.push(l));
+        EXPECT_EQ(accepted, (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(writer.dropped(), 2u);
+        go_b.set_value();
+    }
+    EXPECT_EQ(out, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
 TEST(LogFile, AppendsPlainDebugLinesFromEveryModule) {
     auto dir = fresh_dir("log");
     auto path = dir / "logs" / "latest.log";

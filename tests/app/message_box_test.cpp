@@ -60,9 +60,8 @@ TEST_F(GtkMessageBox, WorkerWaitsForTheWarningUntilItIsClosed) {
     // The main loop goes on while the worker waits.
     int ticks = 0;
     auto tick = Glib::signal_timeout().connect([&] { return ++ticks < 1000; }, 5);
-    iterate_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(iterate_until([&] { return ticks > 20; }));  // at least 100 ms of main loop
     EXPECT_FALSE(returned);
-    EXPECT_GT(ticks, 5);
     tick.disconnect();
 
     box->response(Gtk::ResponseType::OK);
@@ -84,8 +83,8 @@ TEST_F(GtkMessageBox, OnTheMainThreadTheBoxRunsItsOwnLoop) {
         std::string seen_text = "unset";
         std::optional<Gtk::MessageType> seen_type;
         // Answers the box from inside the nested loop that the call below runs; gives up (and
-        // closes whatever dialog there is) after five seconds rather than hang.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // closes whatever dialog there is) after twenty seconds rather than hang.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         auto answer = Glib::signal_timeout().connect(
             [&] {
                 Gtk::MessageDialog* box = shown_box();

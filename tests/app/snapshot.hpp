@@ -32,7 +32,7 @@ inline Picture snapshot(GtkWidget* widget, const std::string& png = {}) {
     gdk_paintable_snapshot(paintable, snap, pic.width, pic.height);
     GskRenderNode* node = gtk_snapshot_free_to_node(snap);
     g_object_unref(paintable);
-    if (node == nullptr) return pic;
+    if (node == nullptr) return {};  // nothing drawn yet: no pixels to look at
     graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(pic.width),
                                                   static_cast<float>(pic.height));
     GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));

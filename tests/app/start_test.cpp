@@ -89,7 +89,8 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(rc, 0) << "cannot start " << APP_PROBE;
         if (rc != 0) return run;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // Generous for a loaded machine; a start normally takes well under a second.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (waitpid(pid, &run.status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > until) {
                 ADD_FAILURE() << "the program did not end";
@@ -188,6 +189,8 @@ TEST_F(Start, FatalFailureWritesOneCrashFileWithMessageAndPlace) {
         {"throw", SIGABRT, {"kind: \"uncaught exception\"", "Forced failure for the crash file"}},
         {"worker", SIGABRT, {"Forced failure on a worker"}},
         {"segv", SIGSEGV, {"kind: \"fatal signal\"", "SIGSEGV", "program counter 0x"}},
+        // The logs folder is made again, with its parents.
+        {"segv_gone", SIGSEGV, {"kind: \"fatal signal\"", "SIGSEGV"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -73,15 +73,18 @@ TEST_F(Theme, SheetsStackAndTheNewestWins) {
     };
     auto same = [](test::Picture::Rgb c, int v) { return c.r == v && c.g == v && c.b == v; };
 
+    // A new sheet reaches the widgets with the next frame; wait for it rather than for a time.
+    auto settle = [](auto done) { test::GuiTest::iterate_until(done); };
+
     load_css();
-    iterate_for(std::chrono::milliseconds(50));
+    settle([&] { return margin_width() == 30 + 2 * 5 && same(colour_of(text), 0xE6); });
     EXPECT_EQ(margin_width(), 30 + 2 * 5);
     auto light_group = colour_of(group), light_text = colour_of(text);
     EXPECT_TRUE(same(light_group, 0xc1)) << light_group.r;
     EXPECT_TRUE(same(light_text, 0xE6)) << light_text.r;
 
     ASSERT_TRUE(apply_theme(false));
-    iterate_for(std::chrono::milliseconds(50));
+    settle([&] { return same(colour_of(text), 0x3a); });
     // The dark sheet lies on top: its colours win, the light sheet's margin stays.
     EXPECT_EQ(margin_width(), 30 + 2 * 5);
     auto dark_group = colour_of(group), dark_text = colour_of(text);

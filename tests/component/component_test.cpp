@@ -16,10 +16,11 @@
 namespace tvk310_exporter::component {
 namespace {
 
-// Iterates the default main context until `done` holds or two seconds have passed.
+// Iterates the default main context until `done` holds or ten seconds have passed (generous: a
+// loaded machine may not run this process for a while; a pass returns as soon as it holds).
 template <class Pred>
 bool run_until(Pred done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         g_main_context_iteration(nullptr, FALSE);
