@@ -70,8 +70,11 @@ std::optional<std::string> text_column(sqlite3_stmt* row, int column) {
 
 std::optional<std::int32_t> parse_decimal_i32(std::string_view text) {
     std::string_view digits = text;
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    if (digits.empty() || digits.starts_with('+')) return std::nullopt;
+    const bool plus = digits.starts_with('+');
+    if (plus) digits.remove_prefix(1);
+    // One sign at most: from_chars would take the '-' of "+-5".
+    if (digits.empty() || digits.starts_with('+') || (plus && digits.starts_with('-')))
+        return std::nullopt;
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;

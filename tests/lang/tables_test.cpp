@@ -1,5 +1,7 @@
 // The built-in key tables: the firmware text-id list, the system's own key list, the aliases.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -58,6 +60,30 @@ TEST(ParseIdMapping, ANumberThatWouldOverflowTheIdIsUnreadable) {
     ScopedCapture capture;
     EXPECT_TRUE(lang::parse_id_mapping("2147483000;HUGE").empty());
     EXPECT_EQ(capture->messages(DATABASE_TARGET, spdlog::level::err).size(), 1u);
+}
+
+TEST(DecimalNumbers, OneOptionalSignAndDigitsOnly) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {
+        {"0", 0},           {"42", 42},          {"+42", 42},        {"-42", -42},
+        {"-2147483648", INT32_MIN},              {"2147483647", INT32_MAX},
+        {"+-5", std::nullopt}, {"++5", std::nullopt}, {"-+5", std::nullopt}, {"--5", std::nullopt},
+        {"+", std::nullopt},   {"-", std::nullopt},   {"", std::nullopt},    {" 5", std::nullopt},
+        {"5 ", std::nullopt},  {"2147483648", std::nullopt},                 {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lang::parse_decimal_i32(c.text), c.value) << c.text;
+}
+
+TEST(DecimalNumbers, TwoSignsMakeALineOrAnOffsetUnreadable) {
+    ScopedCapture capture;
+    EXPECT_TRUE(lang::parse_id_mapping("+-5;TWO_SIGNS").empty());
+    EXPECT_EQ(capture->messages(DATABASE_TARGET, spdlog::level::err),
+              std::vector<std::string>{"Failed to parse mapping line 1: +-5;TWO_SIGNS"});
+    for (const char* header : {"\t\tA = +-5\r\n", "\t\tA = 1\r\n\t\tB = A ++-5\r\n"})
+        EXPECT_FALSE(lang::parse_lang_header(header)) << header;
 }
 
 TEST(FirmwareTextIds, GiveTheIdsOfEveryAssigningLine) {
