@@ -63,8 +63,23 @@ bool ascii_iequals(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A 32-bit float in the tester's (and Rust's) notation: optional sign, digits with an optional
-// point, an optional exponent, or inf, infinity, nan in any case. Never the locale's comma.
+std::optional<float> usable_bound(std::string_view text) {
+    auto value = read_f32(text.substr(0, text.find(' ')));
+    if (!value) return std::nullopt;
+    return value;
+}
+
+bool is_usable(float v) { return std::isfinite(v) && std::fabs(v) < 9999999.0f; }
+
+// The value text of the first parameter of that name; empty when there is none.
+std::string parameter_text(const Limit& limit, std::string_view name) {
+    for (const auto& holder : limit.calc_parameters)
+        if (holder.parameter.name == name) return value_to_string(holder.parameter.value);
+    return std::string();
+}
+
+}  // namespace
+
 std::optional<float> read_f32(std::string_view s) {
     std::string_view body = s;
     bool negative = false;
@@ -120,23 +135,6 @@ std::optional<float> read_f32(std::string_view s) {
     }
     return negative ? -value : value;
 }
-
-std::optional<float> usable_bound(std::string_view text) {
-    auto value = read_f32(text.substr(0, text.find(' ')));
-    if (!value) return std::nullopt;
-    return value;
-}
-
-bool is_usable(float v) { return std::isfinite(v) && std::fabs(v) < 9999999.0f; }
-
-// The value text of the first parameter of that name; empty when there is none.
-std::string parameter_text(const Limit& limit, std::string_view name) {
-    for (const auto& holder : limit.calc_parameters)
-        if (holder.parameter.name == name) return value_to_string(holder.parameter.value);
-    return std::string();
-}
-
-}  // namespace
 
 std::string format_date_time(std::int64_t timestamp) {
     if (timestamp == UNSET_TIMESTAMP) return lang::tr("NOT_SPECIFIED");

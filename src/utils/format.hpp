@@ -58,6 +58,12 @@ std::string colour_markup(std::string_view text, std::string_view colour, bool e
 // "OK_RES", "OK_YELLOW_RES": true; "NOT_OK_RES": false; anything else: nothing.
 std::optional<bool> state_passed(std::string_view state);
 
+// A decimal text as a 32-bit float, locale-independent: optional sign, digits with an optional
+// point, an optional exponent, or inf, infinity, nan in any case; nothing else, not even blanks.
+// Read straight into a float (through a double it would round twice). Beyond the float range
+// it is infinite when too large and zero when too small.
+std::optional<float> read_f32(std::string_view text);
+
 // A JSON string's content, or the compact JSON text of any other value.
 std::string value_to_string(const nlohmann::json& value);
 

@@ -1,8 +1,6 @@
 #include "utils/results.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -34,37 +32,10 @@ bool skipped(std::string_view function, const models::autos::Result& r,
     return false;
 }
 
-// A decimal number as a 32-bit float: optional sign, digits, point, exponent, or the words for
-// infinity and not-a-number; nothing else, not even blanks. Read straight into a float: going
-// through a double rounds twice, which can carry a value across a whole number. Beyond the
-// float range it is infinite when too large and zero when too small, as a float reading gives.
-std::optional<float> read_float(std::string_view text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
-        negative = digits[0] == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits[0] == '+' || digits[0] == '-') return std::nullopt;
-    const char* const first = digits.data();
-    const char* const last = first + digits.size();
-    float value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (end != last) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        double wide = 0;
-        if (std::from_chars(first, last, wide).ec != std::errc()) return std::nullopt;
-        value = std::fabs(wide) >= 1 ? std::numeric_limits<float>::infinity() : 0.0f;
-    } else if (ec != std::errc()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 std::string duration_text(std::string_view function, const std::string& result) {
-    const auto value = read_float(result);
+    const auto value = read_f32(result);
     if (!value) {
         // Shown as it came rather than losing the whole auto test.
         logger()->error("Failed to parse DURATION into a float... Investigate!");

@@ -8,7 +8,7 @@
 namespace tvk310_exporter::platform {
 
 std::filesystem::path user_data_dir() {
-    // Same rule as the XDG base-directory specification: a relative value is ignored.
+    // As XDG base directories have it: a relative value is ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
         return std::filesystem::path(xdg);
     }
