@@ -44,7 +44,7 @@ public:
     void push(T&& element)
         requires(!std::is_same_v<std::decay_t<T>, ElementPtr>)
     {
-        push(boxed(std::forward<T>(element)));
+        push(as_element(std::forward<T>(element)));
     }
     const Context& context() const { return context_; }
     Style base_style() const;

@@ -5,6 +5,7 @@
 #include <expected>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "export/pdf/layout/area.hpp"
 
@@ -31,6 +32,22 @@ using ElementPtr = std::unique_ptr<Element>;
 template <typename T>
 ElementPtr boxed(T&& element) {
     return std::make_unique<std::decay_t<T>>(std::forward<T>(element));
+}
+
+// An element value or an owning pointer to one, as an ElementPtr.
+template <typename T>
+ElementPtr as_element(T&& element) {
+    if constexpr (std::is_convertible_v<T&&, ElementPtr>) return ElementPtr(std::forward<T>(element));
+    else return boxed(std::forward<T>(element));
+}
+
+// A table row or a list of elements from values and pointers alike.
+template <typename... Elements>
+std::vector<ElementPtr> elements(Elements&&... e) {
+    std::vector<ElementPtr> out;
+    out.reserve(sizeof...(e));
+    (out.push_back(as_element(std::forward<Elements>(e))), ...);
+    return out;
 }
 
 }  // namespace tvk310_exporter::exports::pdf::layout

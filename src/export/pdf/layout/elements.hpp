@@ -25,7 +25,7 @@ public:
     void push(T&& element)
         requires(!std::is_same_v<std::decay_t<T>, ElementPtr>)
     {
-        push(boxed(std::forward<T>(element)));
+        push(as_element(std::forward<T>(element)));
     }
     std::size_t size() const { return elements_.size(); }
     RenderOutcome render(const Context& context, Area area, const Style& style) override;
