@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -29,7 +30,9 @@ namespace {
 using namespace layout;
 namespace fs = std::filesystem;
 
-const fs::path OUT = fs::path(TVK_BINARY_DIR) / "specimen";
+// ctest runs each case in a process of its own, so each process writes its own copy; a failed
+// run leaves it for a look.
+const fs::path OUT = fs::path(TVK_BINARY_DIR) / "specimen" / std::to_string(::getpid());
 const fs::path PDF = OUT / "specimen.pdf";
 const fs::path GOLDEN = fs::path(TVK_FIXTURES_DIR) / "pdf";
 constexpr const char* TICKED = "\uF046";
@@ -207,8 +210,13 @@ protected:
         setenv("TZ", "UTC", 1);
         written = write_specimen();
     }
+    static void TearDownTestSuite() {
+        if (!failed) fs::remove_all(OUT);
+    }
     void SetUp() override { ASSERT_TRUE(written) << written.error().message; }
+    void TearDown() override { failed = failed || HasFailure(); }
     static inline std::expected<void, Error> written;
+    static inline bool failed = false;
 };
 
 TEST_F(SpecimenTest, InfoShowsA4TitleAndTheFixedDate) {
