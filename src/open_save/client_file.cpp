@@ -19,7 +19,7 @@ using models::autos::AutoWrapper;
 using models::clients::Device;
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    std::FILE* file = open_file(path, "rb");
     if (file == nullptr)
         return std::unexpected("Failed to read file: " +
                                std::error_code(errno, std::generic_category()).message());

@@ -24,7 +24,7 @@ std::FILE* create_temporary(const std::filesystem::path& target, std::filesystem
     for (int attempt = 0; attempt < 16; ++attempt) {
         temp = target;
         temp += fmt::format(".{:016x}.tmp", random());
-        if (std::FILE* file = std::fopen(temp.string().c_str(), "wbx")) return file;
+        if (std::FILE* file = open_file(temp, "wbx")) return file;
         if (errno != EEXIST) return nullptr;
     }
     return nullptr;
@@ -40,6 +40,15 @@ bool flush_to_disk(std::FILE* file) {
 }
 
 }  // namespace
+
+std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+    const std::string narrow(mode);
+    return ::_wfopen(path.c_str(), std::wstring(narrow.begin(), narrow.end()).c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
 
 std::expected<void, std::string> write_file(const std::filesystem::path& target,
                                             std::string_view content) {

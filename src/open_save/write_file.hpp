@@ -2,6 +2,7 @@
 // The one way this folder writes a file: the content goes into a new temporary file next to the
 // target, is flushed to the disk, and the temporary file is then renamed over the target. A
 // failure at any step removes the temporary file and leaves an existing target as it was.
+#include <cstdio>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -13,5 +14,8 @@ namespace tvk310_exporter::open_save {
 // system's reason for the step that failed.
 std::expected<void, std::string> write_file(const std::filesystem::path& target,
                                             std::string_view content);
+
+// std::fopen by path, wide on Windows so that any file name opens.
+std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
 }  // namespace tvk310_exporter::open_save

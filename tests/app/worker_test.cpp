@@ -1,5 +1,6 @@
 // The background worker, without a display: replies go to a recorder, boxes to a recorder that
 // can hold them open, and the tester is the simulator on a pseudo-terminal.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "app/worker.hpp"
@@ -392,6 +394,45 @@ TEST_F(WorkerTest, ShutdownDropsWaitingRequestsAndJoinsRunningOnes) {
     closing.join();
     EXPECT_EQ(fake.scans.load(), 8) << "requests not yet started must not start at shutdown";
     EXPECT_EQ(timeline_.events().size(), 8u);
+    EXPECT_EQ(crash_files(), 0u);
+}
+
+// The way the root will take the replies: its own message type, through its component sender.
+struct Answers {
+    using Msg = std::variant<SetAutos, ClientsDownloaded, ScanPorts, PortsFound>;
+    std::vector<std::size_t> kinds;  // the alternative each message arrived as
+};
+
+TEST_F(WorkerTest, RepliesReachAComponentQueueAsItsOwnMessagesInOrder) {
+    Answers answers;
+    FakeJobs fake;
+    auto receiver = std::make_unique<component::Receiver<Answers::Msg>>(
+        [&](Answers::Msg&& m) { answers.kinds.push_back(m.index()); });
+    {
+        ClientWorker worker(reply_to(receiver->sender()), fake.jobs());
+        worker.send(worker::DownloadClients{"COM3"});
+        worker.send(worker::ScanPorts{});
+        for (int i = 0; i < 500 && answers.kinds.size() < 4; ++i) {
+            g_main_context_iteration(nullptr, FALSE);
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_EQ(answers.kinds.size(), 4u);
+        // The download's three replies keep their order; the scan's may come anywhere.
+        std::vector<std::size_t> download;
+        for (auto k : answers.kinds)
+            if (k != 3) download.push_back(k);
+        EXPECT_EQ(download, (std::vector<std::size_t>{0, 1, 2}));
+        EXPECT_EQ(std::count(answers.kinds.begin(), answers.kinds.end(), 3u), 1);
+
+        // Once the queue is gone a reply fails and only that task ends.
+        receiver.reset();
+        test::ScopedCapture log;
+        worker.send(worker::ScanPorts{});
+        for (int i = 0; i < 100 && log->messages("tvk310_exporter", spdlog::level::warn).empty(); ++i)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::warn),
+                  std::vector<std::string>{"Receiver was dropped!"});
+    }
     EXPECT_EQ(crash_files(), 0u);
 }
 
