@@ -103,13 +103,13 @@ void Parameter::hash_feed(hash::Hasher& hasher) const {
 }
 
 bool operator==(const Parameter& a, const Parameter& b) {
-  return utils::calculate_hash(a) == utils::calculate_hash(b);
+  return hash::calculate_hash(a) == hash::calculate_hash(b);
 }
 bool operator==(const EnvironmentItem& a, const EnvironmentItem& b) {
-  return utils::calculate_hash(a) == utils::calculate_hash(b);
+  return hash::calculate_hash(a) == hash::calculate_hash(b);
 }
 bool operator==(const Setting& a, const Setting& b) {
-  return utils::calculate_hash(a) == utils::calculate_hash(b);
+  return hash::calculate_hash(a) == hash::calculate_hash(b);
 }
 
 std::uint64_t Step::position_hash() const {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/init.h>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 
 namespace tvk310_exporter::test {
 

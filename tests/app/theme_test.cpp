@@ -7,7 +7,7 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
-#include "app/files.hpp"
+#include "support/files.hpp"
 #include "app/gui_fixture.hpp"
 #include "app/snapshot.hpp"
 #include "state/state.hpp"

@@ -11,7 +11,7 @@
 #include "communication/packages.hpp"
 #include "communication/text.hpp"
 #include "communication/uart.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 #include "support/capture_sink.hpp"
 #include "tester_sim/test_support.hpp"

@@ -22,6 +22,7 @@
 #include "json/reader.hpp"
 #include "json/writer.hpp"
 #include "models/package.hpp"
+#include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::models::detail {
 
@@ -326,12 +327,10 @@ std::string pretty_text(const T& value) {
 // ---------------------------------------------------------------------------------------------
 // Debug text
 
-void append_debug_string(std::string& out, std::string_view text);
-
 template <class T>
 void append_debug(std::string& out, std::size_t indent, const T& value) {
   if constexpr (std::is_same_v<T, std::string>) {
-    append_debug_string(out, value);
+    text::append_debug_quoted(out, value);
   } else if constexpr (std::is_same_v<T, bool>) {
     out += value ? "true" : "false";
   } else if constexpr (std::is_integral_v<T>) {
