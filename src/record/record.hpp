@@ -1,6 +1,11 @@
-// Internal to the models library: a record is described once by a table of fields (JSON key,
-// in-memory name, member), and its reading (object and positional form), pretty writing and
-// debug text are all derived from that table.
+// One declaration per record: a table of fields (JSON key, in-memory name, member) from which
+// its reading (object and positional form), pretty writing, debug text and hash feed are all
+// derived. A table that leaves out a member of its record does not build.
+//
+// A table is an explicit specialisation of `record::Record`, written with TVK_RECORD inside
+// namespace tvk310_exporter::record, in a header that every user of the record includes (or in
+// the one source file that uses it). A record declared with TVK_TRANSPARENT_RECORD stands in its
+// JSON for its one field.
 #pragma once
 
 #include <concepts>
@@ -20,11 +25,12 @@
 
 #include "json/number_format.hpp"
 #include "json/reader.hpp"
+#include "hash/feed.hpp"
+#include "hash/hasher.hpp"
 #include "json/writer.hpp"
-#include "models/package.hpp"
 #include "text/debug_quote.hpp"
 
-namespace tvk310_exporter::models::detail {
+namespace tvk310_exporter::record {
 
 template <class R, class M>
 struct Field {
@@ -42,29 +48,27 @@ constexpr Field<R, M> field(std::string_view key, std::string_view name, M R::*m
 template <class R>
 struct Record;
 
-// Declares the table of a record: its type name and its fields in declaration order.
-#define TVK_RECORD(Type, ...)                                    \
-  template <>                                                    \
-  struct Record<Type> {                                          \
-    using R = Type;                                              \
-    static constexpr std::string_view type_name = #Type;         \
-    static constexpr auto fields = std::make_tuple(__VA_ARGS__); \
+// Declares the table of a record: its type name (the last part of `Type`) and its fields in
+// declaration order.
+#define TVK_RECORD(Type, ...)                                                   \
+  template <>                                                                   \
+  struct Record<Type> {                                                         \
+    using R = Type;                                                             \
+    static constexpr std::string_view type_name =                               \
+        std::string_view(#Type).substr(std::string_view(#Type).rfind(':') + 1); \
+    static constexpr auto fields = std::make_tuple(__VA_ARGS__);                \
   }
 
-// The envelope is the same record in every family.
-template <class E>
-struct Record<BasicPackage<E>> {
-  using R = BasicPackage<E>;
-  static constexpr std::string_view type_name = "Package";
-  static constexpr auto fields = std::make_tuple(field("checkSum", "check_sum", &R::check_sum),
-                                                 field("package", "package", &R::package));
-};
-template <class E>
-struct Record<BasicPackageHolder<E>> {
-  using R = BasicPackageHolder<E>;
-  static constexpr std::string_view type_name = "PackageHolder";
-  static constexpr auto fields = std::make_tuple(field("Package", "package", &R::package));
-};
+// The same for a record that stands in its JSON for its one field.
+#define TVK_TRANSPARENT_RECORD(Type, Field)                                     \
+  template <>                                                                   \
+  struct Record<Type> {                                                         \
+    using R = Type;                                                             \
+    static constexpr std::string_view type_name =                               \
+        std::string_view(#Type).substr(std::string_view(#Type).rfind(':') + 1); \
+    static constexpr bool transparent = true;                                   \
+    static constexpr auto fields = std::make_tuple(Field);                      \
+  }
 
 template <class R>
 concept IsRecord = requires {
@@ -88,6 +92,24 @@ constexpr std::size_t aggregate_arity() {
 
 template <class R>
 constexpr std::size_t field_count = std::tuple_size_v<std::remove_cvref_t<decltype(Record<R>::fields)>>;
+
+// The table of R, checked against the record: every use of a table goes through here.
+template <class R>
+constexpr const auto& fields_of() {
+  static_assert(field_count<R> == aggregate_arity<R>(), "field table does not cover the record");
+  return Record<R>::fields;
+}
+
+template <class R>
+constexpr bool is_transparent() {
+  if constexpr (requires { Record<R>::transparent; }) {
+    static_assert(!Record<R>::transparent || field_count<R> == 1,
+                  "a transparent record has one field");
+    return Record<R>::transparent;
+  } else {
+    return false;
+  }
+}
 
 template <class R>
 std::string expected_kind() {
@@ -157,9 +179,8 @@ bool read_integer(json::Reader& reader, T& out) {
 
 template <class R>
 bool read_record(json::Reader& reader, R& out) {
-  static_assert(field_count<R> == aggregate_arity<R>(), "field table does not cover the record");
   static_assert(field_count<R> <= 32);
-  constexpr auto& fields = Record<R>::fields;
+  constexpr auto& fields = fields_of<R>();
   constexpr std::size_t n = field_count<R>;
   using Indices = std::make_index_sequence<n>;
 
@@ -267,7 +288,11 @@ bool read_value(json::Reader& reader, T& out) {
     return read_value(reader, *out);
   } else {
     static_assert(IsRecord<T>, "no reading rule for this member type");
-    return read_record(reader, out);
+    if constexpr (is_transparent<T>()) {
+      return read_value(reader, out.*(std::get<0>(fields_of<T>()).member));
+    } else {
+      return read_record(reader, out);
+    }
   }
 }
 
@@ -307,13 +332,17 @@ void write_value(json::PrettyWriter& writer, const T& value) {
     }
   } else {
     static_assert(IsRecord<T>, "no writing rule for this member type");
-    writer.begin_object();
-    std::apply(
-        [&](const auto&... f) {
-          ((writer.key(f.key), write_value(writer, value.*(f.member))), ...);
-        },
-        Record<T>::fields);
-    writer.end_object();
+    if constexpr (is_transparent<T>()) {
+      write_value(writer, value.*(std::get<0>(fields_of<T>()).member));
+    } else {
+      writer.begin_object();
+      std::apply(
+          [&](const auto&... f) {
+            ((writer.key(f.key), write_value(writer, value.*(f.member))), ...);
+          },
+          fields_of<T>());
+      writer.end_object();
+    }
   }
 }
 
@@ -375,7 +404,7 @@ void append_debug(std::string& out, std::size_t indent, const T& value) {
             append_debug(out, indent + 4, value.*(f.member)), out += ",\n"),
            ...);
         },
-        Record<T>::fields);
+        fields_of<T>());
     out.append(indent, ' ');
     out += '}';
   }
@@ -388,4 +417,15 @@ std::string debug_string(const T& value) {
   return out;
 }
 
-}  // namespace tvk310_exporter::models::detail
+// ---------------------------------------------------------------------------------------------
+// Hash feed
+
+// Field by field in table order, each through hash::feed (a list gives its length, then its
+// elements); for a record's `hash_feed` member.
+template <class R>
+void hash_fields(hash::Hasher& hasher, const R& value) {
+  std::apply([&](const auto&... f) { (hash::feed(hasher, value.*(f.member)), ...); },
+             fields_of<R>());
+}
+
+}  // namespace tvk310_exporter::record
