@@ -12,6 +12,9 @@
 #include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 #include "state/state.hpp"
+#include "support/data_folder.hpp"
+#include "support/files.hpp"
+#include "support/translations.hpp"
 #include "tester_sim/test_support.hpp"
 #include "download/download.hpp"
 
@@ -22,17 +25,9 @@ namespace sim = tester_sim;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::read_file;
 
-void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test::write_file;
 
 std::string fixture(const std::string& name) {
     return read_file(fs::path(TVK_FIXTURES_DIR) / "download" / name);
@@ -47,15 +42,13 @@ class Download : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // One data folder for the whole process: the program's data folder is fixed at first use.
-        static sim::DataHome home;
+        const auto& home = test::process_data_folder();
         home_ = &home;
         ASSERT_EQ(state::APP_DATA_DIR(), home.app_dir());
     }
 
     void SetUp() override {
-        lang::set_translations_for_testing({{"FAILED_TO_FIND", "Tester not found"},
-                                            {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
-                                            {"DEBUGGING_STEPS", "Check the cable"}});
+        test::pin_link_box_texts();
         previous_ = platform::set_message_box_handler(
             [this](platform::BoxKind kind, const std::string& title, const std::string& text) {
                 std::lock_guard lock(mutex_);
@@ -87,13 +80,13 @@ protected:
         return p;
     }
 
-    static sim::DataHome* home_;
+    static const test::DataFolder* home_;
     std::mutex mutex_;
     std::vector<std::string> boxes_;
     platform::BoxHandler previous_;
 };
 
-sim::DataHome* Download::home_ = nullptr;
+const test::DataFolder* Download::home_ = nullptr;
 
 TEST_F(Download, KeepsTheCleanedPackagesAndReadsAllButTheBrokenOne) {
     sim::SimulatedTester tester(ports(), "COM3", fixture_packages());
