@@ -16,8 +16,9 @@
 
 #include "app/worker.hpp"
 #include "communication/uart.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
+#include "support/data_folder.hpp"
 #include "tester_sim/test_support.hpp"
 
 using namespace tvk310_exporter;
@@ -67,7 +68,7 @@ void BM_SendWhileEightBoxesHeld(benchmark::State& state) {
         HeldBoxes boxes;
         app::WorkerJobs jobs;
         jobs.scan = [] { return std::vector<state::QzSerialInfo>{}; };
-        jobs.download = [](const std::string&) -> std::expected<utils::Download, std::string> {
+        jobs.download = [](const std::string&) -> std::expected<download::Download, std::string> {
             return std::unexpected(std::string("Failed to open port"));
         };
         app::ClientWorker worker(dropping_replies(), jobs);
@@ -120,7 +121,7 @@ double thread_cpu_seconds() {
 }
 
 void BM_DownloadFromTheSimulator(benchmark::State& state) {
-    static sim::DataHome home;
+    static tvk310_exporter::test::DataFolder home;
     const sim::Packages packages = big_download();
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages);
     const std::size_t line_bytes =

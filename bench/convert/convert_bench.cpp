@@ -10,9 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include "hash/calculate_hash.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "models/autos.hpp"
-#include "utils/convert.hpp"
+#include "convert/convert.hpp"
 
 namespace {
 
@@ -62,7 +62,7 @@ void BM_ConvertAuto500Steps(benchmark::State& state) {
     const auto wrapper = five_hundred_steps();
     std::size_t records = 0;
     for (auto _ : state) {
-        auto converted = utils::convert::convert_auto(wrapper);
+        auto converted = convert::convert_auto(wrapper);
         records = converted.measurements.size();
         benchmark::DoNotOptimize(converted);
     }
@@ -75,10 +75,10 @@ BENCHMARK(BM_ConvertAuto500Steps)->Unit(benchmark::kMillisecond);
 
 // The screens find a step again by this hash: computing it for every record of the same test.
 void BM_HashOfEveryRecord(benchmark::State& state) {
-    const auto converted = utils::convert::convert_auto(five_hundred_steps());
+    const auto converted = convert::convert_auto(five_hundred_steps());
     for (auto _ : state) {
         std::uint64_t sum = 0;
-        for (const auto& m : converted.measurements) sum += utils::calculate_hash(m);
+        for (const auto& m : converted.measurements) sum += hash::calculate_hash(m);
         benchmark::DoNotOptimize(sum);
     }
 }

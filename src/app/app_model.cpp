@@ -1,6 +1,6 @@
 #include "app/app_model.hpp"
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 
 namespace tvk310_exporter::app {
 

@@ -14,7 +14,7 @@
 #include <gtkmm/window.h>
 
 #include "app/app_model.hpp"
-#include "app/crash.hpp"
+#include "crash/crash.hpp"
 #include "app/log_file.hpp"
 #include "app/message_box.hpp"
 #include "app/theme.hpp"
@@ -75,7 +75,7 @@ int run_app(const StartHooks& hooks) {
         std::fprintf(stderr, "%s\n", installed.error().c_str());
         return 1;
     }
-    install_crash_handler(logs);
+    crash::install_crash_handler(logs);
     // glibmm catches what a C++ signal handler throws; make that a fatal failure like any other.
     Glib::add_exception_handler([] { std::terminate(); });
     logger()->debug("Starting, data folder {}", logs.parent_path().string());

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <utility>
 
-#include "app/crash.hpp"
+#include "crash/crash.hpp"
 #include "app/theme.hpp"
 #include "communication/uart.hpp"
 #include "component/component.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "log/log.hpp"
 
 namespace tvk310_exporter::app {
@@ -27,9 +27,9 @@ void reply(const ReplySender& root, WorkerReply message) {
 
 // The exception being handled goes into a crash file; the task goes on to answer.
 void record_task_failure() {
-    FailureReport report = report_exception(std::current_exception(), "exception in a task");
+    crash::FailureReport report = crash::report_exception(std::current_exception(), "exception in a task");
     logger()->error("{}: {}", report.kind, report.message);
-    save_crash_log(report);
+    crash::save_crash_log(report);
 }
 
 // What an empty download gives, a fresh scan, and the box; the task stays until it is closed.
@@ -53,7 +53,7 @@ void scan_task(const WorkerJobs& jobs, const ReplySender& root) {
 }
 
 void download_task(const WorkerJobs& jobs, const ReplySender& root, const std::string& port) {
-    std::expected<utils::Download, std::string> download;
+    std::expected<download::Download, std::string> download;
     try {
         download = jobs.download(port);
     } catch (...) {
@@ -145,13 +145,12 @@ WorkerJobs tester_jobs() {
     WorkerJobs jobs;
     jobs.scan = []() -> std::expected<std::vector<state::QzSerialInfo>, std::string> {
         auto testers = communication::uart::scan_ports();
-        if (!testers) return std::unexpected(testers.error().message);
         std::vector<state::QzSerialInfo> found;
-        found.reserve(testers->size());
-        for (auto& [label, port] : *testers) found.push_back({std::move(label), std::move(port)});
+        found.reserve(testers.size());
+        for (auto& [label, port] : testers) found.push_back({std::move(label), std::move(port)});
         return found;
     };
-    jobs.download = [](const std::string& port) { return utils::download_from_tester(port); };
+    jobs.download = [](const std::string& port) { return download::download_from_tester(port); };
     return jobs;
 }
 

@@ -25,7 +25,7 @@
 #include "app/channel.hpp"
 #include "app/worker_msg.hpp"
 #include "state/state.hpp"
-#include "utils/download.hpp"
+#include "download/download.hpp"
 
 namespace tvk310_exporter::app {
 
@@ -33,10 +33,10 @@ namespace tvk310_exporter::app {
 struct WorkerJobs {
     // Testers found: display name and port name.
     std::function<std::expected<std::vector<state::QzSerialInfo>, std::string>()> scan;
-    std::function<std::expected<utils::Download, std::string>(const std::string& port)> download;
+    std::function<std::expected<download::Download, std::string>(const std::string& port)> download;
 };
 
-// uart::scan_ports and utils::download_from_tester.
+// uart::scan_ports and download::download_from_tester.
 WorkerJobs tester_jobs();
 
 class ClientWorker final : public Worker {

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "log/log.hpp"
-#include "models/debug_text.hpp"
+#include "text/debug_quote.hpp"
 #include "open_save/write_file.hpp"
 
 namespace tvk310_exporter::open_save {
@@ -56,7 +56,7 @@ std::expected<void, std::string> open_client_file(const std::filesystem::path& p
                                                   OnLoaded on_loaded) {
     const auto here = std::source_location::current();
     fmt::print(stderr, "[{}:{}] path = {}\n", here.file_name(), here.line(),
-               models::debug_quoted(path.string()));
+               text::debug_quoted(path.string()));
     std::fflush(stderr);
 
     auto content = read_whole_file(path);

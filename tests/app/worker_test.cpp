@@ -18,10 +18,11 @@
 
 #include "app/worker.hpp"
 #include "communication/uart.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
+#include "support/data_folder.hpp"
 #include "tester_sim/test_support.hpp"
 
 namespace tvk310_exporter::app {
@@ -117,7 +118,7 @@ class WorkerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The program's data folder is fixed at its first use: one for the whole binary.
-        static sim::DataHome home;
+        static tvk310_exporter::test::DataFolder home;
         home_ = &home;
         ASSERT_EQ(state::APP_DATA_DIR(), home.app_dir());
     }
@@ -157,12 +158,12 @@ protected:
         return timeline_.events();
     }
 
-    static sim::DataHome* home_;
+    static tvk310_exporter::test::DataFolder* home_;
     Timeline timeline_;
     platform::BoxHandler previous_;
 };
 
-sim::DataHome* WorkerTest::home_ = nullptr;
+tvk310_exporter::test::DataFolder* WorkerTest::home_ = nullptr;
 
 const std::string DEFAULT_TESTER = "PortsFound [TVK-310 - 31000042|COM3]";
 
@@ -260,7 +261,7 @@ struct FakeJobs {
             cv.wait(lock, [&] { return !hold_scans; });
             return std::vector<state::QzSerialInfo>{{"T - 1", "COM1"}};
         };
-        j.download = [](const std::string& port) -> std::expected<utils::Download, std::string> {
+        j.download = [](const std::string& port) -> std::expected<download::Download, std::string> {
             return std::unexpected("Failed to open port " + port + "! gone");
         };
         return j;
@@ -329,9 +330,9 @@ TEST_F(WorkerTest, ThrowingTaskWritesOneCrashFileAndStillAnswers) {
             if (calls++ == 0) throw std::runtime_error("scan broke");
             return std::vector<state::QzSerialInfo>{};
         };
-        jobs.download = [&](const std::string&) -> std::expected<utils::Download, std::string> {
+        jobs.download = [&](const std::string&) -> std::expected<download::Download, std::string> {
             if (calls++ == 0) throw std::runtime_error("download broke");
-            return utils::Download{};
+            return download::Download{};
         };
         ClientWorker worker(timeline.sender(), jobs);
         worker.send(c.request);

@@ -13,21 +13,12 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "support/main_loop.hpp"
+
 namespace tvk310_exporter::component {
 namespace {
 
-// Iterates the default main context until `done` holds or ten seconds have passed (generous: a
-// loaded machine may not run this process for a while; a pass returns as soon as it holds).
-template <class Pred>
-bool run_until(Pred done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return true;
-}
+using test::iterate_until;
 
 // Records every update and view; "Again" sends itself "Echo" before it returns.
 struct Recorder {
@@ -82,7 +73,7 @@ TEST(Component, MessagesAreHandledInOrderEachFollowedByTheView) {
     ASSERT_TRUE(s.send(Recorder::Stop{}));
     ASSERT_TRUE(s.send(Recorder::Add{4}));
     EXPECT_EQ(log, std::vector<std::string>{"init"}) << "nothing is handled inside send";
-    ASSERT_TRUE(run_until([&] { return log.size() == 8; }));
+    ASSERT_TRUE(iterate_until([&] { return log.size() == 8; }));
     // A false update (the root's quit) tells the owner and skips that view; the queue goes on.
     EXPECT_EQ(log, (std::vector<std::string>{"init", "add 1", "view 1", "add 2", "view 3", "stop",
                                              "add 4", "view 7"}));
@@ -95,7 +86,7 @@ TEST(Component, SelfSendsWaitBehindTheCurrentAndQueuedMessages) {
     auto s = c.sender();
     ASSERT_TRUE(s.send(Recorder::Again{}));
     ASSERT_TRUE(s.send(Recorder::Add{5}));
-    ASSERT_TRUE(run_until([&] { return log.size() == 8; }));
+    ASSERT_TRUE(iterate_until([&] { return log.size() == 8; }));
     EXPECT_EQ(log, (std::vector<std::string>{"init", "again", "again done", "view 0", "add 5",
                                              "view 5", "echo", "view 5"}));
 }
@@ -107,7 +98,7 @@ TEST(Component, SendsFromAnotherThreadArriveInOrderOnTheMainThread) {
     std::thread worker([s = c.sender()] {
         for (int i = 1; i <= kCount; ++i) s.emit(Recorder::Add{i});
     });
-    ASSERT_TRUE(run_until([&] { return log.size() == 1 + 2 * kCount; }));
+    ASSERT_TRUE(iterate_until([&] { return log.size() == 1 + 2 * kCount; }));
     worker.join();
     for (int i = 1; i <= kCount; ++i) ASSERT_EQ(log[2 * i - 1], "add " + std::to_string(i));
     EXPECT_EQ(c.model().total, kCount * (kCount + 1) / 2);
@@ -173,7 +164,7 @@ TEST(Component, ViewSeesOnlyWhatChanged) {
     for (auto m : {Tracked::Set{"a", 0}, Tracked::Set{"a", 2}, Tracked::Set{"b", 3},
                    Tracked::Set{"b", 3}})
         ASSERT_TRUE(s.send(m));
-    ASSERT_TRUE(run_until([&] { return c.model().seen.size() == 4; }));
+    ASSERT_TRUE(iterate_until([&] { return c.model().seen.size() == 4; }));
     EXPECT_EQ(c.model().seen, (std::vector<std::uint16_t>{Tracked::NAME, Tracked::COUNT,
                                                           Tracked::NAME | Tracked::COUNT, 0}));
     EXPECT_EQ(c.model().applied,
@@ -214,7 +205,7 @@ struct Parent {
 TEST(Component, ParentPassesDownAndChildAnswersUp) {
     Controller<Parent> p(Parent{});
     for (int i = 1; i <= 3; ++i) ASSERT_TRUE(p.sender().send(i));
-    ASSERT_TRUE(run_until([&] { return p.model().answers.size() == 3; }));
+    ASSERT_TRUE(iterate_until([&] { return p.model().answers.size() == 3; }));
     EXPECT_EQ(p.model().answers, (std::vector<std::string>{"pong 1", "pong 2", "pong 3"}));
 }
 
@@ -264,7 +255,7 @@ TEST(Component, NestedMainLoopDoesNotReenterTheHandler) {
     Controller<Recorder> other{Recorder(&other_log)};
     Controller<Nesting> c(Nesting{{}, other.sender(), &other_log});
     ASSERT_TRUE(c.sender().send(Nesting::Block{}));
-    ASSERT_TRUE(run_until([&] { return c.model().log.size() == 5; }));
+    ASSERT_TRUE(iterate_until([&] { return c.model().log.size() == 5; }));
     EXPECT_EQ(c.model().log,
               (std::vector<std::string>{"block", "block done", "view", "later", "view"}));
     EXPECT_EQ(other_log, (std::vector<std::string>{"init", "add 1", "view 1"}));

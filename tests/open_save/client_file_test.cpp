@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/files.hpp"
+#include "support/files.hpp"
 #include "open_save/client_file.hpp"
 #include "open_save/write_file.hpp"
 #include "support/capture_sink.hpp"

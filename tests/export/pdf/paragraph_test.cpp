@@ -8,7 +8,7 @@
 #include "export/pdf/layout/table.hpp"
 #include "export/pdf/paragraphs.hpp"
 #include "export/pdf/report_cell.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "pdf_test_kit.hpp"
 
 namespace tvk310_exporter::exports::pdf {
