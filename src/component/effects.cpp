@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "component/gtk_file_chooser.hpp"
+#include "component/native_file_chooser.hpp"
 
 namespace tvk310_exporter::component {
 namespace {
@@ -28,7 +28,7 @@ Effects::Effects() : Effects(missing_effects(), missing_effects(), missing_effec
 
 struct GuiEffects::Parts {
     explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}
-    GtkFileChooser file_chooser;
+    NativeFileChooser file_chooser;
     platform::MessageWarningBox warning_box;
     platform::SystemOpener opener;
     platform::SystemClock clock;

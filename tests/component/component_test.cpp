@@ -1,5 +1,6 @@
 // The component layer without a display: the GLib main context stands in for the GTK main loop.
 #include "component/component.hpp"
+#include "component/main_loop.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -15,19 +16,6 @@
 
 namespace tvk310_exporter::component {
 namespace {
-
-// Iterates the default main context until `done` holds or ten seconds have passed (generous: a
-// loaded machine may not run this process for a while; a pass returns as soon as it holds).
-template <class Pred>
-bool run_until(Pred done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return true;
-}
 
 // Records every update and view; "Again" sends itself "Echo" before it returns.
 struct Recorder {

@@ -5,7 +5,7 @@
 
 namespace tvk310_exporter::component {
 
-class GtkFileChooser : public platform::FileChooser {
+class NativeFileChooser : public platform::FileChooser {
 public:
     // Builds the dialog with no parent window, adds the filters (the first made current), sets
     // the title and suggested name when given, shows it and returns. The dialog lives until it

@@ -1,4 +1,4 @@
-#include "component/gtk_file_chooser.hpp"
+#include "component/native_file_chooser.hpp"
 
 #include <gtkmm/filechoosernative.h>
 #include <gtkmm/dialog.h>
@@ -8,7 +8,7 @@
 
 namespace tvk310_exporter::component {
 
-void GtkFileChooser::choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) {
+void NativeFileChooser::choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) {
     Gtk::init_gtkmm_internals();
     auto action = request.action == platform::ChooserAction::Save ? Gtk::FileChooser::Action::SAVE
                                                                   : Gtk::FileChooser::Action::OPEN;
