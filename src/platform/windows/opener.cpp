@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include "platform/opener.hpp"
@@ -7,11 +8,21 @@
 namespace tvk310_exporter::platform {
 
 std::expected<void, std::string> open_with_default_app(const std::filesystem::path& file) {
-    // The shell's "open" verb on the file itself: no command line is built from the path.
-    HINSTANCE result = ShellExecuteW(nullptr, L"open", file.wstring().c_str(), nullptr, nullptr,
-                                     SW_SHOWNORMAL);
-    if (reinterpret_cast<INT_PTR>(result) > 32) return {};
-    return std::unexpected(win::error_text(GetLastError()));
+    // The shell may hand the file to an extension, which needs COM on this thread.
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const std::wstring path = file.wstring();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // Done before returning: the caller may be a thread that ends right after.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = path.c_str();  // the file itself: no command line is built from the path
+    info.nShow = SW_SHOWNORMAL;
+    BOOL started = ShellExecuteExW(&info);
+    DWORD error = started ? ERROR_SUCCESS : GetLastError();
+    if (SUCCEEDED(com)) CoUninitialize();
+    if (started) return {};
+    return std::unexpected(win::error_text(error));
 }
 
 }  // namespace tvk310_exporter::platform
