@@ -17,7 +17,8 @@
 // own sender, its output, its children's senders, the effects), which a test fills with recording
 // receivers (tests/support), so every message can be driven without a display. The view step
 // reads the model only. A model with a public `ChangeMask` member named `changes` has it cleared
-// by the controller after every view step, the initial one included.
+// by the controller after every view step, the initial one included; a mark that must outlive
+// a view pass (cleared by a message of its own) lives in a mask of another name.
 //
 // `Controller<C>` owns the model, the widgets and the component's mailbox. Its senders post from
 // any thread; the mailbox is drained on the GLib default main context (the GTK main loop), one
