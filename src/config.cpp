@@ -1,12 +1,12 @@
 #include "config.hpp"
 
 #include <cstdint>
-#include <fstream>
 #include <cstdio>
 #include <optional>
 #include <system_error>
 
 #include "log/log.hpp"
+#include "platform/file_writer.hpp"
 #include "ron/ron.hpp"
 #include "state/state.hpp"
 #include "text/utf8.hpp"
@@ -23,13 +23,14 @@ std::filesystem::path config_path() { return state::APP_DATA_DIR() / "config.ron
 
 auto logger() { return log::get("tvk310_exporter::config"); }
 
+// The whole file replaced in one step; the system's reason goes to the log, the caller gets the
+// fixed text.
 std::expected<void, std::string> write_whole(const std::filesystem::path& path,
                                              const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return std::unexpected(std::string(kWriteFailed));
-    out << text;
-    out.flush();
-    if (!out) return std::unexpected(std::string(kWriteFailed));
+    if (auto written = platform::write_file(path, text); !written) {
+        logger()->debug("{}", written.error());
+        return std::unexpected(std::string(kWriteFailed));
+    }
     return {};
 }
 

@@ -13,7 +13,7 @@
 #include "models/autos.hpp"
 #include "models/clients.hpp"
 #include "open_save/client_file.hpp"
-#include "open_save/write_file.hpp"
+#include "platform/file_writer.hpp"
 
 using namespace tvk310_exporter;
 using models::autos::AutoWrapper;
@@ -113,7 +113,7 @@ void BM_SaveClientFile(benchmark::State& state) {
 
 void BM_WriteFileOnly(benchmark::State& state) {
     for (auto _ : state) {
-        auto written = open_save::write_file(data().dir / "raw.client", data().text);
+        auto written = platform::write_file(data().dir / "raw.client", data().text);
         if (!written) state.SkipWithError(written.error().c_str());
     }
     set_bytes(state);
@@ -142,7 +142,7 @@ void BM_ReadClientText(benchmark::State& state) {
 
 void BM_OpenClientFile(benchmark::State& state) {
     const fs::path path = data().dir / "open.client";
-    (void)open_save::write_file(path, data().text);
+    (void)platform::write_file(path, data().text);
     // The reader names the path on the standard error stream each time; keep it out of the figures.
     std::fflush(stderr);
     const int saved_stderr = ::dup(2);

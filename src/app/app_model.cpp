@@ -22,7 +22,7 @@ bool AppModel::update(AppMsg msg, const component::Sender<AppMsg>&) {
     return !std::holds_alternative<Quit>(msg);
 }
 
-void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) {
+void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) const {
     widgets.window->set_title(title_);
 }
 

@@ -43,7 +43,7 @@ public:
     // False only for Quit.
     bool update(AppMsg msg, const component::Sender<AppMsg>& self);
     // Applies the title on every pass.
-    void view(Widgets& widgets, const component::Sender<AppMsg>& self);
+    void view(Widgets& widgets, const component::Sender<AppMsg>& self) const;
 
 private:
     std::string title_;

@@ -18,7 +18,7 @@
 
 #include "support/files.hpp"
 #include "open_save/client_file.hpp"
-#include "open_save/write_file.hpp"
+#include "platform/file_writer.hpp"
 #include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::open_save {
@@ -317,7 +317,8 @@ TEST_F(ClientFile, OpenFailuresCallNothing) {
 TEST_F(ClientFile, FolderThatDoesNotExistFailsToCreateTheFile) {
     const auto saved = save_client_file(dir_ / "none" / "site", "c", {}, {});
     ASSERT_FALSE(saved.has_value());
-    EXPECT_EQ(saved.error(), "Failed to create file: No such file or directory");
+    EXPECT_EQ(saved.error(), fmt::format("Cannot create a file in \"{}\": No such file or directory",
+                                         (dir_ / "none").string()));
 }
 
 // Writes fail once the file would grow past `bytes` (EFBIG), for root as for anyone.
@@ -350,7 +351,7 @@ TEST_F(ClientFile, FailedSaveKeepsTheOldFileWhole) {
         saved = save_client_file(dir_ / "site", "new", f.autos, f.machines);
     }
     ASSERT_FALSE(saved.has_value());
-    EXPECT_EQ(saved.error(), "File too large");
+    EXPECT_TRUE(saved.error().ends_with(": File too large")) << saved.error();
     const std::string now = read_file(dir_ / "site.client");
     EXPECT_TRUE(now == old) << now.size() << " bytes instead of " << old.size();
     EXPECT_EQ(names(), std::vector<std::string>{"site.client"}) << "the temporary file stays";
@@ -372,7 +373,7 @@ TEST_F(ClientFile, SaveStoppedAtAnyPointLeavesTheOldOrTheNewFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves without end, alternating the two contents, until it is killed.
-            for (unsigned i = 0;; ++i) (void)write_file(target, i % 2 ? a : b);
+            for (unsigned i = 0;; ++i) (void)platform::write_file(target, i % 2 ? a : b);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
         ::kill(child, SIGKILL);

@@ -1,0 +1,47 @@
+#include "component/native_file_chooser.hpp"
+
+#include <gtkmm/filechoosernative.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/filefilter.h>
+#include <gtkmm/init.h>
+#include <glibmm/main.h>
+
+namespace tvk310_exporter::component {
+
+void NativeFileChooser::choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) {
+    Gtk::init_gtkmm_internals();
+    auto action = request.action == platform::ChooserAction::Save ? Gtk::FileChooser::Action::SAVE
+                                                                  : Gtk::FileChooser::Action::OPEN;
+    auto dialog = Gtk::FileChooserNative::create(request.title, action);
+    dialog->set_modal(true);
+    for (std::size_t i = 0; i < request.filters.size(); ++i) {
+        const auto& f = request.filters[i];
+        auto filter = Gtk::FileFilter::create();
+        filter->set_name(f.name);
+        for (const auto& suffix : f.suffixes) filter->add_suffix(suffix);
+        for (const auto& pattern : f.patterns) filter->add_pattern(pattern);
+        dialog->add_filter(filter);
+        if (i == 0) dialog->set_filter(filter);
+    }
+    if (request.suggested_name && request.action == platform::ChooserAction::Save)
+        dialog->set_current_name(*request.suggested_name);
+
+    // The dialog keeps itself through the handler until it has answered; it is let go outside
+    // its own signal.
+    auto* keep = new Glib::RefPtr<Gtk::FileChooserNative>(dialog);
+    dialog->signal_response().connect([keep, on_answer = std::move(on_answer)](int response) {
+        platform::ChooserAnswer answer;
+        answer.response = response == Gtk::ResponseType::ACCEPT ? platform::ChooserResponse::Accept
+                                                                : platform::ChooserResponse::Cancel;
+        if (auto file = (*keep)->get_file()) {
+            platform::ChosenFile chosen{file->get_uri(), std::nullopt};
+            if (std::string path = file->get_path(); !path.empty()) chosen.path = path;
+            answer.file = std::move(chosen);
+        }
+        Glib::signal_idle().connect_once([keep] { delete keep; });
+        on_answer(std::move(answer));
+    });
+    dialog->show();
+}
+
+}  // namespace tvk310_exporter::component
