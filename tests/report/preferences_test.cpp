@@ -134,6 +134,8 @@ TEST(PreferenceReaders, AcceptAndRejectByTheSameRules) {
          std::nullopt},
         {"toml, a raw control character", Form::Toml,
          "contractor_address = \"a\x7f\"\ncontractor_contact_details = \"b\"\n", std::nullopt},
+        {"toml, a key outside ASCII", Form::Toml,
+         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n\xC5\xBE = 1\n", std::nullopt},
         {"toml, invalid UTF-8", Form::Toml,
          "contractor_address = \"\xC3\x28\"\ncontractor_contact_details = \"b\"\n", std::nullopt},
         // RON
