@@ -1,13 +1,14 @@
 // Fuzz target for the TOML readers of both preference records ("config.toml") and the reader
-// of ".cprefs" files. Every input must give a record or one
-// error, never a crash or a sanitizer report; what reads must write back to a text that reads
-// again equal and writes again the same bytes.
+// of ".cprefs" files. Every input must give a record or one error, never a crash or a
+// sanitizer report; what reads must write back to a text that reads again equal and writes
+// again the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "round_trip.hpp"
 #include "report/io.hpp"
 #include "report/preferences.hpp"
 
@@ -15,23 +16,10 @@ using namespace tvk310_exporter::report;
 
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-  __builtin_printf("round trip broken: %s\n", what);
-  std::abort();
-}
-
 template <class Read, class Write>
 void check_round_trip(std::string_view text, Read read, Write write, const char* what) {
-  const auto first = read(text);
-  if (!first) {
-    if (first.error().empty()) fail("error without text");
-    return;
-  }
-  const std::string written = write(*first);
-  const auto second = read(written);
-  if (!second) fail(what);
-  if (!(*second == *first)) fail(what);
-  if (write(*second) != written) fail(what);
+  tvk310_exporter::fuzz::check_round_trip(text, read, write, what,
+                                          [](const std::string& error) { return !error.empty(); });
 }
 
 }  // namespace
