@@ -13,6 +13,8 @@ namespace tvk310_exporter::report {
 namespace {
 
 using test::CleanState;
+
+class ReportFormStore : public CleanState {};
 using test::ScopedClock;
 using test::ScopedZone;
 
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"an instrument index beyond the group changes nothing", "used_instruments",
                   {"3;a:_:b"}, ReportForm{}}));
 
-TEST_F(CleanState, AnUnknownFieldNameIsAProgrammingError) {
+TEST_F(ReportFormStore, AnUnknownFieldNameIsAProgrammingError) {
     ReportForm form;
     try {
         set_form_field(form, "client_adress", "x");
@@ -104,7 +106,7 @@ TEST_F(CleanState, AnUnknownFieldNameIsAProgrammingError) {
     EXPECT_EQ(form, ReportForm{});
 }
 
-TEST_F(CleanState, StoreReportFormOnAnEmptyStoreStoresNothing) {
+TEST_F(ReportFormStore, StoreReportFormOnAnEmptyStoreStoresNothing) {
     ReportForm form;
     form.notes = "x";
     EXPECT_FALSE(store_report_form(form));
@@ -113,7 +115,7 @@ TEST_F(CleanState, StoreReportFormOnAnEmptyStoreStoresNothing) {
     EXPECT_FALSE(REPORT_FORM().get().has_value());
 }
 
-TEST_F(CleanState, EveryFieldChangeReplacesTheStoredFormUnderItsKey) {
+TEST_F(ReportFormStore, EveryFieldChangeReplacesTheStoredFormUnderItsKey) {
     REPORT_FORM().set(std::pair{FormKey{"1", "A"}, ReportForm{}});
     ReportForm form;
     set_form_field(form, "order_number", "42");
@@ -194,14 +196,14 @@ models::clients::Client client(std::string code, std::string name) {
     return c;
 }
 
-class FillDefaults : public CleanState {
+class FillReportDefaults : public CleanState {
 protected:
     ScopedZone zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
     // 23:30 UTC on 7 March 2024 is already the 8th in local time.
     ScopedClock clock_{1709854200};
 };
 
-TEST_F(FillDefaults, FillsFromMeasurementsTesterClientAndToday) {
+TEST_F(FillReportDefaults, FillsFromMeasurementsTesterClientAndToday) {
     state::SELECTED_SERIAL().set(state::QzSerialInfo{"TK 310 - 2231", "COM3"});
     ReportForm form;
     form.test_in_accordance_with[0] = {true, "IEC 61010"};
@@ -220,7 +222,7 @@ TEST_F(FillDefaults, FillsFromMeasurementsTesterClientAndToday) {
     EXPECT_EQ(form, expected);
 }
 
-TEST_F(FillDefaults, WithoutMeasurementsOrTesterThoseFieldsStay) {
+TEST_F(FillReportDefaults, WithoutMeasurementsOrTesterThoseFieldsStay) {
     for (const auto& tester : {std::optional<state::QzSerialInfo>(),
                                std::optional<state::QzSerialInfo>({"TK310-2231", "COM1"})}) {
         state::SELECTED_SERIAL().set(tester);
@@ -235,14 +237,14 @@ TEST_F(FillDefaults, WithoutMeasurementsOrTesterThoseFieldsStay) {
     }
 }
 
-TEST_F(FillDefaults, ATesterNameWithMoreDashesGivesTheFirstTwoPieces) {
+TEST_F(FillReportDefaults, ATesterNameWithMoreDashesGivesTheFirstTwoPieces) {
     state::SELECTED_SERIAL().set(state::QzSerialInfo{"TK - 310 - 2231", "COM1"});
     ReportForm form;
     fill_report_defaults(form, client("", ""), measured({}));
     EXPECT_EQ(form.used_instruments[0], (Instrument{"TK", "310"}));
 }
 
-TEST_F(FillDefaults, AnUnsetFirstMeasurementLeavesTheDatesAndNumber) {
+TEST_F(FillReportDefaults, AnUnsetFirstMeasurementLeavesTheDatesAndNumber) {
     ReportForm form;
     fill_report_defaults(form, client("", ""), measured({1240428288, 1709820309}));
     EXPECT_EQ(form.start_of_testing, "");
@@ -250,7 +252,7 @@ TEST_F(FillDefaults, AnUnsetFirstMeasurementLeavesTheDatesAndNumber) {
     EXPECT_EQ(form.report_number, "");
 }
 
-TEST_F(FillDefaults, OpeningAFormKeysItByCodeAndName) {
+TEST_F(FillReportDefaults, OpeningAFormKeysItByCodeAndName) {
     REPORT_PREFERENCES().set({"Contractor", "Engineer", std::nullopt});
     CLIENT_PREFERENCES().set({"Client street", "Mr. Client", std::nullopt});
 
@@ -273,7 +275,7 @@ TEST_F(FillDefaults, OpeningAFormKeysItByCodeAndName) {
     EXPECT_EQ(again.contractor_address, "Contractor");
 }
 
-TEST_F(FillDefaults, AnEmptyStoreIsNoFormEvenForAnEmptyKey) {
+TEST_F(FillReportDefaults, AnEmptyStoreIsNoFormEvenForAnEmptyKey) {
     REPORT_PREFERENCES().set({"Contractor", "Engineer", std::nullopt});
     CLIENT_PREFERENCES().set({"Client street", "Mr. Client", std::nullopt});
     ReportForm form = open_report_form(measured({1709820309}, "", ""), client("5", "E"));

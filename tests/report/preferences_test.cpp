@@ -17,6 +17,8 @@ namespace tvk310_exporter::report {
 namespace {
 
 using test::CleanState;
+
+class PreferenceFiles : public CleanState {};
 using test::put;
 using test::slurp;
 
@@ -25,7 +27,7 @@ std::filesystem::path data(const char* name) { return state::APP_DATA_DIR() / na
 // Quotes, backslashes, LF, CR, tab, DEL, another control character and Czech.
 const std::string kAwkward = "Na \"Hradě\" 5\\6\nPříliš\r\nžluťoučký\tkůň\x7f|\x01|\x1f end";
 
-TEST_F(CleanState, ConfigTomlHasExactlyTwoOrThreeLines) {
+TEST_F(PreferenceFiles, ConfigTomlHasExactlyTwoOrThreeLines) {
     ASSERT_TRUE(save_report_preferences({"Main 1\nTown", "Eng. \"Q\" \\ 2", std::nullopt}));
     EXPECT_EQ(slurp(data("config.toml")),
               "contractor_address = \"Main 1\\nTown\"\n"
@@ -49,7 +51,7 @@ TEST(ClientPreferencesText, ExactRonAndCprefsShapes) {
               "{\"client\":\"\",\"client_representative\":\"\",\"imported_from\":\"x.cprefs\"}");
 }
 
-TEST_F(CleanState, AwkwardTextsReadBackEqualInAllThreeForms) {
+TEST_F(PreferenceFiles, AwkwardTextsReadBackEqualInAllThreeForms) {
     const ReportPreferences report{kAwkward, "b\\\\\"\n\n", kAwkward};
     ASSERT_TRUE(save_report_preferences(report));
     EXPECT_EQ(load_report_preferences(), report);
@@ -178,14 +180,14 @@ TEST(PreferenceReaders, AcceptAndRejectByTheSameRules) {
     for (const auto& c : cases) EXPECT_EQ(read(c), c.expected) << c.what;
 }
 
-TEST_F(CleanState, NoConfigTomlGivesTheDefaultAndCreatesNothing) {
+TEST_F(PreferenceFiles, NoConfigTomlGivesTheDefaultAndCreatesNothing) {
     EXPECT_EQ(load_report_preferences(), ReportPreferences{});
     EXPECT_FALSE(std::filesystem::exists(data("config.toml")));
     EXPECT_EQ(load_client_preferences(client_preferences_path()), ClientPreferences{});
     EXPECT_FALSE(std::filesystem::exists(client_preferences_path()));
 }
 
-TEST_F(CleanState, UnusableFilesGiveTheDefaultAndStayAsTheyAre) {
+TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultAndStayAsTheyAre) {
     const std::vector<std::string> bad = {
         "contractor_address = \"a\"\n",                                          // a text missing
         "contractor_address = \"\xC3\"\ncontractor_contact_details = \"b\"\n",  // not UTF-8
@@ -201,7 +203,7 @@ TEST_F(CleanState, UnusableFilesGiveTheDefaultAndStayAsTheyAre) {
     EXPECT_EQ(load_report_preferences(), ReportPreferences{});
 }
 
-TEST_F(CleanState, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
+TEST_F(PreferenceFiles, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
     put(data("config.toml"), "zz = \"x\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
     auto prefs = load_report_preferences();
     EXPECT_EQ(prefs, (ReportPreferences{"a", "b", std::nullopt}));
@@ -209,7 +211,7 @@ TEST_F(CleanState, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
     EXPECT_EQ(slurp(data("config.toml")), "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
 }
 
-TEST_F(CleanState, OnlyTheExtensionRonInSmallLettersIsReadAsRon) {
+TEST_F(PreferenceFiles, OnlyTheExtensionRonInSmallLettersIsReadAsRon) {
     const std::string ron = client_preferences_ron({"a", "b", std::nullopt});
     const std::string toml = "client = \"a\"\nclient_representative = \"b\"\n";
     const ClientPreferences ab{"a", "b", std::nullopt};
@@ -225,7 +227,7 @@ TEST_F(CleanState, OnlyTheExtensionRonInSmallLettersIsReadAsRon) {
     EXPECT_EQ(load_client_preferences(data("lower.ron")), ClientPreferences{});
 }
 
-TEST_F(CleanState, AnUnreadableCprefsFailsLikeBrokenJson) {
+TEST_F(PreferenceFiles, AnUnreadableCprefsFailsLikeBrokenJson) {
     EXPECT_FALSE(import_client_preferences(data("missing.cprefs")));
     put(data("bad.cprefs"), "{\"client\":\"\xC3\",\"client_representative\":\"b\"}");
     EXPECT_FALSE(import_client_preferences(data("bad.cprefs")));
@@ -233,7 +235,7 @@ TEST_F(CleanState, AnUnreadableCprefsFailsLikeBrokenJson) {
     EXPECT_EQ(import_client_preferences(data("good.cprefs")), (ClientPreferences{"a", "b", std::nullopt}));
 }
 
-TEST_F(CleanState, AFailedSaveKeepsTheOldFileWhole) {
+TEST_F(PreferenceFiles, AFailedSaveKeepsTheOldFileWhole) {
     const std::string old_toml = "contractor_address = \"old\"\ncontractor_contact_details = \"x\"\n";
     put(data("config.toml"), old_toml);
     // Something in the way of the temporary file fails the write even for root.
@@ -245,7 +247,7 @@ TEST_F(CleanState, AFailedSaveKeepsTheOldFileWhole) {
     EXPECT_EQ(load_report_preferences(), (ReportPreferences{"old", "x", std::nullopt}));
 }
 
-TEST_F(CleanState, ASaveIntoAReadOnlyDataFolderKeepsTheOldFile) {
+TEST_F(PreferenceFiles, ASaveIntoAReadOnlyDataFolderKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const std::string old_ron = client_preferences_ron({"old", "x", std::nullopt});
     put(client_preferences_path(), old_ron);

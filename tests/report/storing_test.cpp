@@ -23,7 +23,7 @@ struct Box {
 };
 
 // The client header's two storing steps, with the boxes recorded instead of shown.
-class Storing : public test::CleanState {
+class StoringPreferences : public test::CleanState {
 protected:
     void SetUp() override {
         CleanState::SetUp();
@@ -58,7 +58,7 @@ protected:
     platform::BoxHandler previous_;
 };
 
-TEST_F(Storing, ReportPreferencesGoToTheFileAndTheStatic) {
+TEST_F(StoringPreferences, ReportPreferencesGoToTheFileAndTheStatic) {
     const ReportPreferences prefs{"Street 1\nTown", "Eng.", "logo.jpg"};
     store_report_preferences(prefs);
     EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
@@ -67,7 +67,7 @@ TEST_F(Storing, ReportPreferencesGoToTheFileAndTheStatic) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(Storing, ClientPreferencesGoToTheStaticAndTheFile) {
+TEST_F(StoringPreferences, ClientPreferencesGoToTheStaticAndTheFile) {
     const ClientPreferences prefs{"Client\nstreet", "Rep.", "a.cprefs"};
     store_client_preferences(prefs);
     EXPECT_EQ(CLIENT_PREFERENCES().get(), prefs);
@@ -76,7 +76,7 @@ TEST_F(Storing, ClientPreferencesGoToTheStaticAndTheFile) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(Storing, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNewStatic) {
+TEST_F(StoringPreferences, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNewStatic) {
     ::tvk310_exporter::test::ScopedCapture log;
     const std::string old_text = report_preferences_toml({"old", "old", std::nullopt});
     put(report_file(), old_text);
@@ -88,7 +88,7 @@ TEST_F(Storing, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNewStatic) {
     EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
 }
 
-TEST_F(Storing, AFailedClientWriteShowsTheBoxKeepsTheOldFileAndTheNewStatic) {
+TEST_F(StoringPreferences, AFailedClientWriteShowsTheBoxKeepsTheOldFileAndTheNewStatic) {
     ::tvk310_exporter::test::ScopedCapture log;
     const std::string old_text = client_preferences_ron({"old", "old", std::nullopt});
     put(client_preferences_path(), old_text);
