@@ -38,8 +38,10 @@ void for_each_field(F&& fn) {
     std::apply([&](const auto&... f) { (fn(f), ...); }, Record<R>::fields);
 }
 
-// Reads a record of text fields from any source that answers
-//   std::expected<std::optional<std::string>, std::string> text(key, optional)
+// What a source gives for one key.
+using Text = std::expected<std::optional<std::string>, std::string>;
+
+// Reads a record of text fields from any source that answers `Text text(key, optional)`
 // with the text, nothing when the key is absent (or none for an optional one), or the reason
 // the value is refused. A missing required text rejects the record.
 template <class R, class Source>

@@ -15,7 +15,7 @@ namespace {
 
 using models::detail::Record;
 
-using Text = std::expected<std::optional<std::string>, std::string>;
+using detail::Text;
 
 struct RonSource {
     const state::ron::Value& record;

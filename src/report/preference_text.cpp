@@ -17,7 +17,7 @@ namespace {
 
 using models::detail::Record;
 
-using Text = std::expected<std::optional<std::string>, std::string>;
+using detail::Text;
 
 // A JSON string is a TOML basic string too, except that TOML also forbids a raw DEL.
 void append_toml_string(std::string& out, std::string_view text) {
