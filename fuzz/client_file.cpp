@@ -9,16 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "round_trip.hpp"
 #include "open_save/client_file.hpp"
 
 using namespace tvk310_exporter;
 
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-  __builtin_printf("round trip broken: %s\n", what);
-  std::abort();
-}
+using tvk310_exporter::fuzz::fail;
 
 std::string one_line(std::string text) {
   std::replace(text.begin(), text.end(), '\r', ' ');
