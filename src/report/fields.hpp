@@ -10,10 +10,10 @@
 
 #include <fmt/format.h>
 
-#include "models/detail/record.hpp"
+#include "record/record.hpp"
 #include "report/preferences.hpp"
 
-namespace tvk310_exporter::models::detail {
+namespace tvk310_exporter::record {
 
 using report::ClientPreferences, report::ReportPreferences;
 
@@ -26,11 +26,11 @@ TVK_RECORD(ClientPreferences, field("client", "client", &R::client),
            field("client_representative", "client_representative", &R::client_representative),
            field("imported_from", "imported_from", &R::imported_from));
 
-}  // namespace tvk310_exporter::models::detail
+}  // namespace tvk310_exporter::record
 
 namespace tvk310_exporter::report::detail {
 
-using models::detail::Record;
+using record::Record;
 
 // Calls `fn` with each field of R's table, in order.
 template <class R, class F>
@@ -46,7 +46,7 @@ using Text = std::expected<std::optional<std::string>, std::string>;
 // the value is refused. A missing required text rejects the record.
 template <class R, class Source>
 std::expected<R, std::string> read_fields(Source& source) {
-    static_assert(models::detail::field_count<R> == models::detail::aggregate_arity<R>(),
+    static_assert(record::field_count<R> == record::aggregate_arity<R>(),
                   "field table does not cover the record");
     R out{};
     std::string error;
@@ -54,7 +54,7 @@ std::expected<R, std::string> read_fields(Source& source) {
         if (!error.empty()) return;
         auto& member = out.*(f.member);
         constexpr bool optional =
-            models::detail::IsOptional<std::remove_cvref_t<decltype(member)>>::value;
+            record::IsOptional<std::remove_cvref_t<decltype(member)>>::value;
         auto got = source.text(f.key, optional);
         if (!got) {
             error = std::move(got.error());

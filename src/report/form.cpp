@@ -9,11 +9,11 @@
 
 #include <fmt/format.h>
 
-#include "models/detail/record.hpp"
+#include "record/record.hpp"
 #include "report/io.hpp"
-#include "utils/format.hpp"
+#include "convert/format.hpp"
 
-namespace tvk310_exporter::models::detail {
+namespace tvk310_exporter::record {
 
 using report::ReportForm;
 
@@ -46,7 +46,7 @@ TVK_RECORD(ReportForm, field("client_code", "client_code", &R::client_code),
 static_assert(field_count<ReportForm> == aggregate_arity<ReportForm>(),
               "field table does not cover the form");
 
-}  // namespace tvk310_exporter::models::detail
+}  // namespace tvk310_exporter::record
 
 namespace tvk310_exporter::report {
 namespace {
@@ -144,7 +144,7 @@ void set_form_field(ReportForm& form, std::string_view name, std::string value) 
                                          found = true)) ||
                    ...);
         },
-        models::detail::Record<ReportForm>::fields);
+        record::Record<ReportForm>::fields);
     if (!found) throw std::logic_error(fmt::format("Unknown field name: {}", name));
     store_report_form(form);
 }
@@ -178,10 +178,10 @@ std::optional<std::string> report_number(std::int64_t seconds) {
 
 void fill_report_defaults(ReportForm& form, const models::clients::Client& client,
                           const models::autos::AutoWrapper& test) {
-    if (auto dates = utils::measurement_dates_text(test.auto_)) {
+    if (auto dates = convert::measurement_dates_text(test.auto_)) {
         set_form_field(form, "start_of_testing", std::move(dates->first));
         set_form_field(form, "end_of_testing", std::move(dates->second));
-        if (auto range = utils::measurement_date_range(test.auto_)) {
+        if (auto range = convert::measurement_date_range(test.auto_)) {
             if (auto number = report_number(range->second)) {
                 set_form_field(form, "report_number", std::move(*number));
             }

@@ -7,22 +7,22 @@
 #include <fmt/format.h>
 
 #include "report/fields.hpp"
-#include "state/ron.hpp"
+#include "ron/ron.hpp"
 
 // The RON form of the client preferences.
 namespace tvk310_exporter::report {
 namespace {
 
-using models::detail::Record;
+using record::Record;
 
 using detail::Text;
 
 struct RonSource {
-    const state::ron::Value& record;
+    const ron::Value& record;
     Text text(std::string_view key, bool optional) const {
-        auto field = state::ron::optional_field(record, Record<ClientPreferences>::type_name, key);
+        auto field = ron::optional_field(record, Record<ClientPreferences>::type_name, key);
         if (!field) return std::unexpected(field.error());
-        const state::ron::Value* value = *field;
+        const ron::Value* value = *field;
         if (value == nullptr) return std::optional<std::string>();
         if (optional) {
             auto option = value->as_option();
@@ -30,7 +30,7 @@ struct RonSource {
             value = *option;
             if (value == nullptr) return std::optional<std::string>();
         }
-        if (value->kind != state::ron::Value::Kind::String)
+        if (value->kind != ron::Value::Kind::String)
             return std::unexpected(fmt::format("invalid type for `{}`, expected a string", key));
         return std::optional<std::string>(value->text);
     }
@@ -43,18 +43,18 @@ std::string client_preferences_ron(const ClientPreferences& preferences) {
     detail::for_each_field<ClientPreferences>([&](const auto& f) {
         const auto& value = preferences.*(f.member);
         if constexpr (requires { value.has_value(); }) {
-            fields.emplace_back(f.key, state::ron::write_optional_string(value));
+            fields.emplace_back(f.key, ron::write_optional_string(value));
         } else {
-            fields.emplace_back(f.key, state::ron::write_string(value));
+            fields.emplace_back(f.key, ron::write_string(value));
         }
     });
-    return state::ron::write_struct(fields);
+    return ron::write_struct(fields);
 }
 
 std::expected<ClientPreferences, std::string> read_client_preferences_ron(std::string_view text) {
-    auto value = state::ron::parse(text);
+    auto value = ron::parse(text);
     if (!value) return std::unexpected(value.error().message);
-    if (auto ok = state::ron::expect_struct(*value, Record<ClientPreferences>::type_name); !ok)
+    if (auto ok = ron::expect_struct(*value, Record<ClientPreferences>::type_name); !ok)
         return std::unexpected(ok.error());
     RonSource source{*value};
     return detail::read_fields<ClientPreferences>(source);

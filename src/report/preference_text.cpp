@@ -15,7 +15,7 @@
 namespace tvk310_exporter::report {
 namespace {
 
-using models::detail::Record;
+using record::Record;
 
 using detail::Text;
 
@@ -103,7 +103,7 @@ std::string client_preferences_cprefs(const ClientPreferences& preferences) {
 
 std::expected<ClientPreferences, std::string> read_client_preferences_cprefs(
     std::string_view text) {
-    auto record = models::detail::read_text<ClientPreferences>(text);
+    auto record = record::read_text<ClientPreferences>(text);
     if (!record) {
         const auto& e = record.error();
         return std::unexpected(fmt::format("{} at line {} column {}", e.message, e.line, e.column));

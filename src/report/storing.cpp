@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/message_box.hpp"
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/file_size_limit.hpp"
 #include "support/files.hpp"
 #include "open_save/client_file.hpp"
 #include "platform/file_writer.hpp"
@@ -321,25 +322,7 @@ TEST_F(ClientFile, FolderThatDoesNotExistFailsToCreateTheFile) {
                                          (dir_ / "none").string()));
 }
 
-// Writes fail once the file would grow past `bytes` (EFBIG), for root as for anyone.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST_F(ClientFile, FailedSaveKeepsTheOldFileWhole) {
     const Fixtures f;

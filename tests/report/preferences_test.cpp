@@ -12,6 +12,7 @@
 
 #include "report/preferences.hpp"
 #include "report/support.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace tvk310_exporter::report {
 namespace {
@@ -37,7 +38,9 @@ TEST_F(PreferenceFiles, ConfigTomlHasExactlyTwoOrThreeLines) {
               "contractor_address = \"\"\n"
               "contractor_contact_details = \"\\t\\r\\u007f\\u0002\"\n"
               "logo_display_filename = \"logo ž.jpg\"\n");
-    EXPECT_FALSE(std::filesystem::exists(data("config.toml.tmp")));
+    for (const auto& entry : std::filesystem::directory_iterator(state::APP_DATA_DIR()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "a temporary file stays: " << entry.path();
 }
 
 TEST(ClientPreferencesText, ExactRonAndCprefsShapes) {
@@ -238,9 +241,12 @@ TEST_F(PreferenceFiles, AnUnreadableCprefsFailsLikeBrokenJson) {
 TEST_F(PreferenceFiles, AFailedSaveKeepsTheOldFileWhole) {
     const std::string old_toml = "contractor_address = \"old\"\ncontractor_contact_details = \"x\"\n";
     put(data("config.toml"), old_toml);
-    // Something in the way of the temporary file fails the write even for root.
-    std::filesystem::create_directory(data("config.toml.tmp"));
-    auto saved = save_report_preferences({"new", "y", std::nullopt});
+    std::expected<void, std::string> saved;
+    {
+        // Nothing may be written: the save fails halfway, even for root.
+        ::tvk310_exporter::test::FileSizeLimit limit(0);
+        saved = save_report_preferences({"new", "y", std::nullopt});
+    }
     ASSERT_FALSE(saved);
     EXPECT_FALSE(saved.error().empty());
     EXPECT_EQ(slurp(data("config.toml")), old_toml);

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 #include "report/storing.hpp"
 #include "report/support.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::report {
@@ -37,21 +38,17 @@ protected:
         CleanState::TearDown();
     }
     static std::filesystem::path report_file() { return state::APP_DATA_DIR() / "config.toml"; }
-    // The temporary file of a save cannot be made where a folder stands.
-    static void block(const std::filesystem::path& file) {
-        auto temp = file;
-        temp += ".tmp";
-        std::filesystem::create_directory(temp);
-    }
     void expect_failure_box(::tvk310_exporter::test::ScopedCapture& log) {
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].kind, platform::BoxKind::Warning);
         EXPECT_EQ(boxes_[0].title, lang::tr("WARNING"));
-        EXPECT_EQ(boxes_[0].text, lang::tr("ERROR") + "\nIs a directory");
+        EXPECT_TRUE(boxes_[0].text.starts_with(lang::tr("ERROR") + "\nCannot write "))
+            << boxes_[0].text;
+        EXPECT_TRUE(boxes_[0].text.ends_with(": File too large")) << boxes_[0].text;
         auto errors = log->messages("tvk310_exporter::headers::client_header",
                                            spdlog::level::err);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("Is a directory"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("File too large"), std::string::npos) << errors[0];
     }
 
     std::vector<Box> boxes_;
@@ -80,9 +77,11 @@ TEST_F(StoringPreferences, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNew
     ::tvk310_exporter::test::ScopedCapture log;
     const std::string old_text = report_preferences_toml({"old", "old", std::nullopt});
     put(report_file(), old_text);
-    block(report_file());
     const ReportPreferences prefs{"new", "new", std::nullopt};
-    store_report_preferences(prefs);
+    {
+        ::tvk310_exporter::test::FileSizeLimit limit(0);
+        store_report_preferences(prefs);
+    }
     expect_failure_box(log);
     EXPECT_EQ(slurp(report_file()), old_text);
     EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
@@ -92,9 +91,11 @@ TEST_F(StoringPreferences, AFailedClientWriteShowsTheBoxKeepsTheOldFileAndTheNew
     ::tvk310_exporter::test::ScopedCapture log;
     const std::string old_text = client_preferences_ron({"old", "old", std::nullopt});
     put(client_preferences_path(), old_text);
-    block(client_preferences_path());
     const ClientPreferences prefs{"new", "new", std::nullopt};
-    store_client_preferences(prefs);
+    {
+        ::tvk310_exporter::test::FileSizeLimit limit(0);
+        store_client_preferences(prefs);
+    }
     expect_failure_box(log);
     EXPECT_EQ(slurp(client_preferences_path()), old_text);
     EXPECT_EQ(CLIENT_PREFERENCES().get(), prefs);

@@ -25,10 +25,10 @@ namespace tvk310_exporter::report {
 
 // Readable failures: the records' debug text.
 inline void PrintTo(const ReportPreferences& p, std::ostream* os) {
-    *os << models::detail::debug_string(p);
+    *os << record::debug_string(p);
 }
 inline void PrintTo(const ClientPreferences& p, std::ostream* os) {
-    *os << models::detail::debug_string(p);
+    *os << record::debug_string(p);
 }
 
 }  // namespace tvk310_exporter::report
