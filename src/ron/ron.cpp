@@ -441,6 +441,8 @@ std::optional<const Value*> Value::as_option() const {
     return std::nullopt;
 }
 
+Value::Value() = default;
+
 std::expected<Value, Error> parse(std::string_view text) { return Parser(text).document(); }
 
 std::expected<void, std::string> expect_struct(const Value& record, std::string_view name) {

@@ -34,6 +34,10 @@ struct Value {
         Map,         // {k: v, ...}
     };
 
+    // Declared here and defaulted in ron.cpp: clang 14 cannot otherwise decide whether a Value
+    // is default-constructible while the pairs of Values below are being formed.
+    Value();
+
     Kind kind = Kind::Tuple;
     bool boolean = false;
     bool is_float = false;
