@@ -3,6 +3,7 @@
 #include <pango/pango.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -28,6 +29,7 @@ template <class... Args>
     const std::string message = fmt::format(format, std::forward<Args>(args)...);
     log::get(LOG_TARGET)->error("{}", message);
     log::get(LOG_TARGET)->flush();
+    std::fprintf(stderr, "%s\n", message.c_str());
     std::abort();
 }
 
@@ -227,8 +229,15 @@ GObject* new_row(GType type, std::span<const PropInit> values) {
     if (values.size() > MOST) fault("{} values for one row", values.size());
     const char* names[MOST];
     GValue gvalues[MOST] = {};
+    // GObject would only warn about these and go on; here they stop the program.
+    auto* klass = static_cast<GObjectClass*>(g_type_class_ref(type));
     for (std::size_t i = 0; i < values.size(); ++i) {
         names[i] = values[i].name;
+        GParamSpec* pspec = g_object_class_find_property(klass, values[i].name);
+        if (pspec == nullptr) fault("{}: no property \"{}\"", g_type_name(type), values[i].name);
+        if (pspec->value_type != value_type(static_cast<PropKind>(values[i].value.index())))
+            fault("{}: property \"{}\" given a value of another type", g_type_name(type),
+                  values[i].name);
         GValue& v = gvalues[i];
         std::visit(
             [&v](const auto& x) {
@@ -258,6 +267,7 @@ GObject* new_row(GType type, std::span<const PropInit> values) {
     GObject* object =
         g_object_new_with_properties(type, static_cast<guint>(values.size()), names, gvalues);
     for (std::size_t i = 0; i < values.size(); ++i) g_value_unset(&gvalues[i]);
+    g_type_class_unref(klass);
     return object;
 }
 

@@ -95,7 +95,8 @@ using WrapFactory = Glib::ObjectBase* (*)(GObject*);
 // GType; a type of that name existing already aborts.
 GType register_row_type(RowTypeIndex index, WrapFactory wrap);
 
-// A value given to a constructor: the alternative must match the property's kind.
+// A value given to a constructor: the alternatives stand in PropKind order, and the one given
+// must be the property's kind.
 using PropValue = std::variant<std::string, std::uint64_t, std::int64_t, std::int32_t,
                                std::uint32_t, bool>;
 struct PropInit {
