@@ -229,15 +229,23 @@ GObject* new_row(GType type, std::span<const PropInit> values) {
     if (values.size() > MOST) fault("{} values for one row", values.size());
     const char* names[MOST];
     GValue gvalues[MOST] = {};
-    // GObject would only warn about these and go on; here they stop the program.
-    auto* klass = static_cast<GObjectClass*>(g_type_class_ref(type));
+    // GObject would only warn about these and go on; here they stop the program. Checked
+    // against the type's own table, which needs no lock, unlike GObject's property pool.
+    const TypeInfo* info = nullptr;
+    for (const TypeInfo& candidate : infos())
+        if (candidate.type == type && type != 0) info = &candidate;
+    if (info == nullptr) fault("{} is no row type", g_type_name(type));
+    std::size_t next = 0;  // constructors give the properties in table order
     for (std::size_t i = 0; i < values.size(); ++i) {
         names[i] = values[i].name;
-        GParamSpec* pspec = g_object_class_find_property(klass, values[i].name);
-        if (pspec == nullptr) fault("{}: no property \"{}\"", g_type_name(type), values[i].name);
-        if (pspec->value_type != value_type(static_cast<PropKind>(values[i].value.index())))
-            fault("{}: property \"{}\" given a value of another type", g_type_name(type),
-                  values[i].name);
+        const auto props = info->spec->props;
+        std::size_t at = next < props.size() && std::strcmp(props[next].name, names[i]) == 0 ? next : props.size();
+        for (std::size_t j = 0; at == props.size() && j < props.size(); ++j)
+            if (std::strcmp(props[j].name, names[i]) == 0) at = j;
+        if (at == props.size()) fault("{}: no property \"{}\"", info->type_name, names[i]);
+        if (props[at].kind != static_cast<PropKind>(values[i].value.index()))
+            fault("{}: property \"{}\" given a value of another type", info->type_name, names[i]);
+        next = at + 1;
         GValue& v = gvalues[i];
         std::visit(
             [&v](const auto& x) {
@@ -267,7 +275,6 @@ GObject* new_row(GType type, std::span<const PropInit> values) {
     GObject* object =
         g_object_new_with_properties(type, static_cast<guint>(values.size()), names, gvalues);
     for (std::size_t i = 0; i < values.size(); ++i) g_value_unset(&gvalues[i]);
-    g_type_class_unref(klass);
     return object;
 }
 
@@ -307,6 +314,12 @@ bool RowObject::get_bool(const char* property) const {
 }
 
 std::string markup_safe(std::string text) {
+    // Bytes that are no UTF-8 make a label refuse the whole text: they become U+FFFD.
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        text = valid;
+        g_free(valid);
+    }
     if (text.find_first_of("&<") == std::string::npos) return text;
     if (pango_parse_markup(text.data(), static_cast<int>(text.size()), 0, nullptr, nullptr,
                            nullptr, nullptr))

@@ -102,6 +102,7 @@ using PropValue = std::variant<std::string, std::uint64_t, std::int64_t, std::in
 struct PropInit {
     const char* name;
     PropValue value;
+    bool markup_checked = false;  // a text built from checked parts: make_row leaves it
 };
 
 // A new object of the type with the given properties (a new reference).
@@ -135,7 +136,7 @@ Glib::ObjectBase* wrap_row(GObject* object) {
 
 // Every text that a constructor stores: kept when it is valid Pango markup or holds neither "&"
 // nor "<"; otherwise escaped (five escapes, small-print tags kept), so that a markup label never
-// refuses it.
+// refuses it. Bytes that are no UTF-8 become U+FFFD.
 std::string markup_safe(std::string text);
 
 // A new row of T with `values`, every text passed through `markup_safe` first.
@@ -146,7 +147,8 @@ Glib::RefPtr<T> make_row(std::initializer_list<PropInit> values) {
     std::size_t n = 0;
     for (const PropInit& v : values) {
         safe[n] = v;
-        if (auto* text = std::get_if<std::string>(&safe[n].value)) *text = markup_safe(std::move(*text));
+        auto* text = std::get_if<std::string>(&safe[n].value);
+        if (text && !v.markup_checked) *text = markup_safe(std::move(*text));
         if (++n == MOST) break;
     }
     return adopt_row<T>(new_row(T::get_base_type(), std::span<const PropInit>(safe, n)));

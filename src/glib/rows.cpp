@@ -124,14 +124,13 @@ Glib::RefPtr<StepRowObject> StepRowObject::create(const std::string& id,
                                                   const std::string& function,
                                                   const std::string& status, std::uint64_t index,
                                                   const StepRowState& state, std::uint64_t hash) {
-    std::string shown_status = lang::tr(status);
-    if (state.passed)
-        shown_status = colour_span(*state.passed ? OK_COLOUR : NOT_OK_COLOUR, markup_safe(shown_status));
+    std::string shown_status = markup_safe(lang::tr(status));
+    if (state.passed) shown_status = colour_span(*state.passed ? OK_COLOUR : NOT_OK_COLOUR, shown_status);
     return make_row<StepRowObject>({
         {"id", id},
         {"standard", lang::tr(standard)},
         {"function", function},
-        {"status", std::move(shown_status)},
+        {"status", std::move(shown_status), true},
         {"index", index},
         {"measurement", state.measurement},
         {"measurementTimestamp", state.measurement_timestamp},
@@ -181,8 +180,8 @@ Glib::RefPtr<MeasurementSettingRowObject> MeasurementSettingRowObject::create(
         return make_row<MeasurementSettingRowObject>({{"name", with_colon(name)}, {"value", value}});
     // The content is made safe before the span goes round it, or the span would be escaped too.
     return make_row<MeasurementSettingRowObject>({
-        {"name", colour_span(colour, markup_safe(with_colon(name)))},
-        {"value", colour_span(colour, markup_safe(value))},
+        {"name", colour_span(colour, markup_safe(with_colon(name))), true},
+        {"value", colour_span(colour, markup_safe(value)), true},
     });
 }
 

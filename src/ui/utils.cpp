@@ -324,11 +324,15 @@ Glib::RefPtr<Gtk::Sorter> property_sorter(const std::string& property) {
     return Glib::wrap(GTK_SORTER(sorter), false);
 }
 
+bool is_single_memory(const models::autos::AutoWrapper& wrapper) {
+    return wrapper.auto_.code == "0" && wrapper.auto_.name.empty();
+}
+
 std::vector<models::autos::AutoWrapper> rename_single_memory(
     const std::vector<models::autos::AutoWrapper>& autos) {
     std::vector<models::autos::AutoWrapper> out = autos;
     for (auto& wrapper : out) {
-        if (wrapper.auto_.code == "0" && wrapper.auto_.name.empty()) {
+        if (is_single_memory(wrapper)) {
             wrapper.auto_.code.clear();
             wrapper.auto_.name = lang::tr("SINGLE_MEMORY");
         }
@@ -349,9 +353,14 @@ void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView
 void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
                      bool force) {
     const RowRule rule = [&autos](Rows& rows) {
-        const auto copies = rename_single_memory(autos);
-        rows.reserve(copies.size());
-        for (const auto& wrapper : copies) rows.push_back(glib::AutoRowObject::from_wrapper(wrapper));
+        rows.reserve(autos.size());
+        // rename_single_memory one test at a time: only a renamed one is copied, steps and all.
+        for (const auto& wrapper : autos) {
+            if (is_single_memory(wrapper))
+                rows.push_back(glib::AutoRowObject::from_wrapper(rename_single_memory({wrapper}).front()));
+            else
+                rows.push_back(glib::AutoRowObject::from_wrapper(wrapper));
+        }
     };
     build(view, AUTO_TABLE, &rule, true, force);
 }

@@ -68,6 +68,8 @@ GtkOrdering compare_property(const char* property, GObject* a, GObject* b);
 // A custom sorter on compare_property.
 Glib::RefPtr<Gtk::Sorter> property_sorter(const std::string& property);
 
+// Code "0" and an empty name.
+bool is_single_memory(const models::autos::AutoWrapper& wrapper);
 // A copy in which the single-memory auto test (code "0", empty name) has an empty code and the
 // name tr("SINGLE_MEMORY").
 std::vector<models::autos::AutoWrapper> rename_single_memory(

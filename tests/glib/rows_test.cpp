@@ -322,6 +322,9 @@ TEST_F(RowTexts, ControlCharactersAndLongTexts) {
     EXPECT_EQ(row->get_text("mainPanel"), long_text);
     EXPECT_EQ(row->get_text("subPanel"), "a\tb\x01" "c");
     EXPECT_EQ(row->get_text("controlPanel"), "\xc2\x85");
+    // Bytes that are no UTF-8 would make the whole cell empty: they show as U+FFFD.
+    row = PositionRowObject::create("a\xff<b", "", "", "");
+    EXPECT_EQ(plain_text(row->get_text("mainPanel")), "a\xef\xbf\xbd<b");
 }
 
 }  // namespace
