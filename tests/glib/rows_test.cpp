@@ -1,6 +1,4 @@
 // The display texts that the row constructors store, with a pinned translation set.
-#include <pango/pango.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,18 +14,13 @@
 #include "glib/position.hpp"
 #include "glib/step_row.hpp"
 #include "lang/database.hpp"
+#include "support/markup.hpp"
 #include "utils/convert_support.hpp"
 
 namespace tvk310_exporter::glib {
 namespace {
 
-std::optional<std::string> plain_text(const std::string& markup) {
-    char* text = nullptr;
-    if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, &text, nullptr, nullptr)) return std::nullopt;
-    std::string out = text;
-    g_free(text);
-    return out;
-}
+using test::plain_text;
 
 // Every text property of the row, by name.
 std::vector<std::pair<std::string, std::string>> texts_of(const RowObject& row) {

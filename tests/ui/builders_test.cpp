@@ -7,6 +7,7 @@
 
 #include "glib/list_display.hpp"
 #include "support/capture_sink.hpp"
+#include "ui/auto_generator.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::ui {
@@ -320,6 +321,25 @@ TEST_F(Builders, RefillsLeaveNoOldRowAlive) {
     }
     settle();
     EXPECT_EQ(alive, static_cast<int>(g_list_model_get_n_items(G_LIST_MODEL(store()))));
+    // The last rows go with the view: no cell keeps its list item, and so its row, alive.
+    window->destroy();
+    view.reset();
+    scroller.reset();
+    window.reset();
+    settle();
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(Builders, MainResultLabel) {
+    conv::Measure m;
+    m.result = "230";
+    m.unit = "V/AC";
+    m.outcome_colour = "#137B03";
+    Gtk::Label label;
+    main_result_markup(m, label);
+    EXPECT_TRUE(label.get_use_markup());
+    EXPECT_EQ(label.get_text(), "230 VAC");
+    EXPECT_EQ(label.get_label(), "<span foreground=\"#137B03\">230 V<small>AC</small></span>");
 }
 
 }  // namespace

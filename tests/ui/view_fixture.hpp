@@ -15,6 +15,7 @@
 #include "app/gui_fixture.hpp"
 #include "lang/database.hpp"
 #include "models/autos.hpp"
+#include "support/markup.hpp"
 #include "utils/convert.hpp"
 #include "utils/convert_support.hpp"
 
@@ -162,13 +163,5 @@ protected:
     std::unique_ptr<Gtk::ScrolledWindow> scroller;
     std::unique_ptr<Gtk::ColumnView> view;
 };
-
-inline std::optional<std::string> plain_text(const std::string& markup) {
-    char* text = nullptr;
-    if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, &text, nullptr, nullptr)) return std::nullopt;
-    std::string out = text;
-    g_free(text);
-    return out;
-}
 
 }  // namespace tvk310_exporter::test
