@@ -39,6 +39,12 @@ TEST_F(Builders, AutoViewChainColumnsAndRows) {
     EXPECT_FALSE(gtk_column_view_get_reorderable(view->gobj()));
     EXPECT_EQ(row_count(), autos.size());
     EXPECT_EQ(shown("code")[4], autos[4].auto_.code);
+    // What a selection handler gets from the view's model through gtkmm: the row's own class.
+    auto model = Glib::wrap(G_LIST_MODEL(view->get_model()->gobj()), true);
+    auto item = std::dynamic_pointer_cast<glib::AutoRowObject>(model->get_object(4));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->get_text("code"), autos[4].auto_.code);
+    EXPECT_EQ(item->get_text("name"), autos[4].auto_.name);
     EXPECT_EQ(log->messages("tvk310_exporter::ui::utils", spdlog::level::trace).size(), titles.size());
 }
 
@@ -223,6 +229,12 @@ TEST_F(Builders, SortableColumnsSortBytewise) {
     // The sort survives a rebuild: the view's own sorter is reused.
     build_auto_view(autos, *view, false);
     EXPECT_EQ(shown("code"), (std::vector<std::string>{"a", "Z", "9", "10"}));
+
+    // The empty text first, then bytes: upper case before lower case.
+    build_client_view({{0, "b"}, {0, ""}, {0, "B"}}, *view, true, {});
+    gtk_column_view_sort_by_column(view->gobj(), column(0), GTK_SORT_ASCENDING);
+    settle();
+    EXPECT_EQ(shown("string"), (std::vector<std::string>{"", "B", "b"}));
 
     // Not sortable: the detail tables.
     const auto c = converted("rpe");
