@@ -26,11 +26,7 @@ constexpr std::string_view LOG_TARGET = "tvk310_exporter::glib";
 
 template <class... Args>
 [[noreturn]] void fault(fmt::format_string<Args...> format, Args&&... args) {
-    const std::string message = fmt::format(format, std::forward<Args>(args)...);
-    log::get(LOG_TARGET)->error("{}", message);
-    log::get(LOG_TARGET)->flush();
-    std::fprintf(stderr, "%s\n", message.c_str());
-    std::abort();
+    programming_error(fmt::format(format, std::forward<Args>(args)...));
 }
 
 // One field of the private structure; which member is live follows the property's kind.
@@ -202,6 +198,13 @@ std::mutex& registration_mutex() {
 }
 
 }  // namespace
+
+void programming_error(const std::string& message) {
+    log::get(LOG_TARGET)->error("{}", message);
+    log::get(LOG_TARGET)->flush();
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::abort();
+}
 
 GType register_row_type(RowTypeIndex index, WrapFactory wrap) {
     if (index >= ROW_TYPE_COUNT) fault("no row type {}", static_cast<std::size_t>(index));

@@ -87,6 +87,10 @@ inline constexpr RowTypeSpec ROW_TYPES[ROW_TYPE_COUNT] = {
     {"MeasurementLimitRowObject", detail::measurement_limit_row},
 };
 
+// Logs `message` at error level and aborts: for what only a programming error can cause, in code
+// that GLib calls (no exception may cross its callbacks).
+[[noreturn]] void programming_error(const std::string& message);
+
 // Makes a gtkmm wrapper of a row object of the type.
 using WrapFactory = Glib::ObjectBase* (*)(GObject*);
 

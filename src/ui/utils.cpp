@@ -4,10 +4,8 @@
 #include <memory>
 #include <span>
 
-#include <giomm/liststore.h>
+#include <fmt/format.h>
 #include <gtkmm/gestureclick.h>
-#include <gtkmm/singleselection.h>
-#include <gtkmm/noselection.h>
 #include <gtkmm/stringobject.h>
 
 #include "glib/auto_details_row.hpp"
@@ -312,8 +310,11 @@ GtkOrdering compare_property(const char* property, GObject* a, GObject* b) {
     char* text_b = nullptr;
     g_object_get(a, property, &text_a, nullptr);
     g_object_get(b, property, &text_b, nullptr);
+    // Every row type answers its text properties with a text, "" at least.
+    if (text_a == nullptr || text_b == nullptr)
+        glib::programming_error(fmt::format("no text property \"{}\" to sort by", property));
     // strcmp compares unsigned bytes; a prefix comes first.
-    const int order = std::strcmp(text_a ? text_a : "", text_b ? text_b : "");
+    const int order = std::strcmp(text_a, text_b);
     g_free(text_a);
     g_free(text_b);
     return order < 0 ? GTK_ORDERING_SMALLER : order > 0 ? GTK_ORDERING_LARGER : GTK_ORDERING_EQUAL;

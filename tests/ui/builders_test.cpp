@@ -3,6 +3,7 @@
 #include "ui/utils.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <set>
 
 #include "glib/list_display.hpp"
@@ -257,6 +258,9 @@ TEST_F(Builders, ComparePropertyOnBytes) {
     GObject* empty = glib::new_row(glib::register_auto_row_type(), {});
     EXPECT_EQ(compare_property("code", empty, G_OBJECT(row("0")->gobj())), GTK_ORDERING_SMALLER);
     g_object_unref(empty);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(compare_property("nope", G_OBJECT(row("a")->gobj()), G_OBJECT(row("b")->gobj())),
+                ::testing::KilledBySignal(SIGABRT), "no text property \"nope\" to sort by");
 }
 
 TEST_F(Builders, TitlesDecodedAndShownAsTheyStandWhenTheyDoNot) {
