@@ -346,6 +346,42 @@ TEST_F(Builders, RefillsLeaveNoOldRowAlive) {
     EXPECT_EQ(alive, 0);
 }
 
+// Tester texts with markup, control characters, bytes that are no UTF-8 and great length: every
+// cell shows the text as written (bad bytes as U+FFFD), none is empty.
+TEST_F(Builders, BadTesterTextsShowAsWritten) {
+    const std::string long_text(5000, 'w');
+    std::vector<models::autos::AutoWrapper> autos(2);
+    autos[0].auto_.code = "1 & <2>";
+    autos[0].auto_.name = "tab\there\x01 \"quoted\"";
+    autos[0].auto_.standard = "EN <x> & y";
+    models::clients::Device d;
+    d.code = long_text;
+    d.name = "bad \xff byte & <b>bold</b>";
+    d.site = {"<span foreground=\"red\">", "&amp; &#x41;"};
+    d.location = {"\xc2\x85 line"};
+    autos[0].machine = d;
+    autos[1].auto_.code = "</small>";
+    autos[1].auto_.name = "<small>";
+    build_auto_view(autos, *view, true);
+    settle();
+    std::multiset<std::string> expected, seen;
+    for (const char* p : {"machinecode", "machinename", "sitecode", "sitename", "location", "code", "name", "counts"})
+        for (const auto& text : shown(p)) {
+            ASSERT_TRUE(plain_text(text)) << p << ": " << text;
+            expected.insert(*plain_text(text));
+        }
+    for (GtkLabel* label : cell_labels()) {
+        seen.insert(gtk_label_get_text(label));
+        EXPECT_STRNE(gtk_label_get_text(label), "");
+    }
+    EXPECT_EQ(seen, expected);
+    for (const std::string& text : {std::string("1 & <2>"), std::string("tab\there\x01 \"quoted\""), long_text,
+                                    std::string("bad \xef\xbf\xbd byte & <b>bold</b>"),
+                                    std::string("<span foreground=\"red\">"), std::string("&amp; &#x41;"),
+                                    std::string("\xc2\x85 line"), std::string("</small>"), std::string("<small>")})
+        EXPECT_EQ(seen.count(text), 1u) << text;
+}
+
 TEST_F(Builders, MainResultLabel) {
     conv::Measure m;
     m.result = "230";
