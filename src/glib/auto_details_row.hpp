@@ -1,7 +1,8 @@
 #pragma once
 // A name and value row of the auto-test and machine information tables.
-#include "glib/row_type.hpp"
 #include <string>
+
+#include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
 

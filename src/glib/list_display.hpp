@@ -1,8 +1,8 @@
 #pragma once
 // A row of the auto-test list.
-#include "glib/row_type.hpp"
 #include <string>
 
+#include "glib/row_type.hpp"
 #include "models/autos.hpp"
 
 namespace tvk310_exporter::glib {

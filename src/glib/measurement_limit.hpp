@@ -1,8 +1,7 @@
 #pragma once
 // A row of the limits table.
-#include "glib/row_type.hpp"
-
 #include "glib/ground.hpp"
+#include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
 

@@ -1,16 +1,16 @@
 #pragma once
 // A row of the sub-results table.
-#include "glib/row_type.hpp"
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "glib/ground.hpp"
+#include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
 
-// Units whose "/" becomes "\\/", which db_text_to_markup turns into small print; looked up by exact
-// text, any other unit is used as it is.
+// Units with their "/" written as backslash and slash, which db_text_to_markup turns into small
+// print; looked up by exact text, any other unit is used as it is.
 inline constexpr std::pair<std::string_view, std::string_view> ESCAPED_UNITS[] = {
     {"kV/DC", "kV\\/DC"},
     {"kV/AC", "kV\\/AC"},

@@ -1,7 +1,8 @@
 #pragma once
 // A row of the test-parameter table.
-#include "glib/row_type.hpp"
 #include <string>
+
+#include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
 

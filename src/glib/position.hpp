@@ -1,7 +1,8 @@
 #pragma once
 // The one row of the position table: four texts shown as written (tr("NOT_SPECIFIED") when empty).
-#include "glib/row_type.hpp"
 #include <string>
+
+#include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
 

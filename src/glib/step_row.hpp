@@ -1,11 +1,11 @@
 #pragma once
 // A row of the step list and of the one-row table of the selected step.
-#include "glib/row_type.hpp"
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "glib/ground.hpp"
+#include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
 
