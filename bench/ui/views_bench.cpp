@@ -6,6 +6,7 @@
 // Run under xvfb-run with GSK_RENDERER=cairo.
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -120,13 +121,23 @@ const std::vector<ui::Column> AUTO_COLUMNS = {
     {"Site", "sitename"},            {"Location", "location"},   {"Code", "code"},
     {"Name", "name"},                {"Counts", "counts"}};
 
+// Cells made ("setup" of any signal factory), counted by an emission hook.
+std::uint64_t setups = 0;
+gboolean count_setup(GSignalInvocationHint*, guint, const GValue*, gpointer) {
+    ++setups;
+    return TRUE;
+}
+
 template <class Build>
 void run(benchmark::State& state, Build build) {
     Shown& s = shown();
+    setups = 0;
     for (auto _ : state) {
         build(s.view);
         Shown::drain();
     }
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(setups),
+                                                 benchmark::Counter::kAvgIterations);
 }
 
 // The chain of a prebuilt store, as the builders make it.
@@ -234,6 +245,9 @@ BENCHMARK(BM_auto_rows_string_objects)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     gtk_init();
     Gtk::init_gtkmm_internals();
+    g_type_class_ref(GTK_TYPE_SIGNAL_LIST_ITEM_FACTORY);
+    g_signal_add_emission_hook(g_signal_lookup("setup", GTK_TYPE_SIGNAL_LIST_ITEM_FACTORY), 0,
+                               count_setup, nullptr, nullptr);
     lang::set_translations_for_testing({{"NOT_SPECIFIED", "Not specified"}});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
