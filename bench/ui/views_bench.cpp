@@ -178,7 +178,7 @@ void BM_step_view_prebuilt_chain(benchmark::State& state) {
     g_object_unref(store);
 }
 // The order that sets the model first and wraps it after inserting the columns.
-void BM_step_view_literal_order(benchmark::State& state) {
+void BM_step_view_model_first(benchmark::State& state) {
     run(state, [](Gtk::ColumnView& view) {
         GListStore* store = store_of(glib::register_step_row_type(), ui::auto_step_rows(steps_500()));
         auto* first = GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(store)));
@@ -232,7 +232,7 @@ void BM_auto_rows_string_objects(benchmark::State& state) {
 
 BENCHMARK(BM_build_step_view)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_step_view_prebuilt_chain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_step_view_literal_order)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_step_view_model_first)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_step_rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_step_rows_string_objects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_build_auto_view)->Unit(benchmark::kMillisecond);
