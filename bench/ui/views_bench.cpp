@@ -22,16 +22,17 @@
 
 #include "glib/list_display.hpp"
 #include "glib/step_row.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 #include "models/autos.hpp"
 #include "ui/auto_generator.hpp"
 #include "ui/utils.hpp"
-#include "utils/convert.hpp"
+#include "convert/convert.hpp"
 
 namespace {
 
 using namespace tvk310_exporter;
-namespace conv = utils::convert;
+namespace conv = convert;
 
 std::string read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -16,7 +16,8 @@
 #include <gtkmm/init.h>
 
 #include "glib/ground.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 #include "log/log.hpp"
 
 namespace tvk310_exporter::glib {

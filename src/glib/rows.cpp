@@ -10,7 +10,8 @@
 #include "glib/measurement_setting.hpp"
 #include "glib/position.hpp"
 #include "glib/step_row.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 
 namespace tvk310_exporter::glib {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "utils/selection.hpp"
+#include "selection/selection.hpp"
 
 namespace tvk310_exporter::menus::client_selection {
 
@@ -13,7 +13,7 @@ namespace tvk310_exporter::menus::client_selection {
 struct Refresh {};
 // The clients last received.
 struct SetClients {
-    utils::ClientMap clients;
+    selection::ClientMap clients;
 };
 // A double-clicked row: its position in the shown (sorted) list.
 struct SelectClient {

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "glib/measurement_result.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 
 namespace tvk310_exporter::ui {
 namespace {

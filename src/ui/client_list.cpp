@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 #include "log/log.hpp"
 #include "state/state.hpp"
 

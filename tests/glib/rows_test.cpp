@@ -13,9 +13,10 @@
 #include "glib/measurement_setting.hpp"
 #include "glib/position.hpp"
 #include "glib/step_row.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 #include "support/markup.hpp"
-#include "utils/convert_support.hpp"
+#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::glib {
 namespace {

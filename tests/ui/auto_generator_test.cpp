@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/database.hpp"
-#include "utils/convert_support.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
+#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::ui {
 namespace {

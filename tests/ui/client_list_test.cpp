@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "utils/convert_support.hpp"
+#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::ui {
 namespace {

@@ -11,6 +11,9 @@
 namespace tvk310_exporter::ui {
 namespace {
 
+using test::iterate_for;
+using test::iterate_until;
+
 namespace cs = menus::client_selection;
 
 class ClientView : public test::ViewTest {

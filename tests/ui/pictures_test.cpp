@@ -13,6 +13,9 @@
 namespace tvk310_exporter::ui {
 namespace {
 
+using test::iterate_for;
+using test::iterate_until;
+
 class Pictures : public test::GuiTest {
 protected:
     void SetUp() override {

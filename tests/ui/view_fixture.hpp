@@ -13,11 +13,13 @@
 #include <gtkmm/window.h>
 
 #include "app/gui_fixture.hpp"
-#include "lang/database.hpp"
+#include "support/main_loop.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 #include "models/autos.hpp"
 #include "support/markup.hpp"
-#include "utils/convert.hpp"
-#include "utils/convert_support.hpp"
+#include "convert/convert.hpp"
+#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::test {
 
@@ -51,6 +53,9 @@ inline std::unordered_map<std::string, std::string> view_texts() {
         {"OK_RES", "Passed"},          {"NOT_OK_RES", "Failed"},        {"NOT_JUDGED", "Not judged"},
     };
 }
+
+using test::iterate_for;
+using test::iterate_until;
 
 class ViewTest : public GuiTest {
 protected:
