@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "lang/lang_fixture.hpp"
 
@@ -52,6 +56,32 @@ inline Records python_records(const std::filesystem::path& path) {
         return {};
     }
     return nlohmann::json::parse(text).get<Records>();
+}
+
+// Runs `job` in a child process whose files cannot grow beyond `limit` bytes, as on a full disk;
+// gives the text the job returned.
+inline std::string with_file_size_limit(rlim_t limit, const std::function<std::string()>& job) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);  // a failed write instead of the signal
+        rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        const std::string text = job();
+        (void)!::write(fds[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return text;
 }
 
 }  // namespace tvk310_exporter::exports::csv::test

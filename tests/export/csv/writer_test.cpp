@@ -2,13 +2,11 @@
 // target whole or leaves it as it was.
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "export/csv/csv_test_kit.hpp"
@@ -131,26 +129,10 @@ TEST(FileWrite, AWriteStoppedHalfwayLeavesTheOlderFileWhole) {
     const auto target = dir.path() / "report.csv";
     const std::string older = "older,sheet\n";
     test::write_bytes(target, older);
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string message = test::with_file_size_limit(4096, [&] {
         auto written = write_file(target, std::string(1 << 20, 'x'));
-        const std::string message = written ? "written" : written.error();
-        (void)!::write(pipe_fds[1], message.data(), message.size());
-        ::_exit(0);
-    }
-    ::close(pipe_fds[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return written ? std::string("written") : written.error();
+    });
     EXPECT_EQ(message, system_text(EFBIG));
     EXPECT_EQ(test::read_bytes(target), older);
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"report.csv"});
