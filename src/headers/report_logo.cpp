@@ -55,7 +55,8 @@ namespace detail {
 std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path) {
     std::string extension = utf8(path.extension());
     if (!extension.empty()) extension.erase(0, 1);
-    const std::string format = extension.empty() ? std::string() : format_for(extension);
+    if (extension.empty()) return std::unexpected(std::string("The file name has no extension to name its format"));
+    const std::string format = format_for(extension);
     if (format.empty())
         return std::unexpected(fmt::format("The file extension \"{}\" names no image format", extension));
 
