@@ -5,7 +5,6 @@
 
 namespace tvk310_exporter::exports::pdf {
 
-namespace {
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
     std::string out;
     out.reserve(text.size());
@@ -17,7 +16,6 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     out.append(text, start, std::string::npos);
     text = std::move(out);
 }
-}  // namespace
 
 std::string decode_entities(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> STEPS{{
