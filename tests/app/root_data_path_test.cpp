@@ -3,13 +3,16 @@
 #include <adwaita.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 #include <gtkmm/init.h>
 
 #include "app/app_model.hpp"
+#include "app/message_box.hpp"
 #include "communication/uart.hpp"
 #include "lang/lookup.hpp"
 #include "root_support.hpp"
@@ -101,6 +104,42 @@ TEST_F(RootDataPath, ScanDownloadSelectSaveAndOpenAgain) {
     EXPECT_EQ(root.model().auto_packages.size(), 1u);
     EXPECT_EQ(state::SELECTED_SERIAL().get(), (state::QzSerialInfo{"TVK-310 - 31000042", ""}));
     EXPECT_TRUE(effects.warning_box.texts().empty());
+}
+
+bool message_dialog_shown() {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+        g_object_unref(window);  // the list keeps it
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) return true;
+    }
+    return false;
+}
+
+// A failed download leaves its task waiting for the SCAN_REQUIRED box. Shutting down as the
+// program does (the boxes released first, then the root with its worker) ends at once.
+TEST_F(RootDataPath, ShutdownWithABoxOpenEndsWithoutWaitingForIt) {
+    test::RecordingReceiver<headers::ClientHeaderMsg> client_header;
+    test::RecordingReceiver<menus::ClientSelectionMsg> client_selection;
+    test::RecordedEffects effects;
+    AppSetup setup;
+    setup.screens = [&](AppChildren& children) {
+        children.client_header = client_header.sender();
+        children.client_selection = client_selection.sender();
+    };
+    std::optional<GtkMessageBoxes> boxes(std::in_place);
+    auto root = std::make_unique<component::Controller<AppModel>>(AppModel::create(setup),
+                                                                  effects.effects());
+    root->sender().emit(SerialPortChanged{state::QzSerialInfo{"", "COM9"}});  // no such port
+    root->sender().emit(DownloadClients{});
+    ASSERT_TRUE(test::iterate_until(message_dialog_shown));
+    // The failure sequence came first, and its new scan answered.
+    EXPECT_TRUE(test::iterate_until([&] { return client_header.messages().size() >= 5; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    boxes.reset();
+    root.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 }  // namespace
