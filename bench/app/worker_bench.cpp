@@ -1,7 +1,8 @@
 // The background worker: how long the main thread waits in ClientWorker::send while all 8 pool
 // threads hold warning boxes (goal: under 1 ms each), and the CPU time a download of 1,000 auto
 // tests and 300 clients from the simulated tester costs the worker, against the time the same
-// bytes take on the line at 115200 baud (goal: under 1 %).
+// bytes take on the line at 115200 baud (goal: under 1 %), together with the root's update of the
+// two replies on the calling thread, whose wall time goes against one 16 ms frame.
 #include <time.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "app/root_support.hpp"
 #include "app/worker.hpp"
 #include "communication/uart.hpp"
 #include "lang/lookup.hpp"
@@ -133,6 +135,7 @@ void BM_DownloadFromTheSimulator(benchmark::State& state) {
     int done = 0;
     std::size_t autos = 0;
     double cpu = 0;
+    std::vector<app::WorkerReply> replies;
     app::WorkerJobs jobs = app::tester_jobs();
     auto download = jobs.download;
     jobs.download = [&, download](const std::string& port) {
@@ -147,22 +150,44 @@ void BM_DownloadFromTheSimulator(benchmark::State& state) {
         [&](app::WorkerReply reply) -> std::expected<void, component::SendError> {
             std::lock_guard lock(mutex);
             if (auto* set = std::get_if<app::SetAutos>(&reply)) autos = set->packages.size();
-            if (std::holds_alternative<app::ClientsDownloaded>(reply)) ++done;
+            const bool last = std::holds_alternative<app::ClientsDownloaded>(reply);
+            replies.push_back(std::move(reply));
+            if (last) ++done;
             cv.notify_all();
             return {};
         },
         jobs);
+    // The root's part: its update of SetAutos and ClientsDownloaded, as on the main thread.
+    test::RootHarness root;
+    double root_cpu = 0;
+    double root_wall_max = 0;
     int runs = 0;
     for (auto _ : state) {
         worker.send(app::worker::DownloadClients{"COM3"});
-        std::unique_lock lock(mutex);
-        cv.wait(lock, [&] { return done > runs; });
+        std::vector<app::WorkerReply> got;
+        {
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return done > runs; });
+            got = std::exchange(replies, {});
+        }
         ++runs;
+        const double cpu_start = thread_cpu_seconds();
+        const auto wall_start = std::chrono::steady_clock::now();
+        for (auto& reply : got)
+            std::visit([&](auto&& m) { root.run(app::AppMsg(std::move(m))); }, std::move(reply));
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
+        root_cpu += thread_cpu_seconds() - cpu_start;
+        root_wall_max = std::max(root_wall_max, wall.count());
+        if (root.model.client_map.size() != 301) state.SkipWithError("the clients did not reach the root");
+        root.sent();
     }
     if (autos != 1000) state.SkipWithError("not every auto test came back");
     state.counters["line_ms"] = line_seconds * 1e3;
     state.counters["worker_cpu_ms"] = cpu / runs * 1e3;
     state.counters["cpu_of_line_pct"] = cpu / runs / line_seconds * 100.0;
+    state.counters["root_cpu_ms"] = root_cpu / runs * 1e3;
+    state.counters["root_slowest_wall_ms"] = root_wall_max * 1e3;
+    state.counters["worker_and_root_cpu_of_line_pct"] = (cpu + root_cpu) / runs / line_seconds * 100.0;
     state.counters["line_MB"] = static_cast<double>(line_bytes) / 1e6;
     communication::uart::close_port();
 }

@@ -19,6 +19,7 @@
 #include "app/message_box.hpp"
 #include "app/theme.hpp"
 #include "config.hpp"
+#include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "state/state.hpp"
 
@@ -95,8 +96,10 @@ int run_app(const StartHooks& hooks) {
     {
         gtk_init();
         adw_init();
-        GtkMessageBoxes boxes;
-        component::Controller<AppModel> root(std::move(model));
+        component::GuiEffects effects([] { return lang::tr("WARNING"); });
+        std::optional<GtkMessageBoxes> boxes(std::in_place);
+        // The root owns the worker, which starts here.
+        component::Controller<AppModel> root(std::move(model), effects.effects());
         root.on_quit([app] { g_application_quit(G_APPLICATION(app)); });
 
         // The C++ view of the libadwaita object, so that a hidden window leaves the application.
@@ -116,6 +119,9 @@ int run_app(const StartHooks& hooks) {
         load_css();
         status = g_application_run(G_APPLICATION(app), 0, nullptr);
         logger()->debug("Main loop ended with status {}", status);
+        // Tasks waiting for a box nobody can close any more go on, so that dropping the root
+        // can join them.
+        boxes.reset();
     }
     g_object_unref(app);
     log_file.reset();  // writes out what is still queued

@@ -10,9 +10,12 @@ namespace tvk310_exporter::component {
 
 void NativeFileChooser::choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) {
     Gtk::init_gtkmm_internals();
-    auto action = request.action == platform::ChooserAction::Save ? Gtk::FileChooser::Action::SAVE
-                                                                  : Gtk::FileChooser::Action::OPEN;
-    auto dialog = Gtk::FileChooserNative::create(request.title, action);
+    const GtkFileChooserAction action = request.action == platform::ChooserAction::Save
+                                            ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
+    // No parent window; no title unless one is asked for.
+    auto dialog = Glib::wrap(gtk_file_chooser_native_new(
+        request.title.empty() ? nullptr : request.title.c_str(), nullptr, action, nullptr, nullptr));
     dialog->set_modal(true);
     for (std::size_t i = 0; i < request.filters.size(); ++i) {
         const auto& f = request.filters[i];
