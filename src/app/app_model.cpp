@@ -12,6 +12,7 @@
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
 #include "open_save/ui/file_dialogs.hpp"
+#include "ui/client_list.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::app {
@@ -175,7 +176,7 @@ void AppModel::download_clients(Context<AppModel>& ctx) {
 void AppModel::clients_downloaded(ClientsDownloaded msg, Context<AppModel>& ctx) {
     const bool single = selection::find_single_memory_auto(auto_packages).has_value();
     ctx.children.client_header.emit(ch::SetDownloadState{msg.success, single});
-    auto [list, map] = selection::parse_clients(msg.clients);
+    auto [list, map] = ui::parse_clients(msg.clients);
     clients = std::move(list);
     client_map = std::move(map);
     ctx.children.client_selection.emit(menus::client_selection::SetClients{client_map});

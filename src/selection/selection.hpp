@@ -32,10 +32,6 @@ using ClientMap = std::map<ClientKey, std::vector<models::clients::Device>>;
 // The downloaded clients: every client of the packages that read, in order (repeats included).
 using ClientList = std::vector<models::clients::Client>;
 
-// The client list and the map from each client key to the machines of its last occurrence. The
-// map always holds a key of number -1: (-1, tr("DEFAULT_CLIENT")) with no machines when no
-// client's code reads as -1. Texts that do not read as a client package are skipped.
-std::pair<ClientList, ClientMap> parse_clients(const std::vector<std::string>& packages);
 
 // A decimal integer with an optional "+" or "-", digits only, within the signed 32-bit range;
 // 0 for anything else ("abc", "", " 5", "99999999999").

@@ -16,7 +16,7 @@
 
 namespace tvk310_exporter::ui {
 
-using ClientList = std::vector<models::clients::Client>;
+using selection::ClientList;
 
 // Every client of the packages that read, in order (repeats included), and the map from each
 // client key to the machines of its last occurrence. The map always holds a key of number -1:

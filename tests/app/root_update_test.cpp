@@ -12,6 +12,7 @@
 #include "lang/lookup.hpp"
 #include "open_save/client_file.hpp"
 #include "open_save/ui/file_dialogs.hpp"
+#include "ui/client_list.hpp"
 #include "platform/file_writer.hpp"
 #include "root_support.hpp"
 #include "support/capture_sink.hpp"
@@ -220,7 +221,7 @@ TEST_F(RootUpdate, ExportClientLookup) {
         {selection::ClientKey{12, "12 - Acme"}, true, "!", "not found"},
         {std::nullopt, true, "!", "not selected"},
     };
-    const auto clients = selection::parse_clients(tester_sim::default_packages().clients).first;
+    const auto clients = ui::parse_clients(tester_sim::default_packages().clients).first;
     for (const auto& c : cases) {
         auto found = export_client(c.key, c.downloaded ? clients : selection::ClientList{});
         SCOPED_TRACE(debug_client_key(c.key));
