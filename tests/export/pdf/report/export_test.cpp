@@ -381,7 +381,8 @@ TEST_P(PdfPages, MatchTheKeptImages) {
         ASSERT_TRUE(fs::exists(got)) << got;
         if (!fs::exists(kept)) {
             keep(got);
-            FAIL() << "no kept image " << kept << "; look at the copy in report-pages";
+            ADD_FAILURE() << "no kept image " << kept << "; look at the copy in report-pages";
+            continue;
         }
         const auto diff = run(fmt::format("compare -metric AE -fuzz 10% {} {} null:", got.string(), kept.string()));
         ASSERT_NE(diff.status, 2) << diff.text;
@@ -390,10 +391,10 @@ TEST_P(PdfPages, MatchTheKeptImages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, PdfPages,
-                         ::testing::Values(PagesCase{"report-short-eng", false, lang::Language::ENG, 3},
-                                           PagesCase{"report-verbose-eng", true, lang::Language::ENG, 3},
-                                           PagesCase{"report-short-cze", false, lang::Language::CZE, 3},
-                                           PagesCase{"report-verbose-cze", true, lang::Language::CZE, 3}),
+                         ::testing::Values(PagesCase{"report-short-eng", false, lang::Language::ENG, 4},
+                                           PagesCase{"report-verbose-eng", true, lang::Language::ENG, 5},
+                                           PagesCase{"report-short-cze", false, lang::Language::CZE, 4},
+                                           PagesCase{"report-verbose-cze", true, lang::Language::CZE, 5}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');
