@@ -13,43 +13,14 @@
 #include "lang/lookup.hpp"
 #include "models/autos.hpp"
 #include "convert/convert.hpp"
+#include "five_hundred_steps.hpp"
 
 namespace {
 
 using namespace tvk310_exporter;
 
-constexpr std::size_t STEPS = 500;
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-models::autos::AutoWrapper five_hundred_steps() {
-    const char* names[] = {"rpe", "riso", "loop", "ileak", "rcd", "up", "ures", "udrop",
-                           "hv_adapt", "func_test", "visual_insp", "documentation"};
-    std::vector<models::autos::StepHolder> pool;
-    models::autos::AutoWrapper result;
-    for (const char* name : names) {
-        auto wrapper = models::autos::read_auto_wrapper(
-            read_text(std::string(TVK_FIXTURES_DIR) + "/convert/" + name + ".json"));
-        if (!wrapper) {
-            std::fprintf(stderr, "cannot read fixture %s\n", name);
-            std::exit(1);
-        }
-        if (result.auto_.step_holder.empty()) result = *wrapper;
-        for (const auto& s : wrapper->auto_.step_holder) pool.push_back(s);
-    }
-    result.auto_.step_holder.clear();
-    for (std::size_t i = 0; result.auto_.step_holder.size() < STEPS; ++i) {
-        auto s = pool[i % pool.size()];
-        s.step.test_point += " #" + std::to_string(i);  // every step at a position of its own
-        result.auto_.step_holder.push_back(std::move(s));
-    }
-    return result;
-}
+using bench::STEPS;
+using bench::five_hundred_steps;
 
 void BM_ConvertAuto500Steps(benchmark::State& state) {
     // A translation set of realistic size; lookups take the same lock and map as the shipped one.
