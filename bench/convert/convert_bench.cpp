@@ -5,6 +5,7 @@
 #include "bench/convert/five_hundred_steps.hpp"
 #include "hash/calculate_hash.hpp"
 #include "convert/convert.hpp"
+#include "five_hundred_steps.hpp"
 
 namespace {
 

@@ -23,11 +23,13 @@
 #include "export/pdf/layout/table.hpp"
 #include "export/pdf/paragraphs.hpp"
 #include "export/pdf/report_cell.hpp"
+#include "pdf_tools.hpp"
 
 namespace tvk310_exporter::exports::pdf {
 namespace {
 
 using namespace layout;
+using test::run;
 namespace fs = std::filesystem;
 
 // ctest runs each case in a process of its own, so each process writes its own copy; a failed
@@ -37,22 +39,6 @@ const fs::path PDF = OUT / "specimen.pdf";
 const fs::path GOLDEN = fs::path(TVK_FIXTURES_DIR) / "pdf";
 constexpr const char* TICKED = "\uF046";
 constexpr const char* EMPTY = "\uF096";
-
-struct Output {
-    int status = -1;
-    std::string text;
-};
-
-Output run(const std::string& command) {
-    Output out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.text.append(buffer, n);
-    const int status = pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
 
 // Header line and page number, like the report's decorator but without its records.
 class SpecimenDecorator final : public PageDecorator {
@@ -274,25 +260,17 @@ TEST_F(SpecimenTest, TextIsExtractable) {
 }
 
 TEST_F(SpecimenTest, OneImageAt300Ppi) {
-    const auto images = run("pdfimages -list " + PDF.string());
-    ASSERT_EQ(images.status, 0) << images.text;
-    std::istringstream lines(images.text);
-    std::string line;
-    std::getline(lines, line);
-    std::getline(lines, line);
-    std::vector<std::string> rows;
-    while (std::getline(lines, line)) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 1u) << images.text;
-    std::istringstream f(rows[0]);
-    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object, id, xppi, yppi;
-    f >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object >> id >> xppi >> yppi;
-    EXPECT_EQ(page, "1");
-    EXPECT_EQ(type, "image");
-    EXPECT_EQ(width, "256");
-    EXPECT_EQ(height, "256");
-    EXPECT_EQ(color, "rgb");
-    EXPECT_EQ(xppi, "300");
-    EXPECT_EQ(yppi, "300");
+    test::Output listed;
+    const auto rows = test::list_images(PDF, &listed);
+    ASSERT_EQ(listed.status, 0) << listed.text;
+    ASSERT_EQ(rows.size(), 1u) << listed.text;
+    EXPECT_EQ(rows[0].page, "1");
+    EXPECT_EQ(rows[0].type, "image");
+    EXPECT_EQ(rows[0].width, "256");
+    EXPECT_EQ(rows[0].height, "256");
+    EXPECT_EQ(rows[0].color, "rgb");
+    EXPECT_EQ(rows[0].xppi, "300");
+    EXPECT_EQ(rows[0].yppi, "300");
 }
 
 // The pages at 100 dpi against the kept images; a pixel counts as changed beyond 10 % of its

@@ -19,6 +19,10 @@ constexpr double POINTS_PER_MM = 72.0 / 25.4;
 cairo_status_t write_stream(void* closure, const unsigned char* data, unsigned int length) {
     auto* stream = static_cast<CairoPdfSink::Stream*>(closure);
     if (stream->error != 0) return CAIRO_STATUS_WRITE_ERROR;
+    if (stream->bytes) {
+        stream->bytes->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    }
     if (std::fwrite(data, 1, length, stream->file) != length) {
         stream->error = errno != 0 ? errno : EIO;
         return CAIRO_STATUS_WRITE_ERROR;
@@ -48,23 +52,34 @@ std::expected<std::unique_ptr<CairoPdfSink>, Error> CairoPdfSink::create(
     sink->stream_.file = std::fopen(path.c_str(), "wb");
     if (!sink->stream_.file) return std::unexpected(Error(system_error(path, errno)));
 
-    sink->surface_ = cairo_pdf_surface_create_for_stream(write_stream, &sink->stream_,
-                                                         page.width * POINTS_PER_MM,
-                                                         page.height * POINTS_PER_MM);
-    cairo_pdf_surface_set_metadata(sink->surface_, CAIRO_PDF_METADATA_TITLE, metadata.title.c_str());
+    if (auto started = sink->start(page, metadata); !started) return std::unexpected(started.error());
+    return sink;
+}
+
+std::expected<std::unique_ptr<CairoPdfSink>, Error> CairoPdfSink::create_in_memory(
+    std::string& out, Size page, const PdfMetadata& metadata) {
+    std::unique_ptr<CairoPdfSink> sink(new CairoPdfSink());
+    sink->stream_.bytes = &out;
+    if (auto started = sink->start(page, metadata); !started) return std::unexpected(started.error());
+    return sink;
+}
+
+std::expected<void, Error> CairoPdfSink::start(Size page, const PdfMetadata& metadata) {
+    surface_ = cairo_pdf_surface_create_for_stream(write_stream, &stream_, page.width * POINTS_PER_MM,
+                                                   page.height * POINTS_PER_MM);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, metadata.title.c_str());
     const std::string date = iso_date(metadata.created);
-    cairo_pdf_surface_set_metadata(sink->surface_, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
-    cairo_pdf_surface_set_metadata(sink->surface_, CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
-    sink->cr_ = cairo_create(sink->surface_);
-    cairo_scale(sink->cr_, POINTS_PER_MM, POINTS_PER_MM);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
+    cr_ = cairo_create(surface_);
+    cairo_scale(cr_, POINTS_PER_MM, POINTS_PER_MM);
 
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(sink->cr_, options);
+    cairo_set_font_options(cr_, options);
     cairo_font_options_destroy(options);
-    if (auto s = sink->status(); !s) return std::unexpected(s.error());
-    return sink;
+    return status();
 }
 
 CairoPdfSink::~CairoPdfSink() {

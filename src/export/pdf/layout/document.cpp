@@ -56,13 +56,26 @@ std::expected<void, Error> Document::render(DrawSink& sink) {
     return sink.status();
 }
 
-std::expected<void, Error> Document::render_to_file(const std::filesystem::path& path) {
-    auto sink = CairoPdfSink::create(path, A4, PdfMetadata{title_, clock_()});
+namespace {
+std::expected<void, Error> render_into(Document& document,
+                                       std::expected<std::unique_ptr<CairoPdfSink>, Error> sink) {
     if (!sink) return std::unexpected(sink.error());
-    auto rendered = render(**sink);
+    auto rendered = document.render(**sink);
     auto finished = (*sink)->finish();
     if (!rendered) return rendered;
     return finished;
+}
+}  // namespace
+
+std::expected<void, Error> Document::render_to_file(const std::filesystem::path& path) {
+    return render_into(*this, CairoPdfSink::create(path, A4, PdfMetadata{title_, clock_()}));
+}
+
+std::expected<std::string, Error> Document::render_to_bytes() {
+    std::string bytes;
+    auto done = render_into(*this, CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{title_, clock_()}));
+    if (!done) return std::unexpected(done.error());
+    return bytes;
 }
 
 }  // namespace tvk310_exporter::exports::pdf::layout

@@ -53,6 +53,8 @@ public:
     std::expected<void, Error> render(DrawSink& sink);
     // Renders into a PDF file at `path`, created or replaced.
     std::expected<void, Error> render_to_file(const std::filesystem::path& path);
+    // The PDF file's bytes, for a writer that replaces the file whole.
+    std::expected<std::string, Error> render_to_bytes();
 
 private:
     Context context_;
