@@ -21,7 +21,7 @@
 #include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
 
-#include "app/run_app.hpp"
+#include "report/gtk_start.hpp"
 #include "headers/client_preferences_dialog.hpp"
 #include "headers/report_preferences_dialog.hpp"
 #include "report/form.hpp"
@@ -148,12 +148,7 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/windows_bench_XXXXXX";
     if (!mkdtemp(folder)) return 1;
     setenv("XDG_DATA_HOME", folder, 1);
-    gtk_init();
-    adw_init();
-    Gtk::init_gtkmm_internals();
-    app::register_resources();
-    gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
-                                     "/com/example1/tk_exporter/icons");
+    test::start_gtk_with_icons();
     state::SELECTED_SERIAL().set(state::QzSerialInfo{"TVK-310 - 240017", "COM3"});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

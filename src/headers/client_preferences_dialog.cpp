@@ -13,7 +13,6 @@
 #include "lang/lookup.hpp"
 #include "report/chosen_file.hpp"
 #include "report/form_widgets.hpp"
-#include "text/utf8.hpp"
 
 namespace tvk310_exporter::headers {
 
@@ -43,7 +42,7 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
         return;
     }
-    w.copy->lock()->imported_from = text::decode_utf8_lossy(choice.path->filename().string());
+    w.copy->lock()->imported_from = report::path_text_lossy(choice.path->filename());
     show_imported_from(*w.copy->lock(), *w.source);
     // An unreadable file reads like broken JSON: the fields stay, without a message.
     auto imported = report::import_client_preferences(*choice.path);

@@ -18,7 +18,6 @@
 #include "report/chosen_file.hpp"
 #include "report/form_widgets.hpp"
 #include "text/debug_quote.hpp"
-#include "text/utf8.hpp"
 
 namespace tvk310_exporter::headers {
 
@@ -47,23 +46,22 @@ struct ReportPreferencesWindow {
 void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& answer) {
     const auto choice = report::chosen_file(answer);
     if (!choice.accepted) return;
-    const auto file_name =
-        choice.path ? choice.path->filename().string() : std::string();
     // Without a local, canonical path whose name is text there is no file to take.
-    if (!choice.path || !text::is_valid_utf8(choice.path->string())) {
+    const auto path = choice.path ? report::path_text(*choice.path) : std::nullopt;
+    if (!path) {
         log::get(LOG_TARGET)->error("File not found: None");
         return;
     }
-    const std::string path = choice.path->string();
-    log::get(LOG_TARGET)->info("File chosen: {}", text::debug_quoted(path));
+    const std::string file_name = *report::path_text(choice.path->filename());
+    log::get(LOG_TARGET)->info("File chosen: {}", text::debug_quoted(*path));
     if (report::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
         return;
     }
     w.copy->lock()->logo_display_filename = file_name;
     w.file_name->set_text(file_name);
-    w.chosen_logo_path->set(path);
-    w.preview->set(path);
+    w.chosen_logo_path->set(*path);
+    w.preview->set(*path);
 }
 
 void choose_logo(ReportPreferencesWindow& w) {
@@ -88,7 +86,7 @@ std::expected<void, std::string> copy_logo(const std::filesystem::path& from) {
 void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
-        if (auto copied = copy_logo(chosen); !copied) {
+        if (auto copied = copy_logo(report::path_of_text(chosen)); !copied) {
             // The name must keep naming the logo that is stored.
             log::get(LOG_TARGET)->error("Failed to copy the logo: {}", copied.error());
             w.copy->lock()->logo_display_filename = w.stored_logo_name;

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "text/utf8.hpp"
+
 namespace tvk310_exporter::report {
 
 Choice chosen_file(const platform::ChooserAnswer& answer) {
@@ -14,9 +16,36 @@ Choice chosen_file(const platform::ChooserAnswer& answer) {
     return choice;
 }
 
+namespace {
+
+std::optional<std::string> path_bytes(const std::filesystem::path& path) {
+    try {
+        const auto text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::exception&) {  // Windows: UTF-16 that has no UTF-8 form
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> path_text(const std::filesystem::path& path) {
+    auto bytes = path_bytes(path);
+    if (!bytes || !text::is_valid_utf8(*bytes)) return std::nullopt;
+    return bytes;
+}
+
+std::filesystem::path path_of_text(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string path_text_lossy(const std::filesystem::path& path) {
+    return text::decode_utf8_lossy(path_bytes(path).value_or("\xff"));
+}
+
 bool wrong_extension(const std::filesystem::path& path,
                      std::initializer_list<std::string_view> allowed) {
-    const std::string ext = path.extension().string();
+    const std::string ext = path_text_lossy(path.extension());
     if (ext.empty()) return false;  // no extension (".hidden" has none either)
     const std::string_view bare = std::string_view(ext).substr(1);
     for (auto a : allowed)

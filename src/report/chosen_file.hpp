@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/file_chooser.hpp"
@@ -17,6 +18,14 @@ struct Choice {
     std::optional<std::filesystem::path> path;
 };
 Choice chosen_file(const platform::ChooserAnswer& answer);
+
+// The path as text: UTF-8 (on Windows converted from its UTF-16), nothing when it is not valid
+// UTF-8 (or has an unpaired surrogate).
+std::optional<std::string> path_text(const std::filesystem::path& path);
+// The path that UTF-8 `text` names.
+std::filesystem::path path_of_text(const std::string& text);
+// The same with each invalid part replaced by U+FFFD.
+std::string path_text_lossy(const std::filesystem::path& path);
 
 // True when `path` has an extension and it is none of `allowed`, compared exactly, letter case
 // included ("logo.JPG" is refused). A name without an extension passes; "name." has the empty

@@ -14,7 +14,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
-#include "app/run_app.hpp"
+#include "report/gtk_start.hpp"
 #include "app/snapshot.hpp"
 #include "app/theme.hpp"
 #include "headers/client_preferences_dialog.hpp"
@@ -67,12 +67,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     test::DataFolder home({.ports = false});
-    gtk_init();
-    adw_init();
-    Gtk::init_gtkmm_internals();
-    app::register_resources();
-    gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
-                                     "/com/example1/tk_exporter/icons");
+    test::start_gtk_with_icons();
     // A stored logo for the preview: a blue square with a white band.
     GdkPixbuf* logo = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 200, 200);
     gdk_pixbuf_fill(logo, 0x2050a0ff);
