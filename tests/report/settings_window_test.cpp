@@ -336,6 +336,12 @@ TEST_F(SettingsWindow, CalendarAndDateEntryFollowEachOther) {
         EXPECT_EQ(date_entry().get_text().raw(), t.text);
         EXPECT_EQ(test::glib_warnings(), warnings) << t.text;
     }
+    // The counter does see GLib's warnings: a month out of range set as a property warns.
+    const int before = test::glib_warnings();
+    Gtk::Calendar other;
+    g_object_set(other.gobj(), "month", 12, nullptr);
+    EXPECT_GT(test::glib_warnings(), before);
+
     // The field is written directly; REPORT_FORM has it after the next stored change.
     entry(5).set_text("order 1");
     EXPECT_EQ(stored_form().date_of_next_inspection, "07.03.2025");
