@@ -364,8 +364,7 @@ class PdfPages : public PdfExport, public ::testing::WithParamInterface<PagesCas
 
 TEST_P(PdfPages, MatchTheKeptImages) {
     const auto& c = GetParam();
-    // The shipped databases of the working folder; MACH, SWITCH, T_MODEL and SERIAL show as keys
-    // until the key tables have their texts.
+    // The shipped databases of the working folder.
     lang::set_language(c.language);
     const auto pdf = export_fixture("rpe", c.verbose, c.name);
     const fs::path prefix = out_ / c.name;
