@@ -45,7 +45,7 @@ TEST(WindowTexts, EveryShownKeyHasATextInEveryLanguage) {
     EXPECT_EQ(tr("SWITCH"), "Rozváděč");
     EXPECT_EQ(tr("t_cancel"), "Zrušit");  // keys are looked up without regard to case
     set_language(Language::GER);
-    EXPECT_EQ(tr("SERIAL"), "Seriennummer");
+    EXPECT_EQ(tr("SERIAL"), "Ser.-Nr.");
     EXPECT_EQ(tr("T_MODEL"), "Modell");
     set_language(Language::ENG);
     std::filesystem::current_path(previous);
