@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/worker.hpp"
+#include "headers/report_logo.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
@@ -27,6 +28,11 @@ using models::clients::Device;
 using open_save::ui::Dialog;
 
 auto logger() { return log::get("tvk310_exporter"); }
+
+// The logo the report preferences stored.
+exports::pdf::layout::RgbImage stored_logo() {
+    return headers::load_logo(state::APP_DATA_DIR() / "logo.jpg");
+}
 
 void print_line(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -290,7 +296,7 @@ void AppModel::export_pdf(Context<AppModel>& ctx) {
         ctx.effects.file_chooser(), Dialog::Pdf, std::move(name),
         [effects = ctx.effects, form = std::move(form), auto_test = *selected_auto,
          verbose = verbose](platform::ChooserAnswer answer) {
-            open_save::ui::on_pdf_response(answer, effects, form, auto_test, verbose);
+            open_save::ui::on_pdf_response(answer, effects, stored_logo, form, auto_test, verbose);
         });
 }
 

@@ -119,6 +119,10 @@ TEST_F(RootExport, PdfIsWrittenAtTheFinalPathAndOpenedOnceOffTheMainThread) {
         const auto info = exports::pdf::test::run("pdfinfo " + (dir / c.written).string());
         EXPECT_EQ(info.status, 0) << info.text;
         EXPECT_NE(info.text.find("Title:           TVK-310 Report"), std::string::npos) << info.text;
+        // With no "logo.jpg" stored, the black square of load_logo.
+        const auto images = exports::pdf::test::list_images(dir / c.written);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].width + "x" + images[0].height, "256x256");
     }
     EXPECT_TRUE(root.effects.warning_box.texts().empty());
     EXPECT_EQ(errors(), (Lines{}));
@@ -181,11 +185,15 @@ struct Failure {
     std::size_t errors_before_box = 99;
 };
 
+exports::pdf::layout::RgbImage black_logo() {
+    return {2, 2, std::vector<std::uint8_t>(12, 0)};
+}
+
 class ExportFailure : public RootExport {
 protected:
     Failure run_pdf(const fs::path& chosen) {
         return failure([&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
-            open_save::ui::on_pdf_response(answer, effects, form, rpe, true);
+            open_save::ui::on_pdf_response(answer, effects, black_logo, form, rpe, true);
         }, chosen);
     }
     Failure run_csv(const fs::path& chosen) {

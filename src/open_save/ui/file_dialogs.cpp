@@ -10,7 +10,6 @@
 
 #include "export/csv/sheet.hpp"
 #include "export/pdf/export.hpp"
-#include "headers/report_logo.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
@@ -85,14 +84,13 @@ void report_failure(platform::WarningBox& box, std::string_view what, std::strin
 }
 
 void on_pdf_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
-                     const report::ReportForm& form, const models::autos::AutoWrapper& auto_test,
-                     bool verbose) {
+                     const LogoSource& logo, const report::ReportForm& form,
+                     const models::autos::AutoWrapper& auto_test, bool verbose) {
     auto path = chosen_path(answer, effects.warning_box());
     if (!path) return;
-    std::optional<exports::pdf::layout::RgbImage> logo =
-        headers::load_logo(state::APP_DATA_DIR() / "logo.jpg");
-    if (logo->width == 0) logo.reset();  // not even the black square could be made
-    exports::pdf::PdfExportSeams seams{effects.clock(), effects.opener(), std::move(logo)};
+    std::optional<exports::pdf::layout::RgbImage> image = logo();
+    if (image->width == 0) image.reset();  // not even the black square could be made
+    exports::pdf::PdfExportSeams seams{effects.clock(), effects.opener(), std::move(image)};
     if (auto exported = exports::pdf::export_pdf_file(*path, auto_test, verbose, form, std::move(seams));
         !exported)
         report_export_failure(effects.warning_box(), exported.error());

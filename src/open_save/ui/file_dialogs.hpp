@@ -7,6 +7,7 @@
 // Main thread only; each handler runs once, when its dialog answers.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "app/messages.hpp"
 #include "component/component.hpp"
 #include "component/effects.hpp"
+#include "export/pdf/layout/sink.hpp"
 #include "models/autos.hpp"
 #include "models/clients.hpp"
 #include "platform/file_chooser.hpp"
@@ -52,14 +54,17 @@ std::optional<std::filesystem::path> chosen_path(const platform::ChooserAnswer& 
 // A failure the user must see: the error line, then the box tr("ERROR") + "\n" + reason.
 void report_failure(platform::WarningBox& box, std::string_view what, std::string_view reason);
 
+// The report logo, asked once per exported report (the root reads the stored "logo.jpg").
+using LogoSource = std::function<exports::pdf::layout::RgbImage()>;
+
 // The PDF report of the captured auto test at the chosen path (".pdf" appended unless the name
-// ends with it), stamped by the effects' clock, with the stored "logo.jpg" of the data folder and
-// the fonts of "resources/fonts" in the working folder; the effects' opener gets the finished
-// file. A failed export: the box tr("ERROR_EXPORTING") + "\n" + its text, and once the box is
-// closed the error line "Error occured while exporting: " + its text.
+// ends with it), stamped by the effects' clock, with the logo and the fonts of "resources/fonts"
+// in the working folder; the effects' opener gets the finished file. A failed export: the box
+// tr("ERROR_EXPORTING") + "\n" + its text, and once the box is closed the error line
+// "Error occured while exporting: " + its text.
 void on_pdf_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
-                     const report::ReportForm& form, const models::autos::AutoWrapper& auto_test,
-                     bool verbose);
+                     const LogoSource& logo, const report::ReportForm& form,
+                     const models::autos::AutoWrapper& auto_test, bool verbose);
 
 // The CSV sheet of the captured auto test at the chosen path with the extension "csv"; a failed
 // export is shown and logged as for the PDF.
