@@ -8,10 +8,12 @@
 #include <fmt/format.h>
 
 #include "app/worker.hpp"
+#include "headers/report_logo.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
 #include "open_save/ui/file_dialogs.hpp"
+#include "report/form.hpp"
 #include "ui/client_list.hpp"
 #include "text/debug_quote.hpp"
 
@@ -26,6 +28,11 @@ using models::clients::Device;
 using open_save::ui::Dialog;
 
 auto logger() { return log::get("tvk310_exporter"); }
+
+// The logo the report preferences stored.
+exports::pdf::layout::RgbImage stored_logo() {
+    return headers::load_logo(state::APP_DATA_DIR() / "logo.jpg");
+}
 
 void print_line(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -120,14 +127,8 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
     bool running = true;
     component::dispatch(
         std::move(msg),
-        [&](ExportPdf) {
-            if (!selected_auto) return;
-            // The report settings window and the PDF export take it from here.
-        },
-        [&](ExportCsv) {
-            if (!selected_auto) return;
-            // The CSV export takes it from here.
-        },
+        [&](ExportPdf) { export_pdf(ctx); },
+        [&](ExportCsv) { export_csv(ctx); },
         [&](DownloadClients) { download_clients(ctx); },
         [&](SetAutos m) {
             auto_packages = std::move(m.packages);
@@ -137,10 +138,10 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
         [&](RequestExport m) { request_export(std::move(m), ctx); },
         [&](SaveClientDialog) { save_client_dialog(ctx); },
         [&](ShowClient m) { show_client(m.show, ctx); },
-        [&](ToMainScreen m) { ctx.children.main_screen.emit(std::move(m.msg)); },
-        [&](ToClientSelection m) { ctx.children.client_selection.emit(std::move(m.msg)); },
-        [&](ToMainScreenHeader m) { ctx.children.main_screen_header.emit(std::move(m.msg)); },
-        [&](ToClientHeader m) { ctx.children.client_header.emit(std::move(m.msg)); },
+        [&](ToMainScreen&& m) { ctx.children.main_screen.emit(std::move(m.msg)); },
+        [&](ToClientSelection&& m) { ctx.children.client_selection.emit(std::move(m.msg)); },
+        [&](ToMainScreenHeader&& m) { ctx.children.main_screen_header.emit(std::move(m.msg)); },
+        [&](ToClientHeader&& m) { ctx.children.client_header.emit(std::move(m.msg)); },
         [&](SetSelectedAuto m) { selected_auto = std::move(m.auto_); },
         [&](SetClientDevices m) { set_client_devices(std::move(m)); },
         [&](SelectClient m) { select_client(std::move(m), ctx); },
@@ -282,6 +283,30 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
     if (!saved)
         open_save::ui::report_failure(ctx.effects.warning_box(), "Failed to save the client: ",
                                       saved.error());
+}
+
+void AppModel::export_pdf(Context<AppModel>& ctx) {
+    if (!selected_auto) return;
+    // A copy is all the dialog needs; the lock is not held while it is shown.
+    auto stored = report::REPORT_FORM().get();
+    if (!stored) return;
+    report::ReportForm form = std::move(stored->second);
+    std::string name = selection::sanitize_file_name(form.report_number);
+    open_save::ui::open_dialog(
+        ctx.effects.file_chooser(), Dialog::Pdf, std::move(name),
+        [effects = ctx.effects, form = std::move(form), auto_test = *selected_auto,
+         verbose = verbose](platform::ChooserAnswer answer) {
+            open_save::ui::on_pdf_response(answer, effects, stored_logo, form, auto_test, verbose);
+        });
+}
+
+void AppModel::export_csv(Context<AppModel>& ctx) {
+    if (!selected_auto) return;
+    open_save::ui::open_dialog(
+        ctx.effects.file_chooser(), Dialog::Csv, selection::sanitize_file_name("report"),
+        [&box = ctx.effects.warning_box(), auto_test = *selected_auto](platform::ChooserAnswer answer) {
+            open_save::ui::on_csv_response(answer, box, auto_test);
+        });
 }
 
 void AppModel::open_client_dialog(Context<AppModel>& ctx) {

@@ -100,6 +100,8 @@ private:
     component::ChangeMask<std::uint16_t> changes_;
     AppSetup setup_;
 
+    void export_pdf(component::Context<AppModel>& ctx);
+    void export_csv(component::Context<AppModel>& ctx);
     void download_clients(component::Context<AppModel>& ctx);
     void clients_downloaded(ClientsDownloaded msg, component::Context<AppModel>& ctx);
     void request_export(RequestExport msg, component::Context<AppModel>& ctx);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component/effects.hpp"
@@ -60,12 +61,14 @@ private:
     std::vector<std::string> texts_;
 };
 
-// Records the files; opens nothing. `failure`, when set, is returned as the system's text.
+// Records the files and the threads that asked; opens nothing. `failure`, when set, is returned
+// as the system's text.
 class RecordingOpener : public platform::Opener {
 public:
     std::expected<void, std::string> open(const std::filesystem::path& file) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(file);
+        threads_.push_back(std::this_thread::get_id());
         if (failure) return std::unexpected(*failure);
         return {};
     }
@@ -73,11 +76,24 @@ public:
         std::lock_guard lock(mutex_);
         return opened_;
     }
+    std::vector<std::thread::id> threads() const {
+        std::lock_guard lock(mutex_);
+        return threads_;
+    }
+    // The files opened once `count` have been, or what there is after `limit`.
+    std::vector<std::filesystem::path> wait_for(std::size_t count,
+                                                std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (opened().size() < count && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return opened();
+    }
     std::optional<std::string> failure;
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::filesystem::path> opened_;
+    std::vector<std::thread::id> threads_;
 };
 
 // Stands still at `time` until the test moves it.

@@ -8,6 +8,8 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "export/csv/sheet.hpp"
+#include "export/pdf/export.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
@@ -35,6 +37,12 @@ DialogShape shape(Dialog dialog) {
             return {ChooserAction::Save, {"Client preferences", {}, {"*.cprefs"}}};
     }
     throw std::logic_error("unknown file dialog");
+}
+
+// The box first: the line is logged only once the user has closed it.
+void report_export_failure(platform::WarningBox& box, std::string_view reason) {
+    box.show(lang::tr("ERROR_EXPORTING") + "\n" + std::string(reason));
+    logger()->error("Error occured while exporting: {}", reason);
 }
 
 }  // namespace
@@ -73,6 +81,27 @@ std::optional<std::filesystem::path> chosen_path(const platform::ChooserAnswer& 
 void report_failure(platform::WarningBox& box, std::string_view what, std::string_view reason) {
     logger()->error("{}{}", what, reason);
     box.show(lang::tr("ERROR") + "\n" + std::string(reason));
+}
+
+void on_pdf_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
+                     const LogoSource& logo, const report::ReportForm& form,
+                     const models::autos::AutoWrapper& auto_test, bool verbose) {
+    auto path = chosen_path(answer, effects.warning_box());
+    if (!path) return;
+    std::optional<exports::pdf::layout::RgbImage> image = logo();
+    if (image->width == 0) image.reset();  // not even the black square could be made
+    exports::pdf::PdfExportSeams seams{effects.clock(), effects.opener(), std::move(image)};
+    if (auto exported = exports::pdf::export_pdf_file(*path, auto_test, verbose, form, std::move(seams));
+        !exported)
+        report_export_failure(effects.warning_box(), exported.error());
+}
+
+void on_csv_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
+                     const models::autos::AutoWrapper& auto_test) {
+    auto path = chosen_path(answer, box);
+    if (!path) return;
+    if (auto exported = exports::csv::export_csv(std::move(*path), auto_test); !exported)
+        report_export_failure(box, exported.error().message);
 }
 
 std::string time_stamp(std::chrono::system_clock::time_point now) {

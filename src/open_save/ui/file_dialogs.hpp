@@ -7,6 +7,7 @@
 // Main thread only; each handler runs once, when its dialog answers.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,13 @@
 
 #include "app/messages.hpp"
 #include "component/component.hpp"
+#include "component/effects.hpp"
+#include "export/pdf/layout/sink.hpp"
 #include "models/autos.hpp"
 #include "models/clients.hpp"
 #include "platform/file_chooser.hpp"
 #include "platform/warning_box.hpp"
+#include "report/form.hpp"
 #include "report/preferences.hpp"
 #include "selection/selection.hpp"
 #include "state/state.hpp"
@@ -49,6 +53,23 @@ std::optional<std::filesystem::path> chosen_path(const platform::ChooserAnswer& 
 
 // A failure the user must see: the error line, then the box tr("ERROR") + "\n" + reason.
 void report_failure(platform::WarningBox& box, std::string_view what, std::string_view reason);
+
+// The report logo, asked once per exported report (the root reads the stored "logo.jpg").
+using LogoSource = std::function<exports::pdf::layout::RgbImage()>;
+
+// The PDF report of the captured auto test at the chosen path (".pdf" appended unless the name
+// ends with it), stamped by the effects' clock, with the logo and the fonts of "resources/fonts"
+// in the working folder; the effects' opener gets the finished file. A failed export: the box
+// tr("ERROR_EXPORTING") + "\n" + its text, and once the box is closed the error line
+// "Error occured while exporting: " + its text.
+void on_pdf_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
+                     const LogoSource& logo, const report::ReportForm& form,
+                     const models::autos::AutoWrapper& auto_test, bool verbose);
+
+// The CSV sheet of the captured auto test at the chosen path with the extension "csv"; a failed
+// export is shown and logged as for the PDF.
+void on_csv_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
+                     const models::autos::AutoWrapper& auto_test);
 
 // The local date and time as YYYY.MM.DD_hh.mm.ss.
 std::string time_stamp(std::chrono::system_clock::time_point now);
