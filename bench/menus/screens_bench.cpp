@@ -30,6 +30,8 @@
 
 #include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
+#include "headers/client_header.hpp"
+#include "headers/main_screen_header.hpp"
 #include "menus/client_selection.hpp"
 #include "menus/main_screen.hpp"
 #include "menus/sim_data.hpp"
@@ -204,6 +206,22 @@ void BM_ClientSelection_SearchKeystroke(benchmark::State& state) {
     run(state, s, [&] { return cs::Search{(longer = !longer) ? "client 1" : "client"}; });
 }
 
+// Header messages: each view pass applies the whole header again.
+void BM_MainScreenHeader_SetClientName(benchmark::State& state) {
+    Shown<headers::MainScreenHeader> s{headers::MainScreenHeader("dark-mode-symbolic", [] { return false; })};
+    bool other = false;
+    run(state, s, [&] {
+        return headers::main_screen_header::SetClientName{(other = !other) ? "1 - Elektro Nord" : "2 - Werkstatt Süd"};
+    });
+}
+
+void BM_ClientHeader_SetBusy(benchmark::State& state) {
+    Shown<headers::ClientHeader> s{headers::ClientHeader("dark-mode-symbolic", false, [] { return false; })};
+    s.handle(headers::client_header::SetSerialPorts{{{"TVK-310 - 31000042", "COM3"}}});
+    bool busy = false;
+    run(state, s, [&] { return headers::client_header::SetBusy{busy = !busy}; });
+}
+
 // The parts of one main-screen view pass alone, with the auto test and step selected: each list
 // forced as the pass builds it, and a whole pass (both lists again, then the step panels).
 void BM_MainScreen_ViewParts(benchmark::State& state) {
@@ -242,6 +260,8 @@ SCREEN_BENCH(BM_MainScreen_SearchKeystroke);
 SCREEN_BENCH(BM_MainScreen_StepActivation);
 SCREEN_BENCH(BM_MainScreen_AutoActivation);
 SCREEN_BENCH(BM_ClientSelection_SearchKeystroke);
+BENCHMARK(BM_MainScreenHeader_SetClientName)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientHeader_SetBusy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreen_ViewParts)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -127,6 +127,20 @@ TEST(ClientHeaderUpdate, LanguageEchoesAreIgnored) {
     lang::set_language(lang::Language::ENG);
 }
 
+TEST(ClientHeaderUpdate, LanguageSwitchDuringADownloadKeepsItRunning) {
+    Harness h{header()};
+    h.send(ch::SetBusy{true});
+    h.send(ch::SwitchLanguage{lang::Language::CZE});
+    h.send(ch::Download{});
+    h.send(ch::SearchInstrument{});
+    auto sent = h.out.take();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<ch::out::RefreshTitles>(sent[0]));
+    EXPECT_TRUE(std::holds_alternative<ch::out::ScanPorts>(sent[2])) << "no second download";
+    EXPECT_TRUE(h.model.busy);
+    lang::set_language(lang::Language::ENG);
+}
+
 TEST(ClientHeaderUpdate, ThemeIconsFollowTheStoredSettingAndTheRoot) {
     Harness dark{header(true)};
     EXPECT_EQ(dark.model.theme_icon, "light-mode-symbolic");

@@ -184,6 +184,37 @@ TEST_F(MainScreenShown, TitlesTakeTheLanguageOfTheNextPass) {
     EXPECT_EQ(test::plain_text(tree().memory_label.get_label())->rfind("MEMORY_NAME (de): ", 0), 0u);
 }
 
+// Rows built from tester texts with markup characters, control characters, no name or no
+// code, and a very long name: activating each selects its own auto test.
+TEST_F(MainScreenShown, EveryRowSelectsItsAutoTestWhateverItsTexts) {
+    AutoWrapper base = fixture("rpe");
+    auto named = [&](std::string code, std::string name) {
+        AutoWrapper w = base;
+        w.auto_.code = std::move(code);
+        w.auto_.name = std::move(name);
+        return w;
+    };
+    const std::vector<AutoWrapper> autos = {
+        named("7", "O'Brien & Co <b>1</b>"),
+        named("0", ""),  // the single memory
+        named("5", ""),
+        named("8", std::string("tab\tbell\x07 \"q\" ") + std::string(5000, 'x')),
+        named("A&B", "it's"),
+    };
+    send(ms::SetAutos{autos});
+    ASSERT_EQ(rows(tree().column_view), autos.size());
+    for (guint i = 0; i < autos.size(); ++i) {
+        SCOPED_TRACE(i);
+        activate(tree().column_view, i);
+        ASSERT_TRUE(screen->model().selected_auto) << "the row selected nothing";
+        EXPECT_EQ(*screen->model().selected_auto, autos[i]);
+        EXPECT_TRUE(test::plain_text(tree().memory_label.get_label()));
+    }
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: it's");
+    activate(tree().column_view, 1);
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: Single memory");
+}
+
 class ClientSelectionShown : public test::GuiTest {
 protected:
     void SetUp() override {
