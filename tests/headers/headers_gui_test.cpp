@@ -8,7 +8,7 @@
 
 #include <gtkmm/window.h>
 
-#include "app/gui_fixture.hpp"
+#include "menus/shown_fixture.hpp"
 #include "component/component.hpp"
 #include "headers/client_header.hpp"
 #include "headers/main_screen_header.hpp"
@@ -45,34 +45,17 @@ std::string icon_of(Gtk::Button& button) {
 }
 
 template <class C>
-class Shown : public test::GuiTest {
+class Shown : public test::ShownComponent<C> {
 protected:
     void show(C model) {
         lang::set_translations_for_testing(texts(""));
-        header = std::make_unique<component::Controller<C>>(std::move(model), effects.effects(),
-                                                            root.sender());
-        window = std::make_unique<Gtk::Window>();
-        window->set_default_size(1200, 300);
-        window->set_titlebar(header->widgets().root());
-        window->present();
-        test::iterate_for(std::chrono::milliseconds(50));
-    }
-    void TearDown() override {
-        if (window) window->destroy();
-        window.reset();
-        header.reset();
+        test::ShownComponent<C>::show(std::move(model), 1200, 300, true);
     }
     template <class M>
     void send(M msg) {
-        ASSERT_TRUE(header->sender().send(std::move(msg)));
+        ASSERT_TRUE(this->controller->sender().send(std::move(msg)));
         test::iterate_for(std::chrono::milliseconds(30));
     }
-    auto& tree() { return *header->widgets().tree; }
-
-    test::RecordedEffects effects;
-    test::RecordingReceiver<component::output_t<C>> root;
-    std::unique_ptr<Gtk::Window> window;
-    std::unique_ptr<component::Controller<C>> header;
 };
 
 using MainHeaderShown = Shown<MainScreenHeader>;
@@ -82,7 +65,7 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     bool toggled = false;
     show(MainScreenHeader("dark-mode-symbolic", [&] { return toggled = true; }));
     send(mh::SetBusy{false});  // the first view pass comes with the first message
-    ASSERT_TRUE(iterate_until([&] { return header->model().texts_translated; })) << "no first pass";
+    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; })) << "no first pass";
     EXPECT_EQ(tree().back_button.get_label(), "BACK");
     EXPECT_EQ(tree().report_menu.get_label(), "CREATE_REPORT");
     EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_MACHINES");
@@ -103,7 +86,7 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     tree().search_entry.set_text("M-1");
     lang::set_translations_for_testing(texts(" (cz)"));
     send(mh::Retranslate{});
-    ASSERT_TRUE(iterate_until([&] { return header->model().texts_translated; }));
+    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; }));
     EXPECT_EQ(tree().save_to_csv.get_label(), "SAVE_TO_CSV (cz)");
     EXPECT_EQ(tree().search_entry.get_text(), "");
 
@@ -157,7 +140,7 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     const std::vector<state::QzSerialInfo> ports = {{"TVK-310 - <1> & \x02", "COM3"},
                                                     {"TVK-310 - 2", "COM4"}};
     send(ch::SetSerialPorts{ports});
-    ASSERT_TRUE(iterate_until([&] { return !header->model().tester_list_mark; }));
+    ASSERT_TRUE(iterate_until([&] { return !controller->model().tester_list_mark; }));
     test::iterate_for(std::chrono::milliseconds(30));
     EXPECT_TRUE(tree().search_button.get_visible());
     EXPECT_EQ(tree().tester_combo.get_active_id(), "COM3");
@@ -194,13 +177,13 @@ TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
     show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
     component::Controller<MainScreenHeader> other(MainScreenHeader("dark-mode-symbolic", [] { return false; }),
                                                   effects.effects());
-    GtkWidget* first = header->widgets().root().gobj();
+    GtkWidget* first = controller->widgets().root().gobj();
     g_object_add_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
     for (int i = 0; i < 3; ++i) {
         window->set_titlebar(other.widgets().root());
         test::iterate_for(std::chrono::milliseconds(20));
         ASSERT_NE(first, nullptr) << "the bar went with the swap";
-        window->set_titlebar(header->widgets().root());
+        window->set_titlebar(controller->widgets().root());
         test::iterate_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(ADW_IS_HEADER_BAR(first));

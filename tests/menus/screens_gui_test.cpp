@@ -8,7 +8,7 @@
 
 #include <gtkmm/window.h>
 
-#include "app/gui_fixture.hpp"
+#include "menus/shown_fixture.hpp"
 #include "component/component.hpp"
 #include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
@@ -74,34 +74,20 @@ guint selected(Gtk::ColumnView& view) {
                : GTK_INVALID_LIST_POSITION;
 }
 
-class MainScreenShown : public test::GuiTest {
+class MainScreenShown : public test::ShownComponent<MainScreen> {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
         lang::set_translations_for_testing(texts(""));
-        screen = std::make_unique<component::Controller<MainScreen>>(MainScreen{}, effects.effects(),
-                                                                      root.sender());
-        window = std::make_unique<Gtk::Window>();
-        window->set_default_size(1400, 900);
-        window->set_child(screen->widgets().root());
-        window->present();
-        test::iterate_for(std::chrono::milliseconds(50));
+        show(MainScreen{}, 1400, 900);
     }
-    void TearDown() override {
-        if (window) {
-            window->unset_child();
-            window->destroy();
-        }
-        screen.reset();
-    }
-    MainScreenView& tree() { return *screen->widgets().tree; }
     // Sends and waits until the message and the ListsRefreshed it causes are handled.
     template <class M>
     void send(M msg) {
-        ASSERT_TRUE(screen->sender().send(std::move(msg)));
+        ASSERT_TRUE(controller->sender().send(std::move(msg)));
         ASSERT_TRUE(iterate_until([&] {
-            return !screen->model().refresh_autos && !screen->model().refresh_steps;
+            return !controller->model().refresh_autos && !controller->model().refresh_steps;
         }));
         test::iterate_for(std::chrono::milliseconds(20));
     }
@@ -109,14 +95,9 @@ protected:
         g_signal_emit_by_name(view.gobj(), "activate", position);
         test::iterate_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(iterate_until([&] {
-            return !screen->model().refresh_autos && !screen->model().refresh_steps;
+            return !controller->model().refresh_autos && !controller->model().refresh_steps;
         }));
     }
-
-    test::RecordedEffects effects;
-    test::RecordingReceiver<MainScreenOutput> root;
-    std::unique_ptr<Gtk::Window> window;
-    std::unique_ptr<component::Controller<MainScreen>> screen;
 };
 
 TEST_F(MainScreenShown, PanelsFollowTheSelection) {
@@ -135,21 +116,21 @@ TEST_F(MainScreenShown, PanelsFollowTheSelection) {
     EXPECT_FALSE(tree().auto_panels.get_visible()) << "nothing is selected yet";
 
     activate(tree().column_view, 0);
-    ASSERT_TRUE(screen->model().converted_auto);
+    ASSERT_TRUE(controller->model().converted_auto);
     EXPECT_TRUE(tree().auto_panels.get_visible());
     EXPECT_TRUE(tree().machine_view.get_visible());
     EXPECT_TRUE(tree().lower_paned.get_visible());
     EXPECT_FALSE(tree().step_panels.get_visible());
     EXPECT_EQ(test::plain_text(tree().memory_label.get_label()),
               "MEMORY_NAME: Smith & Sons <b>");
-    EXPECT_EQ(rows(tree().step_view), screen->model().converted_auto->measurements.size());
+    EXPECT_EQ(rows(tree().step_view), controller->model().converted_auto->measurements.size());
     ASSERT_EQ(root.messages().size(), 1u);
     EXPECT_EQ(std::get<ms::out::SetSelectedAuto>(root.messages()[0]).selected, with_machine);
 
     activate(tree().step_view, 0);
-    ASSERT_TRUE(screen->model().selected_step);
+    ASSERT_TRUE(controller->model().selected_step);
     EXPECT_TRUE(tree().step_panels.get_visible());
-    const auto& step = screen->model().selected_step->first;
+    const auto& step = controller->model().selected_step->first;
     EXPECT_EQ(std::string(tree().main_result_label.get_label()), ui::main_result_text(step.main_result));
     EXPECT_EQ(std::string(tree().main_result_expander.get_label()), lang::tr(step.main_result.name));
     EXPECT_EQ(std::string(tree().description_label.get_text()), step.description);
@@ -206,8 +187,8 @@ TEST_F(MainScreenShown, EveryRowSelectsItsAutoTestWhateverItsTexts) {
     for (guint i = 0; i < autos.size(); ++i) {
         SCOPED_TRACE(i);
         activate(tree().column_view, i);
-        ASSERT_TRUE(screen->model().selected_auto) << "the row selected nothing";
-        EXPECT_EQ(*screen->model().selected_auto, autos[i]);
+        ASSERT_TRUE(controller->model().selected_auto) << "the row selected nothing";
+        EXPECT_EQ(*controller->model().selected_auto, autos[i]);
         EXPECT_TRUE(test::plain_text(tree().memory_label.get_label()));
     }
     EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: it's");
@@ -215,33 +196,14 @@ TEST_F(MainScreenShown, EveryRowSelectsItsAutoTestWhateverItsTexts) {
     EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: Single memory");
 }
 
-class ClientSelectionShown : public test::GuiTest {
+class ClientSelectionShown : public test::ShownComponent<ClientSelection> {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
         lang::set_translations_for_testing(texts(""));
-        screen = std::make_unique<component::Controller<ClientSelection>>(
-            ClientSelection{}, effects.effects(), root.sender());
-        window = std::make_unique<Gtk::Window>();
-        window->set_default_size(800, 600);
-        window->set_child(screen->widgets().root());
-        window->present();
-        test::iterate_for(std::chrono::milliseconds(50));
+        show(ClientSelection{}, 800, 600);
     }
-    void TearDown() override {
-        if (window) {
-            window->unset_child();
-            window->destroy();
-        }
-        screen.reset();
-    }
-    ClientSelectionView& tree() { return *screen->widgets().tree; }
-
-    test::RecordedEffects effects;
-    test::RecordingReceiver<ClientSelectionOutput> root;
-    std::unique_ptr<Gtk::Window> window;
-    std::unique_ptr<component::Controller<ClientSelection>> screen;
 };
 
 TEST_F(ClientSelectionShown, HundredsOfClientsStayWithinTheWindowAndScroll) {
@@ -251,7 +213,7 @@ TEST_F(ClientSelectionShown, HundredsOfClientsStayWithinTheWindowAndScroll) {
     selection::ClientMap clients;
     for (int i = 1; i <= 300; ++i)
         clients[{i, std::to_string(i) + " - Client <" + std::to_string(i) + "> & \x01"}] = {};
-    ASSERT_TRUE(screen->sender().send(cs::SetClients{clients}));
+    ASSERT_TRUE(controller->sender().send(cs::SetClients{clients}));
     ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 300; }));
     test::iterate_for(std::chrono::milliseconds(100));
     EXPECT_LE(window->get_height(), 700) << "the list asked for the height of all its rows";
@@ -261,17 +223,17 @@ TEST_F(ClientSelectionShown, HundredsOfClientsStayWithinTheWindowAndScroll) {
     test::iterate_for(std::chrono::milliseconds(50));
     EXPECT_GT(adjustment->get_value(), 0.0);
 
-    ASSERT_TRUE(screen->sender().send(cs::Search{"client <29"}));
+    ASSERT_TRUE(controller->sender().send(cs::Search{"client <29"}));
     ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 11; }));  // 29, 290..299
-    ASSERT_TRUE(screen->sender().send(cs::Search{"nobody"}));
+    ASSERT_TRUE(controller->sender().send(cs::Search{"nobody"}));
     ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 0; }));
-    ASSERT_TRUE(screen->sender().send(cs::Search{""}));
+    ASSERT_TRUE(controller->sender().send(cs::Search{""}));
     ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 300; }));
 }
 
 TEST_F(ClientSelectionShown, TextsFollowTheLanguageAfterRefresh) {
     lang::set_translations_for_testing(texts(" (it)"));
-    ASSERT_TRUE(screen->sender().send(cs::Refresh{}));
+    ASSERT_TRUE(controller->sender().send(cs::Refresh{}));
     ASSERT_TRUE(iterate_until([&] { return tree().load_button.get_label() == "LOAD (it)"; }));
     EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_CLIENTS (it)");
     tree().load_button.activate();

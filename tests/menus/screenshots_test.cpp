@@ -77,6 +77,32 @@ protected:
         return test::load_png(path);
     }
 
+    // A page as the root shows it: the header as title bar, the screen as content.
+    static void show_page(Gtk::Window& window, Gtk::Widget& header, Gtk::Widget& body) {
+        window.set_default_size(1280, 720);
+        window.set_title(lang::tr("APPLICATION_TITLE"));
+        window.set_titlebar(header);
+        window.set_child(body);
+        window.present();
+    }
+
+    // The page, then the page with the menu's popover open: "<name>_<theme>.png" and
+    // "<name>_menu_<theme>.png".
+    void pictures(Gtk::Window& window, Gtk::MenuButton& menu_button, Gtk::Popover& popover,
+                  const std::string& name, const std::string& theme, bool dark) {
+        const auto page = grab(window, name + "_" + theme);
+        menu_button.popup();
+        ASSERT_TRUE(iterate_until([&] { return popover.get_visible(); }));
+        const auto menu = grab(window, name + "_menu_" + theme);
+        EXPECT_GT(page.width, 1000);
+        EXPECT_NE(page.bgra, menu.bgra) << "the open menu is not in the picture";
+        if (dark)
+            EXPECT_LT(brightness(page), 110);
+        else
+            EXPECT_GT(brightness(page), 160);
+        popover.popdown();
+    }
+
     void set_dark(bool dark) {
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
                                            dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
@@ -101,24 +127,13 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
                 headers::ClientHeader(icon, dark, [] { return false; }), effects.effects(), up.sender());
             component::Controller<ClientSelection> body(ClientSelection{}, effects.effects(), up2.sender());
             Gtk::Window window;
-            window.set_default_size(1280, 720);
-            window.set_title(lang::tr("APPLICATION_TITLE"));
-            window.set_titlebar(header.widgets().root());
-            window.set_child(body.widgets().root());
-            window.present();
+            show_page(window, header.widgets().root(), body.widgets().root());
             ASSERT_TRUE(header.sender().send(headers::client_header::SetSerialPorts{
                 {{"TVK-310 - 31000042", "COM3"}, {"TVK-310 - 31000043", "COM4"}}}));
             ASSERT_TRUE(body.sender().send(client_selection::SetClients{data.clients}));
             ASSERT_TRUE(iterate_until([&] { return !header.model().tester_list_mark; }));
-            const auto page = grab(window, "client_page_" + theme);
-            header.widgets().tree->settings_menu.popup();
-            ASSERT_TRUE(iterate_until([&] { return header.widgets().tree->popover.get_visible(); }));
-            const auto menu = grab(window, "client_page_menu_" + theme);
-            EXPECT_GT(page.width, 1000);
-            EXPECT_NE(page.bgra, menu.bgra) << "the open menu is not in the picture";
-            if (dark) EXPECT_LT(brightness(page), 110);
-            else EXPECT_GT(brightness(page), 160);
-            header.widgets().tree->popover.popdown();
+            pictures(window, header.widgets().tree->settings_menu, header.widgets().tree->popover,
+                     "client_page", theme, dark);
             window.destroy();
         }
         {  // The main page.
@@ -128,11 +143,7 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
                 headers::MainScreenHeader(icon, [] { return false; }), effects.effects(), up.sender());
             component::Controller<MainScreen> body(MainScreen{}, effects.effects(), up2.sender());
             Gtk::Window window;
-            window.set_default_size(1280, 720);
-            window.set_title(lang::tr("APPLICATION_TITLE"));
-            window.set_titlebar(header.widgets().root());
-            window.set_child(body.widgets().root());
-            window.present();
+            show_page(window, header.widgets().root(), body.widgets().root());
             ASSERT_TRUE(header.sender().send(headers::main_screen_header::SetClientName{"1 - Elektro Nord"}));
             ASSERT_TRUE(body.sender().send(main_screen::SetAutos{data.autos(1)}));
             ASSERT_TRUE(iterate_until([&] { return !body.model().refresh_autos; }));
@@ -142,14 +153,8 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
             iterate_for(std::chrono::milliseconds(50));
             g_signal_emit_by_name(body.widgets().tree->step_view.gobj(), "activate", 1u);
             ASSERT_TRUE(iterate_until([&] { return body.model().selected_step.has_value(); }));
-            const auto page = grab(window, "main_page_" + theme);
-            header.widgets().tree->report_menu.popup();
-            ASSERT_TRUE(iterate_until([&] { return header.widgets().tree->report_popover.get_visible(); }));
-            const auto menu = grab(window, "main_page_report_" + theme);
-            EXPECT_NE(page.bgra, menu.bgra) << "the open menu is not in the picture";
-            if (dark) EXPECT_LT(brightness(page), 110);
-            else EXPECT_GT(brightness(page), 160);
-            header.widgets().tree->report_popover.popdown();
+            pictures(window, header.widgets().tree->report_menu, header.widgets().tree->report_popover,
+                     "main_page", theme, dark);
             window.destroy();
         }
     }
