@@ -196,6 +196,19 @@ TEST_F(MainScreenShown, EveryRowSelectsItsAutoTestWhateverItsTexts) {
     EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: Single memory");
 }
 
+// The activation handlers read what the view holds; anything else there is a fault of the
+// program, which ends it (and leaves the crash file).
+TEST_F(MainScreenShown, ActivatedRowsTheViewCannotHoldEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto self = controller->sender();
+    Gtk::ColumnView bare;
+    EXPECT_DEATH(MainScreen::on_auto_selected(bare, 0, self), "The model has to exist!");
+    send(ms::SetAutos{{fixture("rpe")}});
+    EXPECT_DEATH(MainScreen::on_auto_selected(tree().column_view, 3, self), "The item has to exist.");
+    EXPECT_DEATH(MainScreen::on_step_selected(tree().column_view, 0, self),
+                 "The item has to be an `StepRowObject`.");
+}
+
 class ClientSelectionShown : public test::ShownComponent<ClientSelection> {
 protected:
     void SetUp() override {
