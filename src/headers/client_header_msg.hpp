@@ -1,12 +1,12 @@
 #pragma once
-// The input messages of the client header, in a header of their own so that the root and the
-// preference windows can send them without including the header bar.
+// The input messages of the client header and what it tells its parent.
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "lang/language.hpp"
+#include "menus/client_selection_msg.hpp"
 #include "report/preferences.hpp"
 #include "state/state.hpp"
 
@@ -14,7 +14,6 @@ namespace tvk310_exporter::headers::client_header {
 
 // DOWNLOAD.
 struct Download {};
-// True when a download starts, false when its auto tests have arrived.
 struct SetBusy {
     bool busy = false;
 };
@@ -22,19 +21,19 @@ struct SetBusy {
 struct SwitchLanguage {
     lang::Language language;
 };
-// The tester drop-down's port name; none when nothing is chosen.
+// The tester chosen: its port name, or none.
 struct SelectSerial {
-    std::optional<std::string> port;
+    std::optional<std::string> path;
 };
 // SEARCH_INSTRUMENT.
 struct SearchInstrument {};
-// The testers of a completed port scan (possibly none).
+// The testers of a completed port scan (maybe none).
 struct SetSerialPorts {
     std::vector<state::QzSerialInfo> ports;
 };
-// Passes the current busy flag through its setter again.
+// Only the view pass that follows.
 struct RefreshBusy {};
-// After a language switch.
+// The language has been switched.
 struct Activate {
     lang::Language language;
 };
@@ -43,20 +42,20 @@ struct ResetChanges {};
 // The downloaded clients have arrived.
 struct SetDownloadState {
     bool success = false;
-    bool single_memory = false;  // the download holds the single-memory auto test
+    bool single_memory = false;
 };
 struct SetDarkMode {
     bool dark = false;
 };
-// The header's own theme button; dark is the new state.
+// The theme button: the appearance is now dark (or light).
 struct ThemeToggled {
     bool dark = false;
 };
-// OK of the report preferences window.
+// Confirmed by the report preferences window.
 struct SaveReportPreferences {
     report::ReportPreferences preferences;
 };
-// OK of the client preferences window.
+// Confirmed by the client preferences window.
 struct SaveClientPreferences {
     report::ClientPreferences preferences;
 };
@@ -67,15 +66,46 @@ struct ExportClientPreferences {
 
 }  // namespace tvk310_exporter::headers::client_header
 
+namespace tvk310_exporter::headers::client_header::out {
+
+struct DownloadClients {};
+struct ScanPorts {};
+// The tester chosen for the next download, or none.
+struct SerialPortChanged {
+    std::optional<state::QzSerialInfo> port;
+};
+// The language is now `language`.
+struct RefreshTitles {
+    lang::Language language;
+};
+// A message for the client selection screen, passed on unchanged.
+struct ToClientSelection {
+    menus::ClientSelectionMsg msg;
+};
+struct ThemeChanged {
+    bool dark = false;
+};
+// Ask where to write these client preferences.
+struct ExportClientPreferences {
+    report::ClientPreferences preferences;
+};
+
+}  // namespace tvk310_exporter::headers::client_header::out
+
 namespace tvk310_exporter::headers {
 
-using ClientHeaderMsg =
-    std::variant<client_header::Download, client_header::SetBusy, client_header::SwitchLanguage,
-                 client_header::SelectSerial, client_header::SearchInstrument,
-                 client_header::SetSerialPorts, client_header::RefreshBusy, client_header::Activate,
-                 client_header::ResetChanges, client_header::SetDownloadState,
-                 client_header::SetDarkMode, client_header::ThemeToggled,
-                 client_header::SaveReportPreferences, client_header::SaveClientPreferences,
-                 client_header::ExportClientPreferences>;
+using ClientHeaderMsg = std::variant<
+    client_header::Download, client_header::SetBusy, client_header::SwitchLanguage,
+    client_header::SelectSerial, client_header::SearchInstrument, client_header::SetSerialPorts,
+    client_header::RefreshBusy, client_header::Activate, client_header::ResetChanges,
+    client_header::SetDownloadState, client_header::SetDarkMode, client_header::ThemeToggled,
+    client_header::SaveReportPreferences, client_header::SaveClientPreferences,
+    client_header::ExportClientPreferences>;
+
+using ClientHeaderOutput =
+    std::variant<client_header::out::DownloadClients, client_header::out::ScanPorts,
+                 client_header::out::SerialPortChanged, client_header::out::RefreshTitles,
+                 client_header::out::ToClientSelection, client_header::out::ThemeChanged,
+                 client_header::out::ExportClientPreferences>;
 
 }  // namespace tvk310_exporter::headers

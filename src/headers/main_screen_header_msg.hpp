@@ -1,10 +1,10 @@
 #pragma once
-// The input messages of the main-screen header, in a header of their own so that the root can
-// send them without including the header bar.
+// The input messages of the main-screen header and what it tells its parent.
 #include <string>
 #include <variant>
 
 #include "lang/language.hpp"
+#include "menus/main_screen_msg.hpp"
 
 namespace tvk310_exporter::headers::main_screen_header {
 
@@ -12,19 +12,19 @@ namespace tvk310_exporter::headers::main_screen_header {
 struct Export {
     bool csv = false;
 };
-// The selected client's label, shown beside BACK.
+// The label of the client shown.
 struct SetClientName {
     std::string name;
 };
-// BACK (false): back to the client page.
+// BACK: false returns to the client page.
 struct SwitchScreen {
     bool main_screen = false;
 };
-// The machine search entry's whole text.
+// The search entry's whole text.
 struct Search {
     std::string text;
 };
-// After a language switch.
+// The language has been switched.
 struct Activate {
     lang::Language language;
 };
@@ -32,15 +32,14 @@ struct Activate {
 struct SetVerbose {
     bool verbose = true;
 };
-// Translate the fixed texts again at the next view pass.
+// Translate the texts again at the next view pass.
 struct Retranslate {};
-// The view step has translated them.
+// The view step has translated the texts.
 struct TextsTranslated {};
-// The theme of both headers changed.
 struct SetDarkMode {
     bool dark = false;
 };
-// The header's own theme button; dark is the new state.
+// The theme button: the appearance is now dark (or light).
 struct ThemeToggled {
     bool dark = false;
 };
@@ -52,6 +51,24 @@ struct SaveClient {};
 
 }  // namespace tvk310_exporter::headers::main_screen_header
 
+namespace tvk310_exporter::headers::main_screen_header::out {
+
+// A message for the main screen, passed on unchanged.
+struct ToMainScreen {
+    menus::MainScreenMsg msg;
+};
+// Show the main page (true) or the client page (false).
+struct ShowClient {
+    bool show = false;
+};
+struct ThemeChanged {
+    bool dark = false;
+};
+// Ask where to save the client.
+struct SaveClientDialog {};
+
+}  // namespace tvk310_exporter::headers::main_screen_header::out
+
 namespace tvk310_exporter::headers {
 
 using MainScreenHeaderMsg =
@@ -61,5 +78,9 @@ using MainScreenHeaderMsg =
                  main_screen_header::Retranslate, main_screen_header::TextsTranslated,
                  main_screen_header::SetDarkMode, main_screen_header::ThemeToggled,
                  main_screen_header::SetBusy, main_screen_header::SaveClient>;
+
+using MainScreenHeaderOutput =
+    std::variant<main_screen_header::out::ToMainScreen, main_screen_header::out::ShowClient,
+                 main_screen_header::out::ThemeChanged, main_screen_header::out::SaveClientDialog>;
 
 }  // namespace tvk310_exporter::headers

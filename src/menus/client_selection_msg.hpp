@@ -1,9 +1,11 @@
 #pragma once
-// The input messages of the client selection screen, in a header of their own so that the client
-// list's click handler can send them without including the screen.
+// The input messages of the client selection screen and what it tells its parent, in a header of
+// their own so that the client list's click handler can send them without including the screen.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "selection/selection.hpp"
 
@@ -34,11 +36,32 @@ struct OpenFile {};
 
 }  // namespace tvk310_exporter::menus::client_selection
 
+namespace tvk310_exporter::menus::client_selection::out {
+
+// Take the client of this label, with these machines, as the current one.
+struct SetClientDevices {
+    std::string label;
+    std::optional<std::vector<models::clients::Device>> devices;
+};
+// Select the client of this label and show its auto tests.
+struct SelectClient {
+    std::string label;
+    std::optional<std::vector<models::clients::Device>> devices;
+};
+// Ask for a ".client" file to open.
+struct OpenClientDialog {};
+
+}  // namespace tvk310_exporter::menus::client_selection::out
+
 namespace tvk310_exporter::menus {
 
 using ClientSelectionMsg =
     std::variant<client_selection::Refresh, client_selection::SetClients,
                  client_selection::SelectClient, client_selection::OpenSelectedClient,
                  client_selection::LoadClient, client_selection::Search, client_selection::OpenFile>;
+
+using ClientSelectionOutput =
+    std::variant<client_selection::out::SetClientDevices, client_selection::out::SelectClient,
+                 client_selection::out::OpenClientDialog>;
 
 }  // namespace tvk310_exporter::menus

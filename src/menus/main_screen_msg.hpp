@@ -1,6 +1,6 @@
 #pragma once
-// The input messages of the main screen, in a header of their own so that the root and the
-// main-screen header can send them without including the screen.
+// The input messages of the main screen and what it tells its parent, in a header of their own so
+// that the main-screen header and the root can name them without including the screen.
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -10,13 +10,13 @@
 
 namespace tvk310_exporter::menus::main_screen {
 
-// An activated auto row: the row's "code" and "name", and its position.
+// An auto row was activated: its shown code and name, and its position in the list.
 struct SelectAuto {
     std::string code;
     std::string name;
     std::int64_t index = 0;
 };
-// An activated step row: its "id", "hash" and "measurement", and its position.
+// A step row was activated.
 struct SelectStep {
     std::string id;
     std::uint64_t hash = 0;
@@ -32,7 +32,7 @@ struct CreateReport {
 struct SetAutos {
     std::vector<models::autos::AutoWrapper> autos;
 };
-// The machine search text.
+// The machine search's text.
 struct Search {
     std::string text;
 };
@@ -41,10 +41,28 @@ struct ListsRefreshed {};
 
 }  // namespace tvk310_exporter::menus::main_screen
 
+namespace tvk310_exporter::menus::main_screen::out {
+
+// The auto test now selected.
+struct SetSelectedAuto {
+    models::autos::AutoWrapper selected;
+};
+// Export this auto test: a PDF (verbose or scarce) or, with `csv`, a CSV sheet.
+struct RequestExport {
+    models::autos::AutoWrapper selected;
+    bool verbose = true;
+    bool csv = false;
+};
+
+}  // namespace tvk310_exporter::menus::main_screen::out
+
 namespace tvk310_exporter::menus {
 
 using MainScreenMsg =
     std::variant<main_screen::SelectAuto, main_screen::SelectStep, main_screen::CreateReport,
                  main_screen::SetAutos, main_screen::Search, main_screen::ListsRefreshed>;
+
+using MainScreenOutput =
+    std::variant<main_screen::out::SetSelectedAuto, main_screen::out::RequestExport>;
 
 }  // namespace tvk310_exporter::menus

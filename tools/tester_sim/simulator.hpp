@@ -27,6 +27,10 @@ struct Packages {
 Packages default_packages(const std::string& model_name = "TVK-310",
                           const std::string& serial_number = "31000042");
 
+// 300 clients and 1,000 auto tests (one machine each) made from the built-in ones; auto test "1"
+// has 500 steps. Client 1 holds the machines of 701 auto tests, every other client one.
+Packages large_packages();
+
 // An identity package with one record per (model, serial) pair.
 std::string identity_package(const std::vector<std::pair<std::string, std::string>>& testers);
 

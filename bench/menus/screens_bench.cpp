@@ -1,0 +1,287 @@
+// The main screen and the client selection screen shown in a window under Xvfb, each measured
+// from a message to the next "after-paint" of the window's frame clock, split into
+//   update: the update step (for an auto test: its conversion),
+//   view:   the view passes that follow (the builders; two passes where the screen sends
+//           itself ListsRefreshed or Refresh),
+//   until_frame: from the end of the last pass to the start of the next frame: main-loop work
+//           GTK queued meanwhile (the list views handle their new models) and the frame clock's
+//           schedule,
+//   gtk:    GTK's frame, "before-paint" to "after-paint" (layout and paint).
+// The messages go through the screens' own update and view steps, in the order the controller
+// runs them, with the screens' own messages handled as the controller handles them.
+//   Default data: the simulator's built-in set (client 1: two auto tests).
+//   Large data: the simulator's large set, all 1,000 auto tests, auto test "1" with 500 steps.
+// Run under xvfb-run with GSK_RENDERER=cairo.
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <adwaita.h>
+#include <benchmark/benchmark.h>
+#include <gtkmm/init.h>
+#include <gtkmm/window.h>
+
+#include "hash/calculate_hash.hpp"
+#include "lang/lookup.hpp"
+#include "headers/client_header.hpp"
+#include "headers/main_screen_header.hpp"
+#include "menus/client_selection.hpp"
+#include "menus/main_screen.hpp"
+#include "menus/sim_data.hpp"
+#include "support/effects.hpp"
+#include "support/recording_sender.hpp"
+
+namespace {
+
+using namespace tvk310_exporter;
+using Clock = std::chrono::steady_clock;
+namespace ms = menus::main_screen;
+namespace cs = menus::client_selection;
+
+double ms_since(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void drain() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
+
+// The frame clock's phases of the window, as times.
+struct FrameWatch {
+    Clock::time_point before_paint{}, after_paint{};
+    unsigned frames = 0;
+    void attach(Gtk::Window& window) {
+        GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+        g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
+                             static_cast<FrameWatch*>(self)->before_paint = Clock::now();
+                         }), this);
+        g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
+                             auto* w = static_cast<FrameWatch*>(self);
+                             w->after_paint = Clock::now();
+                             ++w->frames;
+                         }), this);
+    }
+};
+
+template <class C>
+struct Shown {
+    using Input = typename C::Input;
+    C model;
+    test::RecordingReceiver<Input> self;
+    test::RecordingReceiver<component::output_t<C>> out;
+    component::children_t<C> children{};
+    test::RecordedEffects effects;
+    component::Context<C> ctx{self.sender(), out.sender(), children, effects.effects()};
+    typename C::Widgets widgets;
+    Gtk::Window window;
+    FrameWatch watch;
+
+    explicit Shown(C m) : model(std::move(m)), widgets(model.init_view(ctx)) {
+        window.set_default_size(1280, 720);
+        window.set_child(widgets.root());
+        window.present();
+        drain();
+        watch.attach(window);
+    }
+
+    struct Figures {
+        double update = 0, view = 0, wait = 0, gtk = 0, total = 0;
+        int passes = 0;
+    };
+    // One message as the controller handles it, then its own messages, then the next frame.
+    Figures handle(Input msg) {
+        Figures f;
+        out.take();
+        const auto start = Clock::now();
+        std::vector<Input> queue;
+        queue.push_back(std::move(msg));
+        while (!queue.empty()) {
+            for (auto& m : queue) {
+                const auto t0 = Clock::now();
+                model.update(std::move(m), ctx);
+                const auto t1 = Clock::now();
+                std::as_const(model).view(widgets, ctx.self);
+                const auto t2 = Clock::now();
+                f.update += ms_since(t0, t1);
+                f.view += ms_since(t1, t2);
+                ++f.passes;
+            }
+            queue = self.take();
+        }
+        const auto views_done = Clock::now();
+        const unsigned frames = watch.frames;
+        gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
+        while (watch.frames == frames) g_main_context_iteration(nullptr, TRUE);
+        f.wait = ms_since(views_done, watch.before_paint);
+        f.gtk = ms_since(watch.before_paint, watch.after_paint);
+        f.total = ms_since(start, watch.after_paint);
+        return f;
+    }
+};
+
+struct Data {
+    test::ScreenData data;
+    std::vector<models::autos::AutoWrapper> autos;
+};
+
+const Data& data_set(bool large) {
+    static const Data small_set = [] {
+        Data d{test::screen_data(tester_sim::default_packages()), {}};
+        d.autos = d.data.autos(1);
+        return d;
+    }();
+    static const Data large_set = [] {
+        Data d{test::screen_data(tester_sim::large_packages()), {}};
+        d.autos = d.data.autos();
+        return d;
+    }();
+    return large ? large_set : small_set;
+}
+
+template <class C, class Next>
+void run(benchmark::State& state, C& shown, Next next) {
+    double update = 0, view = 0, wait = 0, gtk = 0, passes = 0;
+    for (auto _ : state) {
+        auto f = shown.handle(next());
+        state.SetIterationTime(f.total / 1000.0);
+        update += f.update;
+        view += f.view;
+        wait += f.wait;
+        gtk += f.gtk;
+        passes += f.passes;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = update / n;
+    state.counters["view_ms"] = view / n;
+    state.counters["until_frame_ms"] = wait / n;
+    state.counters["gtk_ms"] = gtk / n;
+    state.counters["passes"] = passes / n;
+}
+
+// The main screen with the data's auto tests, the first one selected and its second step.
+std::unique_ptr<Shown<menus::MainScreen>> main_screen(bool large) {
+    auto s = std::make_unique<Shown<menus::MainScreen>>(menus::MainScreen{});
+    s->handle(ms::SetAutos{data_set(large).autos});
+    s->handle(ms::SelectAuto{"1", lang::tr("NOT_SPECIFIED"), 0});
+    const auto& steps = s->model.converted_auto->measurements;
+    s->handle(ms::SelectStep{"2", hash::calculate_hash(steps.at(1)), 0, 1});
+    return s;
+}
+
+void BM_MainScreen_SearchKeystroke(benchmark::State& state) {
+    auto s = main_screen(state.range(0) != 0);
+    bool longer = false;
+    run(state, *s, [&] { return ms::Search{(longer = !longer) ? "m-0" : "m-"}; });
+}
+
+void BM_MainScreen_StepActivation(benchmark::State& state) {
+    auto s = main_screen(state.range(0) != 0);
+    const auto& steps = s->model.converted_auto->measurements;
+    const std::uint64_t a = hash::calculate_hash(steps.at(0)), b = hash::calculate_hash(steps.at(1));
+    bool second = false;
+    run(state, *s, [&] {
+        second = !second;
+        return ms::SelectStep{second ? "2" : "1", second ? b : a, 0, second ? 1 : 0};
+    });
+}
+
+void BM_MainScreen_AutoActivation(benchmark::State& state) {
+    auto s = main_screen(state.range(0) != 0);
+    // Auto test "1" each time: with the large data the one of 500 steps.
+    run(state, *s, [&] { return ms::SelectAuto{"1", lang::tr("NOT_SPECIFIED"), 0}; });
+}
+
+void BM_ClientSelection_SearchKeystroke(benchmark::State& state) {
+    Shown<menus::ClientSelection> s{menus::ClientSelection{}};
+    s.handle(cs::SetClients{data_set(state.range(0) != 0).data.clients});
+    bool longer = false;
+    run(state, s, [&] { return cs::Search{(longer = !longer) ? "client 1" : "client"}; });
+}
+
+// Header messages: each view pass applies the whole header again.
+void BM_MainScreenHeader_SetClientName(benchmark::State& state) {
+    Shown<headers::MainScreenHeader> s{headers::MainScreenHeader("dark-mode-symbolic", [] { return false; })};
+    bool other = false;
+    run(state, s, [&] {
+        return headers::main_screen_header::SetClientName{(other = !other) ? "1 - Elektro Nord" : "2 - Werkstatt Süd"};
+    });
+}
+
+void BM_ClientHeader_SetBusy(benchmark::State& state) {
+    Shown<headers::ClientHeader> s{headers::ClientHeader("dark-mode-symbolic", false, [] { return false; })};
+    s.handle(headers::client_header::SetSerialPorts{{{"TVK-310 - 31000042", "COM3"}}});
+    bool busy = false;
+    run(state, s, [&] { return headers::client_header::SetBusy{busy = !busy}; });
+}
+
+// The parts of one main-screen view pass alone, with the auto test and step selected: each list
+// forced as the pass builds it, and a whole pass (both lists again, then the step panels).
+void BM_MainScreen_ViewParts(benchmark::State& state) {
+    auto s = main_screen(state.range(0) != 0);
+    menus::MainScreenView& tree = *s->widgets.tree;
+    double autos = 0, steps = 0, pass = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        s->model.refresh_auto_list(tree, true);
+        const auto t1 = Clock::now();
+        drain();
+        const auto t2 = Clock::now();
+        s->model.refresh_step_list(tree, true);
+        const auto t3 = Clock::now();
+        drain();
+        const auto t4 = Clock::now();
+        s->model.refresh_details(tree, s->ctx.self);
+        const auto t5 = Clock::now();
+        drain();
+        autos += ms_since(t0, t1);
+        steps += ms_since(t2, t3);
+        pass += ms_since(t4, t5);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["auto_list_ms"] = autos / n;
+    state.counters["step_list_ms"] = steps / n;
+    state.counters["pass_ms"] = pass / n;
+}
+
+}  // namespace
+
+#define SCREEN_BENCH(fn) \
+    BENCHMARK(fn)->ArgName("large")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+SCREEN_BENCH(BM_MainScreen_SearchKeystroke);
+SCREEN_BENCH(BM_MainScreen_StepActivation);
+SCREEN_BENCH(BM_MainScreen_AutoActivation);
+SCREEN_BENCH(BM_ClientSelection_SearchKeystroke);
+BENCHMARK(BM_MainScreenHeader_SetClientName)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientHeader_SetBusy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainScreen_ViewParts)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    gtk_init();
+    adw_init();
+    Gtk::init_gtkmm_internals();
+    lang::set_language(lang::Language::ENG);
+    // The auto test collection prints a line per test; keep the figures readable.
+    std::fflush(stdout);
+    const int kept = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    (void)data_set(false);
+    (void)data_set(true);
+    std::fflush(stdout);
+    dup2(kept, STDOUT_FILENO);
+    close(null);
+    close(kept);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,199 @@
+#include "headers/client_header.hpp"
+
+#include "config.hpp"
+#include "lang/lookup.hpp"
+#include "log/log.hpp"
+#include "report/storing.hpp"
+
+namespace tvk310_exporter::headers {
+namespace {
+
+namespace ch = client_header;
+
+const auto& logger() {
+    static const auto l = log::get(CLIENT_HEADER_TARGET);
+    return l;
+}
+
+const char* menu_icon_for(bool dark) { return dark ? "light-menu-symbolic" : "dark-menu-symbolic"; }
+
+void hide_popover(Gtk::Popover& popover) { popover.popdown(); }
+
+}  // namespace
+
+ClientHeaderView::ClientHeaderView() {
+    search_button.set_label(lang::tr("SEARCH_INSTRUMENT"));
+    scan_spinner.set_spinning(true);
+    tester_combo.set_size_request(100, -1);
+    tester_combo.set_margin_end(5);
+    download_button.set_label(lang::tr("DOWNLOAD"));
+    download_spinner.set_spinning(true);
+    left_box.append(search_button);
+    left_box.append(scan_spinner);
+    left_box.append(tester_combo);
+    left_box.append(download_button);
+    left_box.append(download_spinner);
+
+    theme_button.set_has_frame(false);
+    language_combo.append("ENG", lang::tr("ENGLISH"));
+    language_combo.append("GER", lang::tr("DEUTSCH"));
+    language_combo.append("ITA", lang::tr("ITALIANO"));
+    language_combo.append("CZE", lang::tr("ČEŠTINA"));
+    settings_menu.set_margin_end(5);
+    settings_menu.set_direction(Gtk::ArrowType::DOWN);
+    popover.set_position(Gtk::PositionType::BOTTOM);
+    settings_menu.set_popover(popover);
+    popover.set_child(menu_box);
+    menu_box.set_halign(Gtk::Align::CENTER);
+    report_settings_label.set_use_markup(false);
+    report_settings_label.set_text(lang::tr("REPORT_SETTINGS"));
+    report_settings.set_child(report_settings_label);
+    client_settings.set_margin_top(5);
+    client_settings_label.set_use_markup(false);
+    client_settings_label.set_text(lang::tr("CLIENT_SETTINGS"));
+    client_settings.set_child(client_settings_label);
+    menu_box.append(report_settings);
+    menu_box.append(client_settings);
+    right_box.append(theme_button);
+    right_box.append(language_combo);
+    right_box.append(settings_menu);
+
+    header_bar.pack_start(left_box);
+    header_bar.pack_end(right_box);
+}
+
+ClientHeader::ClientHeader(std::string icon, ThemeSwitch toggle_theme)
+    : ClientHeader(std::move(icon), config::read_dark_theme().value_or(false),
+                   std::move(toggle_theme)) {}
+
+ClientHeader::ClientHeader(std::string icon, bool dark_stored, ThemeSwitch toggle_theme)
+    : theme_icon(std::move(icon)), menu_icon(menu_icon_for(dark_stored)),
+      toggle_theme_(std::move(toggle_theme)) {}
+
+ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
+    Widgets widgets{std::make_unique<ClientHeaderView>()};
+    ClientHeaderView& tree = *widgets.tree;
+    const Sender& self = ctx.self;
+    tree.search_button.signal_clicked().connect([self] { self.emit(ch::SearchInstrument{}); });
+    tree.download_button.signal_clicked().connect([self] { self.emit(ch::Download{}); });
+    tree.tester_combo.signal_changed().connect([&combo = tree.tester_combo, self] {
+        const Glib::ustring id = combo.get_active_id();
+        if (id.empty()) {
+            logger()->debug("active_id for Serial request is empty!");
+            return;
+        }
+        self.emit(ch::SelectSerial{std::string(id)});
+    });
+    tree.language_combo.signal_changed().connect([&combo = tree.language_combo, self] {
+        // The drop-down holds only the four codes.
+        if (auto language = lang::Language::from_code(std::string(combo.get_active_id())))
+            self.emit(ch::SwitchLanguage{*language});
+    });
+    tree.theme_button.signal_clicked().connect([this, self] {
+        self.emit(ch::ThemeToggled{toggle_theme_()});
+    });
+    // The settings windows are not part of the program yet: the entries only close the menu.
+    tree.report_settings.signal_clicked().connect([&popover = tree.popover] { hide_popover(popover); });
+    tree.client_settings.signal_clicked().connect([&popover = tree.popover] { hide_popover(popover); });
+    set_icon_child(tree.theme_button, theme_icon);
+    tree.settings_menu.set_icon_name(menu_icon);
+    tree.language_combo.set_active_id(std::string(language.code()));
+    return widgets;
+}
+
+void ClientHeader::update(Input msg, Context& ctx) {
+    using namespace ch;
+    component::dispatch(
+        std::move(msg),
+        [&](Download) {
+            if (busy) return;
+            ctx.output.emit(out::DownloadClients{});
+        },
+        [&](SetBusy m) { busy = m.busy; },
+        [&](SwitchLanguage m) {
+            if (m.language == language) return;
+            logger()->debug("Switching language to {}!", m.language);
+            lang::set_language(m.language);
+            ctx.output.emit(out::RefreshTitles{m.language});
+            ctx.output.emit(out::ToClientSelection{menus::client_selection::Refresh{}});
+        },
+        [&](SelectSerial m) {
+            selected_serial = m.path;
+            std::optional<state::QzSerialInfo> chosen;
+            if (m.path) {
+                for (const auto& port : serial_ports) {
+                    if (port.path == *m.path) {
+                        chosen = port;
+                        break;
+                    }
+                }
+            }
+            ctx.output.emit(out::SerialPortChanged{std::move(chosen)});
+        },
+        [&](SearchInstrument) {
+            if (scanning) return;
+            ctx.output.emit(out::ScanPorts{});
+            scanning = true;
+        },
+        [&](SetSerialPorts m) {
+            logger()->debug("Received new serial ports.");
+            if (m.ports != serial_ports) tester_list_mark = true;
+            serial_ports = std::move(m.ports);
+            scanning = false;
+            if (serial_ports.empty()) {
+                logger()->debug("Setting the serial port to None");
+                selected_serial.reset();
+                ctx.self.emit(SelectSerial{std::nullopt});
+            } else {
+                logger()->debug("Setting the serial port to: {}", serial_ports.front().path);
+                selected_serial = serial_ports.front().path;
+                ctx.self.emit(SelectSerial{serial_ports.front().path});
+            }
+        },
+        [&](RefreshBusy) {},
+        [&](Activate m) {
+            language = m.language;
+            visible = true;
+        },
+        [&](ResetChanges) { tester_list_mark = false; },
+        [&](SetDownloadState) { ctx.self.emit(SetBusy{false}); },
+        [&](SetDarkMode m) {
+            theme_icon = m.dark ? "light-mode-symbolic" : "dark-mode-symbolic";
+            menu_icon = menu_icon_for(m.dark);
+        },
+        [&](ThemeToggled m) { ctx.output.emit(out::ThemeChanged{m.dark}); },
+        [&](SaveReportPreferences m) { report::store_report_preferences(m.preferences); },
+        [&](SaveClientPreferences m) { report::store_client_preferences(m.preferences); },
+        [&](ExportClientPreferences m) {
+            ctx.output.emit(out::ExportClientPreferences{std::move(m.preferences)});
+        });
+}
+
+void ClientHeader::view(Widgets& widgets, const Sender& self) const {
+    ClientHeaderView& tree = *widgets.tree;
+    tree.download_button.set_label(lang::tr("DOWNLOAD"));
+    tree.search_button.set_label(lang::tr("SEARCH_INSTRUMENT"));
+    tree.report_settings_label.set_text(lang::tr("REPORT_SETTINGS"));
+    tree.client_settings_label.set_markup(lang::tr("CLIENT_SETTINGS"));
+    if (tester_list_mark) {
+        tree.tester_combo.remove_all();
+        for (const auto& port : serial_ports) tree.tester_combo.append(port.path, port.name);
+        tree.tester_combo.unset_active();
+        logger()->debug("Removed previously selected serial!");
+        self.emit(client_header::ResetChanges{});
+    }
+    tree.header_bar.widget().set_visible(visible);
+    tree.search_button.set_visible(!scanning);
+    tree.scan_spinner.set_visible(scanning);
+    if (selected_serial)
+        tree.tester_combo.set_active_id(*selected_serial);
+    else
+        tree.tester_combo.unset_active();
+    tree.download_button.set_visible(!busy);
+    tree.download_spinner.set_visible(busy);
+    set_icon_child(tree.theme_button, theme_icon);
+    tree.language_combo.set_active_id(std::string(language.code()));
+    tree.settings_menu.set_icon_name(menu_icon);
+}
+
+}  // namespace tvk310_exporter::headers

@@ -1,0 +1,87 @@
+#pragma once
+// The header bar of the client page: SEARCH_INSTRUMENT, the testers found, DOWNLOAD, the theme
+// button, the language drop-down and the settings menu.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/spinner.h>
+
+#include "component/component.hpp"
+#include "headers/client_header_msg.hpp"
+#include "headers/header_bar.hpp"
+#include "lang/language.hpp"
+#include "state/state.hpp"
+
+namespace tvk310_exporter::headers {
+
+inline constexpr const char* CLIENT_HEADER_TARGET = "tvk310_exporter::headers::client_header";
+
+struct ClientHeaderView {
+    ClientHeaderView();
+
+    Gtk::Box left_box{Gtk::Orientation::HORIZONTAL};
+    Gtk::Button search_button;
+    Gtk::Spinner scan_spinner;
+    Gtk::ComboBoxText tester_combo;
+    Gtk::Button download_button;
+    Gtk::Spinner download_spinner;
+    Gtk::Box right_box{Gtk::Orientation::HORIZONTAL};
+    Gtk::Button theme_button;
+    Gtk::ComboBoxText language_combo;
+    Gtk::MenuButton settings_menu;
+    Gtk::Popover popover;
+    Gtk::Box menu_box{Gtk::Orientation::VERTICAL};
+    Gtk::Button report_settings;
+    Gtk::Label report_settings_label;
+    Gtk::Button client_settings;
+    Gtk::Label client_settings_label;
+    HeaderBar header_bar;  // last: it goes first
+};
+
+class ClientHeader {
+public:
+    using Input = ClientHeaderMsg;
+    using Output = ClientHeaderOutput;
+    using Sender = component::Sender<ClientHeaderMsg>;
+    using Context = component::Context<ClientHeader>;
+    struct Widgets {
+        std::unique_ptr<ClientHeaderView> tree;
+        // The bar the root puts into its window's title bar.
+        Gtk::Widget& root() { return tree->header_bar.widget(); }
+    };
+
+    // `theme_icon` is the root's theme-toggle icon name; the menu icon follows the stored theme
+    // setting (read here, "config.ron" in the data folder).
+    ClientHeader(std::string theme_icon, ThemeSwitch toggle_theme);
+    // With the stored setting given.
+    ClientHeader(std::string theme_icon, bool dark_stored, ThemeSwitch toggle_theme);
+
+    // The model, fields in this order.
+    std::vector<state::QzSerialInfo> serial_ports;
+    std::string theme_icon;
+    std::string menu_icon;
+    std::optional<std::string> selected_serial;
+    bool visible = true;
+    bool busy = false;
+    bool scanning = false;
+    lang::Language language = lang::Language::ENG;
+    // Set when `serial_ports` receives a different list; cleared only by ResetChanges.
+    bool tester_list_mark = false;
+
+    Widgets init_view(Context& ctx);
+    void update(Input msg, Context& ctx);
+    void view(Widgets& widgets, const Sender& self) const;
+
+private:
+    ThemeSwitch toggle_theme_;
+};
+
+}  // namespace tvk310_exporter::headers

@@ -1,0 +1,119 @@
+#include "menus/client_selection.hpp"
+
+#include <iterator>
+
+#include "lang/lookup.hpp"
+#include "log/log.hpp"
+#include "state/state.hpp"
+#include "text/debug_quote.hpp"
+#include "ui/utils.hpp"
+
+namespace tvk310_exporter::menus {
+namespace {
+
+namespace cs = client_selection;
+
+const auto& logger() {
+    static const auto l = log::get(CLIENT_SELECTION_TARGET);
+    return l;
+}
+
+// The entry at `position` of the map in key order, or none.
+const selection::ClientMap::value_type* entry_at(const selection::ClientMap& clients,
+                                                 std::uint32_t position) {
+    if (position >= clients.size()) return nullptr;
+    return &*std::next(clients.begin(), static_cast<std::ptrdiff_t>(position));
+}
+
+}  // namespace
+
+ClientSelectionView::ClientSelectionView() {
+    root_box.set_hexpand(true);
+    root_box.set_vexpand(true);
+    root_box.set_margin(10);
+    load_button.set_label(lang::tr("LOAD"));
+    load_button.set_margin_end(5);
+    load_row.append(load_button);
+    search_entry.property_placeholder_text() = lang::tr("SEARCH_CLIENTS");
+    client_list.set_single_click_activate(false);
+    client_scroller.set_child(client_list);
+    client_scroller.set_vexpand(true);
+    root_box.append(load_row);
+    root_box.append(search_entry);
+    root_box.append(client_scroller);
+}
+
+ClientSelection::Widgets ClientSelection::init_view(Context& ctx) {
+    Widgets widgets{std::make_unique<ClientSelectionView>()};
+    ClientSelectionView& tree = *widgets.tree;
+    tree.load_button.signal_clicked().connect([self = ctx.self] { self.emit(cs::OpenFile{}); });
+    tree.search_entry.signal_search_changed().connect([&entry = tree.search_entry, self = ctx.self] {
+        self.emit(cs::Search{entry.get_text()});
+    });
+    return widgets;
+}
+
+void ClientSelection::set_filtered(std::vector<selection::ClientKey> keys) {
+    if (keys != filtered_keys) client_list_mark = true;
+    filtered_keys = std::move(keys);
+}
+
+void ClientSelection::update(Input msg, Context& ctx) {
+    component::dispatch(
+        std::move(msg), [&](cs::Refresh) {},
+        [&](cs::SetClients m) {
+            logger()->debug("Received {} clients.", m.clients.size());
+            clients = std::move(m.clients);
+            client_keys.clear();
+            client_keys.reserve(clients.size());
+            for (const auto& [key, devices] : clients) client_keys.push_back(key);
+            set_filtered(selection::filter_clients(client_keys, search_text));
+            ctx.self.emit(cs::Refresh{});
+        },
+        [&](cs::SelectClient m) {
+            selected_index = m.position;
+            if (const auto* entry = entry_at(clients, m.position))
+                ctx.output.emit(cs::out::SetClientDevices{entry->first.label, entry->second});
+        },
+        [&](cs::OpenSelectedClient) {
+            std::string name = state::SELECTED_CLIENT().get();
+            if (name.empty()) name = lang::tr("DEFAULT_CLIENT");
+            logger()->info("Client has been set to {}", name);
+            for (std::size_t p = 0; p < client_keys.size(); ++p) {
+                if (client_keys[p].label == name) {
+                    ctx.self.emit(cs::LoadClient{static_cast<std::uint32_t>(p)});
+                    return;
+                }
+            }
+            logger()->error("Client {} wasn't found!", text::debug_quoted(name));
+        },
+        [&](cs::LoadClient m) {
+            if (const auto* entry = entry_at(clients, m.position))
+                ctx.output.emit(cs::out::SelectClient{entry->first.label, entry->second});
+            else
+                ctx.output.emit(cs::out::SelectClient{lang::tr("DEFAULT_CLIENT"), std::nullopt});
+        },
+        [&](cs::Search m) {
+            // The rows follow the search: a list that matched nothing is shown again when the
+            // search is cleared.
+            set_filtered(selection::filter_clients(client_keys, m.text));
+            search_text = std::move(m.text);
+            ctx.self.emit(cs::Refresh{});
+        },
+        [&](cs::OpenFile) {
+            logger()->debug("Loading client...");
+            ctx.output.emit(cs::out::OpenClientDialog{});
+        });
+}
+
+void ClientSelection::view(Widgets& widgets, const Sender& self) const {
+    ClientSelectionView& tree = *widgets.tree;
+    tree.search_entry.property_placeholder_text() = lang::tr("SEARCH_CLIENTS");
+    tree.load_button.set_label(lang::tr("LOAD"));
+    if (client_list_mark) ui::build_client_view(filtered_keys, tree.client_list, true, self);
+    GtkSelectionModel* model = gtk_column_view_get_model(tree.client_list.gobj());
+    if (model != nullptr && GTK_IS_SINGLE_SELECTION(model))
+        gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(model), selected_index);
+}
+
+}  // namespace tvk310_exporter::menus

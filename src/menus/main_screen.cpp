@@ -1,0 +1,360 @@
+#include "menus/main_screen.hpp"
+
+#include <string_view>
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+#include "convert/convert.hpp"
+#include "glib/list_display.hpp"
+#include "glib/row_type.hpp"
+#include "glib/step_row.hpp"
+#include "hash/calculate_hash.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
+#include "log/log.hpp"
+#include "selection/selection.hpp"
+#include "ui/auto_generator.hpp"
+#include "ui/utils.hpp"
+
+namespace tvk310_exporter::menus {
+namespace {
+
+namespace ms = main_screen;
+using models::autos::AutoWrapper;
+
+const auto& logger() {
+    static const auto l = log::get(MAIN_SCREEN_TARGET);
+    return l;
+}
+
+// One rule for one widget, above the application's style sheet.
+void add_style_rule(Gtk::Widget& widget, std::string_view rule) {
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data("*{" + std::string(rule) + "}");
+    widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
+void paned(Gtk::Paned& p) {
+    p.set_margin(5);
+    p.set_wide_handle(true);
+    p.set_shrink_start_child(false);
+    p.set_shrink_end_child(false);
+}
+
+void expander(Gtk::Expander& e, Gtk::Widget& child) {
+    e.set_expanded(true);
+    e.set_child(child);
+}
+
+// GTK takes a list position as 32 bits: the low half of the stored index, so -1 selects nothing.
+guint list_position(std::int64_t index) {
+    return static_cast<guint>(static_cast<std::uint32_t>(index));
+}
+
+// Selects the row of a single-selection view; false when the view has a model of another kind.
+bool select_row(Gtk::ColumnView& view, std::int64_t index) {
+    GtkSelectionModel* model = gtk_column_view_get_model(view.gobj());
+    if (model == nullptr) return true;
+    if (!GTK_IS_SINGLE_SELECTION(model)) return false;
+    gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(model), list_position(index));
+    return true;
+}
+
+// The row at `position` of the view, of the row type `type`; anything else is a fault of the
+// view itself.
+GObject* activated_row(Gtk::ColumnView& view, guint position, GType type, const char* type_fault) {
+    GtkSelectionModel* model = gtk_column_view_get_model(view.gobj());
+    if (model == nullptr) glib::programming_error("The model has to exist!");
+    auto* item = static_cast<GObject*>(g_list_model_get_item(G_LIST_MODEL(model), position));
+    if (item == nullptr) glib::programming_error("The item has to exist.");
+    if (!G_TYPE_CHECK_INSTANCE_TYPE(item, type)) {
+        g_object_unref(item);
+        glib::programming_error(type_fault);
+    }
+    return item;  // a new reference
+}
+
+std::string text_property(GObject* row, const char* name) {
+    char* value = nullptr;
+    g_object_get(row, name, &value, nullptr);
+    std::string out = value ? value : "";
+    g_free(value);
+    return out;
+}
+
+// An auto test's text as its row shows it: escaped for markup.
+std::string as_shown(const std::string& text) { return glib::markup_safe(lang::escape_markup(text)); }
+
+// The expander titles, in the language of the moment; the main result's is not among them.
+void translate_titles(MainScreenView& tree) {
+    const std::pair<Gtk::Expander*, const char*> titles[] = {
+        {&tree.machine_expander, "MACHINE_INFO"},
+        {&tree.auto_details_expander, "STEP_DETAILS"},
+        {&tree.environment_expander, "AUTO_ENVIRONMENT"},
+        {&tree.steps_expander, "STEPS"},
+        {&tree.function_expander, "FUNCTION_NAME"},
+        {&tree.sub_results_expander, "SUB_RESULTS"},
+        {&tree.limits_expander, "LIMITS"},
+        {&tree.position_expander, "POSITION"},
+        {&tree.description_expander, "TEST_DESCRIPTION"},
+        {&tree.parameters_expander, "TEST_PARAMETERS"},
+        {&tree.environmental_changes_expander, "ENVIRONMENTAL_CHANGES"},
+        {&tree.remarks_expander, "REMARKS"},
+    };
+    for (const auto& [e, key] : titles) e->set_label(lang::tr(key));
+}
+
+}  // namespace
+
+MainScreenView::MainScreenView() {
+    main_box.set_vexpand(true);
+    main_box.set_margin(10);
+    main_box.append(outer_paned);
+
+    paned(outer_paned);
+    outer_paned.set_hexpand(true);
+    outer_paned.set_vexpand(true);
+    outer_paned.set_start_child(upper_paned);
+    outer_paned.set_end_child(lower_paned);
+
+    paned(upper_paned);
+    column_view.set_single_click_activate(false);
+    auto_scroller.set_child(column_view);
+    upper_paned.set_start_child(auto_scroller);
+    upper_paned.set_end_child(auto_panels);
+    auto_panels.set_child(auto_panels_box);
+    expander(machine_expander, machine_view);
+    expander(auto_details_expander, auto_details_view);
+    auto_panels_box.append(machine_expander);
+    auto_panels_box.append(auto_details_expander);
+
+    paned(lower_paned);
+    steps_scroller.set_child(steps_box);
+    lower_paned.set_start_child(steps_scroller);
+    lower_paned.set_end_child(step_panels);
+    memory_label.set_halign(Gtk::Align::START);
+    memory_label.set_use_markup(true);
+    add_style_rule(memory_label, "font-size: 24px;");
+    expander(environment_expander, environment_view);
+    step_view.set_single_click_activate(false);
+    expander(steps_expander, step_view);
+    steps_box.append(memory_label);
+    steps_box.append(environment_expander);
+    steps_box.append(steps_expander);
+
+    step_panels.set_child(step_panels_inner);
+    step_panels_inner.set_child(step_box);
+    description_expander.set_halign(Gtk::Align::START);
+    remarks_expander.set_halign(Gtk::Align::START);
+    main_result_expander.set_use_markup(true);
+    main_result_expander.set_label(lang::tr("MAIN_RES"));
+    main_result_label.set_halign(Gtk::Align::START);
+    main_result_label.set_use_markup(true);
+    add_style_rule(main_result_label, "font-size: 36px;");
+    expander(position_expander, position_view);
+    expander(description_expander, description_label);
+    expander(function_expander, selected_step_view);
+    expander(main_result_expander, main_result_label);
+    expander(sub_results_expander, result_view);
+    expander(limits_expander, limit_view);
+    expander(parameters_expander, parameter_view);
+    expander(environmental_changes_expander, environmental_changes_view);
+    expander(remarks_expander, remarks_label);
+    for (Gtk::Expander* e : {&position_expander, &description_expander, &function_expander,
+                             &main_result_expander, &sub_results_expander, &limits_expander,
+                             &parameters_expander, &environmental_changes_expander,
+                             &remarks_expander})
+        step_box.append(*e);
+    translate_titles(*this);
+}
+
+MainScreen::Widgets MainScreen::init_view(Context& ctx) {
+    Widgets widgets{std::make_unique<MainScreenView>()};
+    MainScreenView& tree = *widgets.tree;
+    // Only the auto list shows until a row is activated; the lists get their rows at the first
+    // view pass.
+    apply_selection_panels(tree);
+    tree.column_view.signal_activate().connect(
+        [&view = tree.column_view, self = ctx.self](guint position) {
+            on_auto_selected(view, position, self);
+        });
+    tree.step_view.signal_activate().connect(
+        [&view = tree.step_view, self = ctx.self](guint position) {
+            on_step_selected(view, position, self);
+        });
+    return widgets;
+}
+
+void MainScreen::on_auto_selected(Gtk::ColumnView& view, guint position, const Sender& self) {
+    GObject* row = activated_row(view, position, glib::AutoRowObject::get_base_type(),
+                                 "The item has to be an `AutoRowObject`.");
+    ms::SelectAuto msg{text_property(row, "code"), text_property(row, "name"), position};
+    g_object_unref(row);
+    self.emit(std::move(msg));
+}
+
+void MainScreen::on_step_selected(Gtk::ColumnView& view, guint position, const Sender& self) {
+    GObject* row = activated_row(view, position, glib::StepRowObject::get_base_type(),
+                                 "The item has to be an `StepRowObject`.");
+    guint64 hash = 0;
+    gint64 measurement = 0;
+    g_object_get(row, "hash", &hash, "measurement", &measurement, nullptr);
+    ms::SelectStep msg{text_property(row, "id"), hash, measurement, position};
+    g_object_unref(row);
+    self.emit(std::move(msg));
+}
+
+void MainScreen::update(Input msg, Context& ctx) {
+    component::dispatch(
+        std::move(msg),
+        [&](ms::SelectAuto m) {
+            refresh_steps = true;
+            selected_auto_index = m.index;
+            // The row holds the texts escaped, and tr("NOT_SPECIFIED") for an empty one; the
+            // single-memory auto test (code "0") shows an empty code.
+            const std::string not_specified = lang::tr("NOT_SPECIFIED");
+            const bool any_name = m.name == not_specified;
+            const bool single_row = m.code == not_specified;
+            const AutoWrapper* found = nullptr;
+            for (const AutoWrapper& a : autos) {
+                const bool same = as_shown(a.auto_.code) == m.code &&
+                                  (any_name || as_shown(a.auto_.name) == m.name);
+                if (same || (single_row && a.auto_.code == "0")) {
+                    found = &a;
+                    break;
+                }
+            }
+            if (found) {
+                convert::ConvertedAuto converted = convert::convert_auto(*found);
+                if (single_row && found->auto_.code == "0")
+                    converted.memory_info.memory_name = lang::tr("SINGLE_MEMORY");
+                converted_auto = std::move(converted);
+                selected_auto = *found;
+                ctx.output.emit(ms::out::SetSelectedAuto{*found});
+            } else {
+                converted_auto.reset();
+                selected_auto.reset();
+            }
+            selected_step_index = 0;
+            selected_step.reset();
+        },
+        [&](ms::SelectStep m) {
+            selected_step_index = m.index;
+            if (!converted_auto) return;
+            for (const convert::Measurement& step : converted_auto->measurements) {
+                if (hash::calculate_hash(step) == m.hash) {
+                    selected_step = SelectedStep{step, m.measurement};
+                    selected_step_id = std::move(m.id);
+                    return;
+                }
+            }
+        },
+        [&](ms::CreateReport m) {
+            if (!selected_auto) {
+                logger()->error("No auto selected");
+                ctx.effects.warning_box().show(lang::tr("NO_AUTO_SELECTED"));
+                return;
+            }
+            logger()->info("Exporting auto: {}", selected_auto->auto_.name);
+            ctx.output.emit(ms::out::RequestExport{*selected_auto, m.verbose, m.csv});
+        },
+        [&](ms::SetAutos m) {
+            refresh_autos = true;
+            refresh_steps = true;
+            converted_auto.reset();
+            selected_step.reset();
+            // A new client's list: an export must not go out with the previous client's test.
+            selected_auto.reset();
+            selected_auto_index = 0;
+            selected_step_index = 0;
+            autos = m.autos;
+            filtered_autos = std::move(m.autos);
+        },
+        [&](ms::Search m) {
+            filtered_autos = m.text.empty() ? autos : selection::filter_autos(autos, m.text);
+        },
+        [&](ms::ListsRefreshed) {
+            refresh_autos = false;
+            refresh_steps = false;
+        });
+}
+
+void MainScreen::apply_selection_panels(MainScreenView& tree) const {
+    const bool selected = converted_auto.has_value();
+    tree.auto_panels.set_visible(selected);
+    tree.auto_details_view.set_visible(selected);
+    tree.lower_paned.set_visible(selected);
+    tree.machine_view.set_visible(selected && converted_auto->machine_info.has_value());
+    // The memory name is the tester's text: escaped before it enters the markup.
+    tree.memory_label.set_markup(
+        selected ? "<small>" + lang::tr("MEMORY_NAME") + ": </small><big>" +
+                       lang::escape_markup(converted_auto->memory_info.memory_name) + "</big>"
+                 : std::string());
+    tree.main_result_label.set_markup("");
+}
+
+void MainScreen::view(Widgets& widgets, const Sender& self) const {
+    MainScreenView& tree = *widgets.tree;
+    apply_selection_panels(tree);
+    refresh_details(tree, self);
+}
+
+void MainScreen::refresh_details(MainScreenView& tree, const Sender& self) const {
+    const convert::Measurement* step = selected_step ? &selected_step->first : nullptr;
+    tree.step_panels.set_visible(step != nullptr);
+
+    translate_titles(tree);
+
+    refresh_auto_list(tree, true);
+    refresh_step_list(tree, true);
+    if (refresh_autos) {
+        refresh_auto_list(tree, false);
+        self.emit(ms::ListsRefreshed{});
+    }
+    if (refresh_steps) {
+        refresh_step_list(tree, false);
+        self.emit(ms::ListsRefreshed{});
+    }
+
+    if (!select_row(tree.step_view, selected_step_index))
+        logger()->debug("step_view has a NoSelection model!");
+
+    if (step) {
+        ui::build_selected_step_view(converted_auto.has_value(), *step, selected_step_id,
+                                     tree.selected_step_view, false);
+        tree.selected_step_view.set_show_column_separators(true);
+        ui::build_position_view(step, tree.position_view, true);
+        tree.position_view.set_show_column_separators(true);
+        tree.description_label.set_text(step->description);
+        ui::build_environment_changes_view(step->environment_changes,
+                                           tree.environmental_changes_view, false);
+        tree.remarks_label.set_text(step->remarks);
+        ui::main_result_markup(step->main_result, tree.main_result_label);
+        tree.main_result_expander.set_label(lang::tr(step->main_result.name));
+    }
+    ui::build_parameter_view(step, tree.parameter_view, false);
+    if (step) ui::build_result_view(*step, tree.result_view, false);
+    ui::build_limit_view(step, tree.limit_view, false);
+}
+
+void MainScreen::refresh_auto_list(MainScreenView& tree, bool force) const {
+    logger()->debug("Refreshing auto list!");
+    ui::build_auto_view(filtered_autos, tree.column_view, force);
+    tree.column_view.set_show_column_separators(true);
+    if (!select_row(tree.column_view, selected_auto_index))
+        logger()->debug("column_view has a NoSelection model!");
+}
+
+void MainScreen::refresh_step_list(MainScreenView& tree, bool force) const {
+    logger()->debug("Refreshing step list!");
+    if (!converted_auto) return;
+    ui::build_auto_info_view(&*converted_auto, tree.auto_details_view, force);
+    ui::build_environment_view(&*converted_auto, tree.environment_view, force);
+    ui::build_step_view(&*converted_auto, tree.step_view, force);
+    tree.step_view.set_show_column_separators(true);
+    if (converted_auto->machine_info)
+        ui::build_machine_info_view(*converted_auto, tree.machine_view, force);
+}
+
+}  // namespace tvk310_exporter::menus

@@ -1,0 +1,124 @@
+#pragma once
+// The main page: the auto tests of the client shown, the panels of the selected auto test with
+// its step list, and the panels of the selected step.
+//
+// An auto test and a step are selected by activating their rows (double click or Enter). The
+// update step converts the auto test and keeps copies of what the panels show; the view step
+// applies the whole state on every pass, rebuilding the auto list and the step list each time.
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/columnview.h>
+#include <gtkmm/expander.h>
+#include <gtkmm/label.h>
+#include <gtkmm/paned.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "component/component.hpp"
+#include "convert/converted.hpp"
+#include "menus/main_screen_msg.hpp"
+#include "models/autos.hpp"
+
+namespace tvk310_exporter::menus {
+
+inline constexpr const char* MAIN_SCREEN_TARGET = "tvk310_exporter::menus::main_screen";
+
+// The widget tree, in creation order; the view step and the tests reach every part by name.
+struct MainScreenView {
+    MainScreenView();
+
+    Gtk::Box main_box;
+    Gtk::Paned outer_paned{Gtk::Orientation::VERTICAL};
+    Gtk::Paned upper_paned{Gtk::Orientation::HORIZONTAL};
+    Gtk::ScrolledWindow auto_scroller;
+    Gtk::ColumnView column_view;  // the auto list
+    Gtk::ScrolledWindow auto_panels;
+    Gtk::Box auto_panels_box{Gtk::Orientation::VERTICAL};
+    Gtk::Expander machine_expander;
+    Gtk::ColumnView machine_view;
+    Gtk::Expander auto_details_expander;
+    Gtk::ColumnView auto_details_view;
+    Gtk::Paned lower_paned{Gtk::Orientation::HORIZONTAL};
+    Gtk::ScrolledWindow steps_scroller;
+    Gtk::Box steps_box{Gtk::Orientation::VERTICAL};
+    Gtk::Label memory_label;
+    Gtk::Expander environment_expander;
+    Gtk::ColumnView environment_view;
+    Gtk::Expander steps_expander;
+    Gtk::ColumnView step_view;  // the step list
+    Gtk::ScrolledWindow step_panels;
+    Gtk::ScrolledWindow step_panels_inner;
+    Gtk::Box step_box{Gtk::Orientation::VERTICAL};
+    Gtk::Expander position_expander;
+    Gtk::ColumnView position_view;
+    Gtk::Expander description_expander;
+    Gtk::Label description_label;
+    Gtk::Expander function_expander;
+    Gtk::ColumnView selected_step_view;
+    Gtk::Expander main_result_expander;
+    Gtk::Label main_result_label;
+    Gtk::Expander sub_results_expander;
+    Gtk::ColumnView result_view;
+    Gtk::Expander limits_expander;
+    Gtk::ColumnView limit_view;
+    Gtk::Expander parameters_expander;
+    Gtk::ColumnView parameter_view;
+    Gtk::Expander environmental_changes_expander;
+    Gtk::ColumnView environmental_changes_view;
+    Gtk::Expander remarks_expander;
+    Gtk::Label remarks_label;
+};
+
+class MainScreen {
+public:
+    using Input = MainScreenMsg;
+    using Output = MainScreenOutput;
+    using Sender = component::Sender<MainScreenMsg>;
+    using Context = component::Context<MainScreen>;
+    struct Widgets {
+        std::unique_ptr<MainScreenView> tree;
+        // The content widget the root puts into its window.
+        Gtk::Widget& root() { return tree->main_box; }
+    };
+    // The selected step: its converted record and the measurement number of its row.
+    using SelectedStep = std::pair<convert::Measurement, std::int64_t>;
+
+    // The model, fields in this order.
+    std::vector<models::autos::AutoWrapper> autos;
+    std::vector<models::autos::AutoWrapper> filtered_autos;
+    std::string selected_step_id;
+    std::optional<models::autos::AutoWrapper> selected_auto;
+    std::optional<convert::ConvertedAuto> converted_auto;
+    std::optional<SelectedStep> selected_step;
+    std::int64_t selected_auto_index = -1;
+    std::int64_t selected_step_index = -1;
+    bool refresh_autos = false;
+    bool refresh_steps = false;
+
+    Widgets init_view(Context& ctx);
+    void update(Input msg, Context& ctx);
+    void view(Widgets& widgets, const Sender& self) const;
+
+    // The row-activation handlers: send SelectAuto or SelectStep for the row at `position`.
+    // A view without a model, a missing item or an item of another type is a programming
+    // error (logged, then the process aborts).
+    static void on_auto_selected(Gtk::ColumnView& view, guint position, const Sender& self);
+    static void on_step_selected(Gtk::ColumnView& view, guint position, const Sender& self);
+
+    // Parts of the view step.
+    void refresh_details(MainScreenView& tree, const Sender& self) const;
+    void refresh_auto_list(MainScreenView& tree, bool force) const;
+    void refresh_step_list(MainScreenView& tree, bool force) const;
+
+private:
+    void apply_selection_panels(MainScreenView& tree) const;
+};
+
+}  // namespace tvk310_exporter::menus

@@ -1,0 +1,196 @@
+// Both header bars shown in a window under Xvfb: texts, the report popover and its exports, the
+// spinners, the tester and language drop-downs, the settings menu, and bars that outlive a swap.
+#include <adwaita.h>
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include <gtkmm/window.h>
+
+#include "menus/shown_fixture.hpp"
+#include "component/component.hpp"
+#include "headers/client_header.hpp"
+#include "headers/main_screen_header.hpp"
+#include "lang/lookup.hpp"
+#include "support/effects.hpp"
+#include "support/main_loop.hpp"
+#include "support/markup.hpp"
+#include "support/recording_sender.hpp"
+
+namespace tvk310_exporter::headers {
+namespace {
+
+namespace mh = main_screen_header;
+namespace ch = client_header;
+using test::iterate_until;
+
+std::unordered_map<std::string, std::string> texts(const std::string& suffix) {
+    std::unordered_map<std::string, std::string> t;
+    for (const char* key : {"BACK", "CREATE_REPORT", "SAVE_CLIENT", "SCARCE", "VERBOSE",
+                            "SAVE_TO_PDF", "SAVE_TO_CSV", "SEARCH_MACHINES", "DOWNLOAD",
+                            "SEARCH_INSTRUMENT", "REPORT_SETTINGS", "CLIENT_SETTINGS"})
+        t[key] = std::string(key) + suffix;
+    return t;
+}
+
+// "clicked" at once (a button's "activate" clicks it only after its press animation).
+void click(Gtk::Widget& button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
+
+std::string icon_of(Gtk::Button& button) {
+    GtkWidget* child = gtk_button_get_child(GTK_BUTTON(button.gobj()));
+    if (child == nullptr || !GTK_IS_IMAGE(child)) return "";
+    const char* name = gtk_image_get_icon_name(GTK_IMAGE(child));
+    return name ? name : "";
+}
+
+template <class C>
+class Shown : public test::ShownComponent<C> {
+protected:
+    void show(C model) {
+        lang::set_translations_for_testing(texts(""));
+        test::ShownComponent<C>::show(std::move(model), 1200, 300, true);
+    }
+    template <class M>
+    void send(M msg) {
+        ASSERT_TRUE(this->controller->sender().send(std::move(msg)));
+        test::iterate_for(std::chrono::milliseconds(30));
+    }
+};
+
+using MainHeaderShown = Shown<MainScreenHeader>;
+using ClientHeaderShown = Shown<ClientHeader>;
+
+TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
+    bool toggled = false;
+    show(MainScreenHeader("dark-mode-symbolic", [&] { return toggled = true; }));
+    send(mh::SetBusy{false});  // the first view pass comes with the first message
+    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; })) << "no first pass";
+    EXPECT_EQ(tree().back_button.get_label(), "BACK");
+    EXPECT_EQ(tree().report_menu.get_label(), "CREATE_REPORT");
+    EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_MACHINES");
+    EXPECT_EQ(tree().client_label.get_text(), "Placeholder Client");
+    EXPECT_TRUE(tree().header_bar.show_end_title_buttons());
+    EXPECT_EQ(icon_of(tree().theme_button), "dark-mode-symbolic");
+
+    send(mh::SetClientName{"5 - Smith & Sons <GmbH>"});
+    EXPECT_EQ(tree().client_label.get_text(), "5 - Smith & Sons <GmbH>");
+    send(mh::SetBusy{true});
+    EXPECT_FALSE(tree().client_label.get_visible());
+    EXPECT_FALSE(tree().search_entry.get_visible());
+    EXPECT_FALSE(tree().save_client.get_sensitive());
+    send(mh::SetBusy{false});
+    EXPECT_TRUE(tree().search_entry.get_visible());
+
+    // Showing the main page again: the texts in the new language, the search emptied.
+    tree().search_entry.set_text("M-1");
+    lang::set_translations_for_testing(texts(" (cz)"));
+    send(mh::Retranslate{});
+    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; }));
+    EXPECT_EQ(tree().save_to_csv.get_label(), "SAVE_TO_CSV (cz)");
+    EXPECT_EQ(tree().search_entry.get_text(), "");
+
+    click(tree().theme_button);
+    ASSERT_TRUE(iterate_until([&] {
+        for (auto& m : root.messages())
+            if (std::holds_alternative<mh::out::ThemeChanged>(m)) return true;
+        return false;
+    }));
+    EXPECT_TRUE(toggled);
+    send(mh::SetDarkMode{true});
+    EXPECT_EQ(icon_of(tree().theme_button), "light-mode-symbolic");
+}
+
+TEST_F(MainHeaderShown, ExportClosesThePopoverAndAsksTheMainScreen) {
+    show(MainScreenHeader("dark-mode-symbolic", [] { return false; }));
+    for (bool csv : {true, false}) {
+        tree().report_menu.popup();
+        ASSERT_TRUE(iterate_until([&] { return tree().report_popover.get_visible(); }));
+        testing::internal::CaptureStdout();
+        click(csv ? tree().save_to_csv : tree().save_to_pdf);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, csv ? "Exporting the csv\n" : "Exporting the report\n");
+        ASSERT_TRUE(iterate_until([&] { return !tree().report_popover.get_visible(); }));
+    }
+    click(tree().scarce_toggle);
+    click(tree().save_to_pdf);
+    ASSERT_TRUE(iterate_until([&] { return root.messages().size() == 3; }));
+    const bool want[][2] = {{true, true}, {true, false}, {false, false}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto report = std::get<menus::main_screen::CreateReport>(
+            std::get<mh::out::ToMainScreen>(root.messages()[i]).msg);
+        EXPECT_EQ(report.verbose, want[i][0]) << i;
+        EXPECT_EQ(report.csv, want[i][1]) << i;
+    }
+}
+
+TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
+    show(ClientHeader("light-mode-symbolic", true, [] { return false; }));
+    EXPECT_EQ(tree().search_button.get_label(), "SEARCH_INSTRUMENT");
+    EXPECT_EQ(tree().settings_menu.get_icon_name(), "light-menu-symbolic");
+    EXPECT_EQ(tree().language_combo.get_active_id(), "ENG");
+    EXPECT_FALSE(tree().scan_spinner.get_visible());
+
+    click(tree().search_button);
+    test::iterate_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(tree().search_button.get_visible());
+    EXPECT_TRUE(tree().scan_spinner.get_visible());
+    EXPECT_TRUE(tree().scan_spinner.get_spinning());
+
+    const std::vector<state::QzSerialInfo> ports = {{"TVK-310 - <1> & \x02", "COM3"},
+                                                    {"TVK-310 - 2", "COM4"}};
+    send(ch::SetSerialPorts{ports});
+    ASSERT_TRUE(iterate_until([&] { return !controller->model().tester_list_mark; }));
+    test::iterate_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(tree().search_button.get_visible());
+    EXPECT_EQ(tree().tester_combo.get_active_id(), "COM3");
+    EXPECT_EQ(tree().tester_combo.get_active_text(), "TVK-310 - <1> & \x02");
+    tree().tester_combo.set_active_id("COM4");  // the user's choice
+    test::iterate_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(tree().tester_combo.get_active_id(), "COM4");
+    std::vector<std::optional<state::QzSerialInfo>> told;
+    for (auto& m : root.messages())
+        if (auto* p = std::get_if<ch::out::SerialPortChanged>(&m)) told.push_back(p->port);
+    ASSERT_GE(told.size(), 3u) << "the first tester at least twice, then the choice";
+    EXPECT_EQ(told.front(), ports[0]);
+    EXPECT_EQ(told.back(), ports[1]);
+
+    send(ch::SetBusy{true});
+    EXPECT_FALSE(tree().download_button.get_visible());
+    EXPECT_TRUE(tree().download_spinner.get_visible());
+    send(ch::SetDownloadState{true, false});
+    test::iterate_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(tree().download_button.get_visible());
+
+    tree().settings_menu.popup();
+    ASSERT_TRUE(iterate_until([&] { return tree().popover.get_visible(); }));
+    click(tree().client_settings);
+    ASSERT_TRUE(iterate_until([&] { return !tree().popover.get_visible(); }));
+    EXPECT_EQ(tree().report_settings_label.get_text(), "REPORT_SETTINGS");
+
+    send(ch::SetDarkMode{false});
+    EXPECT_EQ(icon_of(tree().theme_button), "dark-mode-symbolic");
+    EXPECT_EQ(tree().settings_menu.get_icon_name(), "dark-menu-symbolic");
+}
+
+TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
+    show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
+    component::Controller<MainScreenHeader> other(MainScreenHeader("dark-mode-symbolic", [] { return false; }),
+                                                  effects.effects());
+    GtkWidget* first = controller->widgets().root().gobj();
+    g_object_add_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
+    for (int i = 0; i < 3; ++i) {
+        window->set_titlebar(other.widgets().root());
+        test::iterate_for(std::chrono::milliseconds(20));
+        ASSERT_NE(first, nullptr) << "the bar went with the swap";
+        window->set_titlebar(controller->widgets().root());
+        test::iterate_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(ADW_IS_HEADER_BAR(first));
+    EXPECT_EQ(gtk_widget_get_parent(first), GTK_WIDGET(window->gobj()));
+    g_object_remove_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
+    window->unset_titlebar();
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::headers

@@ -1,0 +1,258 @@
+// The two screens shown in a window under Xvfb: the main screen's widgets in each selection
+// state, its titles after a language switch, and the client list in its scroller.
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtkmm/window.h>
+
+#include "menus/shown_fixture.hpp"
+#include "component/component.hpp"
+#include "hash/calculate_hash.hpp"
+#include "lang/lookup.hpp"
+#include "menus/client_selection.hpp"
+#include "menus/main_screen.hpp"
+#include "ui/auto_generator.hpp"
+#include "models/autos.hpp"
+#include "support/effects.hpp"
+#include "support/files.hpp"
+#include "support/main_loop.hpp"
+#include "support/markup.hpp"
+#include "support/recording_sender.hpp"
+
+namespace tvk310_exporter::menus {
+namespace {
+
+namespace ms = main_screen;
+namespace cs = client_selection;
+using models::autos::AutoWrapper;
+using test::iterate_until;
+
+AutoWrapper fixture(const std::string& name) {
+    auto w = models::autos::read_auto_wrapper(
+        test::read_file(std::string(TVK_FIXTURES_DIR) + "/convert/" + name + ".json"));
+    if (!w) throw std::runtime_error("fixture " + name);
+    return *w;
+}
+
+std::unordered_map<std::string, std::string> texts(const std::string& suffix) {
+    std::unordered_map<std::string, std::string> t;
+    for (const char* key : {"MACHINE_INFO", "STEP_DETAILS", "AUTO_ENVIRONMENT", "STEPS",
+                            "FUNCTION_NAME", "SUB_RESULTS", "LIMITS", "POSITION",
+                            "TEST_DESCRIPTION", "TEST_PARAMETERS", "ENVIRONMENTAL_CHANGES",
+                            "REMARKS", "MEMORY_NAME", "DEVICE_CODE", "ID", "SEARCH_CLIENTS",
+                            "LOAD", "CLIENT"})
+        t[key] = std::string(key) + suffix;
+    t["NOT_SPECIFIED"] = "Not specified";
+    t["SINGLE_MEMORY"] = "Single memory";
+    t["DEFAULT_CLIENT"] = "Default client";
+    return t;
+}
+
+std::vector<std::string> column_titles(Gtk::ColumnView& view) {
+    std::vector<std::string> out;
+    GListModel* list = gtk_column_view_get_columns(view.gobj());
+    for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
+        auto* c = GTK_COLUMN_VIEW_COLUMN(g_list_model_get_item(list, i));
+        out.push_back(gtk_column_view_column_get_title(c) ? gtk_column_view_column_get_title(c) : "");
+        g_object_unref(c);
+    }
+    return out;
+}
+
+guint rows(Gtk::ColumnView& view) {
+    auto* model = gtk_column_view_get_model(view.gobj());
+    return model ? g_list_model_get_n_items(G_LIST_MODEL(model)) : 0;
+}
+
+guint selected(Gtk::ColumnView& view) {
+    auto* model = gtk_column_view_get_model(view.gobj());
+    return model && GTK_IS_SINGLE_SELECTION(model)
+               ? gtk_single_selection_get_selected(GTK_SINGLE_SELECTION(model))
+               : GTK_INVALID_LIST_POSITION;
+}
+
+class MainScreenShown : public test::ShownComponent<MainScreen> {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) return;
+        lang::set_translations_for_testing(texts(""));
+        show(MainScreen{}, 1400, 900);
+    }
+    // Sends and waits until the message and the ListsRefreshed it causes are handled.
+    template <class M>
+    void send(M msg) {
+        ASSERT_TRUE(controller->sender().send(std::move(msg)));
+        ASSERT_TRUE(iterate_until([&] {
+            return !controller->model().refresh_autos && !controller->model().refresh_steps;
+        }));
+        test::iterate_for(std::chrono::milliseconds(20));
+    }
+    void activate(Gtk::ColumnView& view, guint position) {
+        g_signal_emit_by_name(view.gobj(), "activate", position);
+        test::iterate_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(iterate_until([&] {
+            return !controller->model().refresh_autos && !controller->model().refresh_steps;
+        }));
+    }
+};
+
+TEST_F(MainScreenShown, PanelsFollowTheSelection) {
+    EXPECT_FALSE(tree().auto_panels.get_visible());
+    EXPECT_FALSE(tree().lower_paned.get_visible());
+    EXPECT_TRUE(tree().column_view.get_visible());
+
+    AutoWrapper with_machine = fixture("rpe");
+    with_machine.auto_.name = "Smith & Sons <b>";
+    ASSERT_TRUE(with_machine.machine);
+    AutoWrapper without = fixture("riso");
+    without.machine.reset();
+    send(ms::SetAutos{{with_machine, without}});
+    EXPECT_EQ(rows(tree().column_view), 2u);
+    EXPECT_EQ(selected(tree().column_view), 0u) << "the first row is shown selected";
+    EXPECT_FALSE(tree().auto_panels.get_visible()) << "nothing is selected yet";
+
+    activate(tree().column_view, 0);
+    ASSERT_TRUE(controller->model().converted_auto);
+    EXPECT_TRUE(tree().auto_panels.get_visible());
+    EXPECT_TRUE(tree().machine_view.get_visible());
+    EXPECT_TRUE(tree().lower_paned.get_visible());
+    EXPECT_FALSE(tree().step_panels.get_visible());
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()),
+              "MEMORY_NAME: Smith & Sons <b>");
+    EXPECT_EQ(rows(tree().step_view), controller->model().converted_auto->measurements.size());
+    ASSERT_EQ(root.messages().size(), 1u);
+    EXPECT_EQ(std::get<ms::out::SetSelectedAuto>(root.messages()[0]).selected, with_machine);
+
+    activate(tree().step_view, 0);
+    ASSERT_TRUE(controller->model().selected_step);
+    EXPECT_TRUE(tree().step_panels.get_visible());
+    const auto& step = controller->model().selected_step->first;
+    EXPECT_EQ(std::string(tree().main_result_label.get_label()), ui::main_result_text(step.main_result));
+    EXPECT_EQ(std::string(tree().main_result_expander.get_label()), lang::tr(step.main_result.name));
+    EXPECT_EQ(std::string(tree().description_label.get_text()), step.description);
+    EXPECT_EQ(rows(tree().selected_step_view), 1u);
+    EXPECT_EQ(rows(tree().position_view), 1u);
+    EXPECT_EQ(selected(tree().step_view), 0u);
+
+    // The auto test without a machine: the machine title stays, its view goes.
+    activate(tree().column_view, 1);
+    EXPECT_TRUE(tree().machine_expander.get_visible());
+    EXPECT_FALSE(tree().machine_view.get_visible());
+    EXPECT_FALSE(tree().step_panels.get_visible());
+    EXPECT_EQ(selected(tree().column_view), 1u);
+
+    // A search that matches nothing empties the list and keeps the panels.
+    send(ms::Search{"no such machine"});
+    EXPECT_EQ(rows(tree().column_view), 0u);
+    EXPECT_TRUE(tree().auto_panels.get_visible());
+}
+
+TEST_F(MainScreenShown, TitlesTakeTheLanguageOfTheNextPass) {
+    send(ms::SetAutos{{fixture("rpe")}});
+    activate(tree().column_view, 0);
+    EXPECT_EQ(tree().steps_expander.get_label(), "STEPS");
+    EXPECT_EQ(column_titles(tree().column_view).front(), "DEVICE_CODE");
+    lang::set_translations_for_testing(texts(" (de)"));
+    send(ms::Search{""});
+    EXPECT_EQ(tree().steps_expander.get_label(), "STEPS (de)");
+    EXPECT_EQ(tree().remarks_expander.get_label(), "REMARKS (de)");
+    EXPECT_EQ(column_titles(tree().column_view).front(), "DEVICE_CODE (de)");
+    EXPECT_EQ(column_titles(tree().step_view).front(), "ID (de)");
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label())->rfind("MEMORY_NAME (de): ", 0), 0u);
+}
+
+// Rows built from tester texts with markup characters, control characters, no name or no
+// code, and a very long name: activating each selects its own auto test.
+TEST_F(MainScreenShown, EveryRowSelectsItsAutoTestWhateverItsTexts) {
+    AutoWrapper base = fixture("rpe");
+    auto named = [&](std::string code, std::string name) {
+        AutoWrapper w = base;
+        w.auto_.code = std::move(code);
+        w.auto_.name = std::move(name);
+        return w;
+    };
+    const std::vector<AutoWrapper> autos = {
+        named("7", "O'Brien & Co <b>1</b>"),
+        named("0", ""),  // the single memory
+        named("5", ""),
+        named("8", std::string("tab\tbell\x07 \"q\" ") + std::string(5000, 'x')),
+        named("A&B", "it's"),
+    };
+    send(ms::SetAutos{autos});
+    ASSERT_EQ(rows(tree().column_view), autos.size());
+    for (guint i = 0; i < autos.size(); ++i) {
+        SCOPED_TRACE(i);
+        activate(tree().column_view, i);
+        ASSERT_TRUE(controller->model().selected_auto) << "the row selected nothing";
+        EXPECT_EQ(*controller->model().selected_auto, autos[i]);
+        EXPECT_TRUE(test::plain_text(tree().memory_label.get_label()));
+    }
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: it's");
+    activate(tree().column_view, 1);
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: Single memory");
+}
+
+// The activation handlers read what the view holds; anything else there is a fault of the
+// program, which ends it (and leaves the crash file).
+TEST_F(MainScreenShown, ActivatedRowsTheViewCannotHoldEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto self = controller->sender();
+    Gtk::ColumnView bare;
+    EXPECT_DEATH(MainScreen::on_auto_selected(bare, 0, self), "The model has to exist!");
+    send(ms::SetAutos{{fixture("rpe")}});
+    EXPECT_DEATH(MainScreen::on_auto_selected(tree().column_view, 3, self), "The item has to exist.");
+    EXPECT_DEATH(MainScreen::on_step_selected(tree().column_view, 0, self),
+                 "The item has to be an `StepRowObject`.");
+}
+
+class ClientSelectionShown : public test::ShownComponent<ClientSelection> {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) return;
+        lang::set_translations_for_testing(texts(""));
+        show(ClientSelection{}, 800, 600);
+    }
+};
+
+TEST_F(ClientSelectionShown, HundredsOfClientsStayWithinTheWindowAndScroll) {
+    EXPECT_EQ(tree().load_button.get_label(), "LOAD");
+    EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_CLIENTS");
+    EXPECT_EQ(rows(tree().client_list), 0u);
+    selection::ClientMap clients;
+    for (int i = 1; i <= 300; ++i)
+        clients[{i, std::to_string(i) + " - Client <" + std::to_string(i) + "> & \x01"}] = {};
+    ASSERT_TRUE(controller->sender().send(cs::SetClients{clients}));
+    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 300; }));
+    test::iterate_for(std::chrono::milliseconds(100));
+    EXPECT_LE(window->get_height(), 700) << "the list asked for the height of all its rows";
+    auto adjustment = tree().client_scroller.get_vadjustment();
+    EXPECT_GT(adjustment->get_upper(), adjustment->get_page_size() * 5);
+    adjustment->set_value(adjustment->get_upper());  // the last client can be reached
+    test::iterate_for(std::chrono::milliseconds(50));
+    EXPECT_GT(adjustment->get_value(), 0.0);
+
+    ASSERT_TRUE(controller->sender().send(cs::Search{"client <29"}));
+    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 11; }));  // 29, 290..299
+    ASSERT_TRUE(controller->sender().send(cs::Search{"nobody"}));
+    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 0; }));
+    ASSERT_TRUE(controller->sender().send(cs::Search{""}));
+    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 300; }));
+}
+
+TEST_F(ClientSelectionShown, TextsFollowTheLanguageAfterRefresh) {
+    lang::set_translations_for_testing(texts(" (it)"));
+    ASSERT_TRUE(controller->sender().send(cs::Refresh{}));
+    ASSERT_TRUE(iterate_until([&] { return tree().load_button.get_label() == "LOAD (it)"; }));
+    EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_CLIENTS (it)");
+    tree().load_button.activate();
+    ASSERT_TRUE(iterate_until([&] { return !root.messages().empty(); }));
+    EXPECT_TRUE(std::holds_alternative<cs::out::OpenClientDialog>(root.messages().front()));
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::menus
