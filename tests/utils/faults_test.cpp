@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "lang/database.hpp"
+#include "utils/convert.hpp"
 #include "utils/convert_support.hpp"
 #include "utils/results.hpp"
 
 namespace tvk310_exporter::utils::convert {
 namespace {
 
+using test::item;
 using test::result;
 using test::results;
 
@@ -67,6 +69,54 @@ TEST_P(ShippedTexts, ResultNamesAreNotUpperCasedOnTheSecondLookup) {
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndCzech, ShippedTexts,
                          ::testing::Values(lang::Language::ENG, lang::Language::CZE));
+
+// Steps without measurements: an unset value equals the auto test's "Not specified" and is no
+// change; a real change is still reported.
+TEST(UnmeasuredStepEnvironment, UnsetValuesAreNoChange) {
+    test::pin_translations();
+    const auto auto_items = test::environment(
+        {item("U_NOM_PHASE_TO_PHASE_L_L", "NUMBER", "-1 V"), item("CONTACT_VOLTAGE", "NUMBER", ""),
+         item("TEMPERATURE", "NUMBER", "-999999999"), item("MAX_POWER", "NUMBER", "7")});
+    struct Case {
+        const char* function;
+        std::vector<models::autos::EnvironmentItem> items;
+        std::vector<std::string> changed;  // values of the reported changes
+    };
+    const std::vector<Case> cases = {
+        {"HEADER", {item("U_NOM_PHASE_TO_PHASE_L_L", "NUMBER", "-1 V")}, {}},
+        {"HEADER", {item("U_NOM_PHASE_TO_PHASE_L_L", "NUMBER", "-1.0")}, {}},
+        {"ILEAK", {item("CONTACT_VOLTAGE", "NUMBER", "")}, {}},
+        {"SUB_HEADER", {item("TEMPERATURE", "NUMBER", "-999999999")}, {}},
+        // Out of order and with one real change: only that one is reported.
+        {"ILEAK",
+         {item("MAX_POWER", "NUMBER", "5"), item("CONTACT_VOLTAGE", "NUMBER", "-1"),
+          item("U_NOM_PHASE_TO_PHASE_L_L", "NUMBER", "-1 V")},
+         {"5 kW"}},
+    };
+    models::autos::AutoWrapper wrapper;
+    wrapper.auto_.environment = auto_items;
+    for (const auto& c : cases) {
+        models::autos::Step step;
+        step.function = c.function;
+        step.environment = test::environment(c.items);
+        wrapper.auto_.step_holder.push_back({std::move(step)});
+    }
+    const ConvertedAuto converted = convert_auto(wrapper);
+    for (const auto& row : converted.environment.rows) {
+        if (row.raw_name == "MAX_POWER") continue;
+        EXPECT_EQ(row.value, "Not specified") << row.raw_name;
+    }
+    ASSERT_EQ(converted.measurements.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& record = converted.measurements[i];
+        std::vector<std::string> changed;
+        for (const auto& row : record.environment_changes) changed.push_back(row.value);
+        EXPECT_EQ(changed, cases[i].changed);
+        // The lists differ (fewer rows, other order), so a list is there, if empty.
+        EXPECT_TRUE(record.environment_change);
+    }
+}
 
 }  // namespace
 }  // namespace tvk310_exporter::utils::convert
