@@ -1,9 +1,9 @@
 #include "lang/parser.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <memory>
-#include <regex>
 #include <vector>
 
 #include <sqlite3.h>
@@ -32,16 +32,19 @@ std::optional<std::int32_t> checked_i32(std::int64_t value) {
 
 // The member lines of the header, trimmed, comments and blanks dropped, commas removed.
 std::vector<std::string> member_lines(std::string_view header) {
-    const std::regex member_indent("^(\t\t|\\s{8})");
+    // Two tabs, or eight white-space characters.
+    const auto member_indent = [](std::string_view line) {
+        return line.starts_with("\t\t") ||
+               (line.size() >= 8 && line.substr(0, 8).find_first_not_of(WHITE_SPACE) ==
+                                        std::string_view::npos);
+    };
     std::vector<std::string> members;
     std::size_t start = 0;
     while (start <= header.size()) {
         auto end = header.find('\n', start);
         auto piece = header.substr(start, end == std::string_view::npos ? end : end - start);
         start = end == std::string_view::npos ? header.size() + 1 : end + 1;
-        if (!std::regex_search(piece.begin(), piece.end(), member_indent,
-                               std::regex_constants::match_continuous))
-            continue;
+        if (!member_indent(piece)) continue;
         piece = trim(piece);
         if (piece.empty() || piece.starts_with("//")) continue;
         std::string member;
