@@ -1,6 +1,7 @@
 // Conversion faults met with independently written tester data: free texts and names that were
 // translated already must reach the screen as they are.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,59 @@ TEST(UnmeasuredStepEnvironment, UnsetValuesAreNoChange) {
         // The lists differ (fewer rows, other order), so a list is there, if empty.
         EXPECT_TRUE(record.environment_change);
     }
+}
+
+models::autos::AutoWrapper leak_test() {
+    models::autos::Step header;
+    header.function = "HEADER";
+    models::autos::Step step;
+    step.function = "ILEAK";
+    step.setting = test::settings({test::setting("MEAS", "ENUM", "I_DIFF")});
+    step.measurement.push_back({test::measurement(
+        {result("I_leak", "OK_RES", "0.3", "mA", true, false, 1),
+         result("I_MEAS__A", "OK_RES", "1", "A"), result("OVERALL_RES", "OK_RES", "PASS", "", false, true)})});
+    models::autos::AutoWrapper wrapper;
+    wrapper.auto_.environment = test::environment({item("MAX_POWER", "NUMBER", "7")});
+    wrapper.auto_.step_holder.push_back({std::move(header)});
+    wrapper.auto_.step_holder.push_back({std::move(step)});
+    return wrapper;
+}
+
+TEST(LookupMapsForTesting, ConversionWithBothMapsEmpty) {
+    lang::set_translations_for_testing({}, std::unordered_map<std::string, std::string>{});
+    const ConvertedAuto c = convert_auto(leak_test());
+    ASSERT_EQ(c.measurements.size(), 2u);
+    // No alias is followed: with the built-in table "MEAS" would come back as "T_MEAS".
+    const auto& record = c.measurements[1];
+    ASSERT_EQ(record.parameters.size(), 1u);
+    EXPECT_EQ(record.parameters[0].name, "MEAS");
+    EXPECT_EQ(record.parameters[0].value, "I_DIFF");
+    EXPECT_EQ(record.name, "ILEAK");
+    EXPECT_EQ(record.main_result.name, "I_leak");
+    ASSERT_EQ(record.results.size(), 1u);
+    EXPECT_EQ(record.results[0].name, "I_MEAS__A");
+    EXPECT_EQ(record.outcome, "PASS");
+    EXPECT_EQ(c.measurements[0].temperature, "NOT_SPECIFIED");
+    ASSERT_EQ(c.environment.rows.size(), 1u);
+    EXPECT_EQ(c.environment.rows[0].name, "MAX_POWER");
+    EXPECT_EQ(c.environment.rows[0].value, "7 kW");
+    EXPECT_EQ(lang::tr_or_original("meas"), "meas");
+}
+
+TEST(LookupMapsForTesting, APinnedAliasMapIsTheOnlyOneFollowed) {
+    lang::set_translations_for_testing({{"T_MEAS", "Measurement mode"}},
+                                       std::unordered_map<std::string, std::string>{{"MEAS", "T_MEAS"}});
+    const ConvertedAuto c = convert_auto(leak_test());
+    ASSERT_EQ(c.measurements.size(), 2u);
+    const auto& record = c.measurements[1];
+    ASSERT_EQ(record.parameters.size(), 1u);
+    EXPECT_EQ(record.parameters[0].name, "Measurement mode");
+    ASSERT_EQ(record.results.size(), 1u);
+    EXPECT_EQ(record.results[0].name, "I_MEAS__A");  // the built-in table has an alias for it
+
+    // Without the second argument the built-in aliases are back.
+    lang::set_translations_for_testing({});
+    EXPECT_EQ(lang::tr("MEAS"), "T_MEAS");
 }
 
 }  // namespace
