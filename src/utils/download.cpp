@@ -1,5 +1,6 @@
 #include "utils/download.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,9 @@
 
 #include "communication/packages.hpp"
 #include "communication/uart.hpp"
+#include "lang/database.hpp"
 #include "log/log.hpp"
+#include "platform/message_box.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::utils {
@@ -65,6 +68,17 @@ std::vector<std::string> or_empty(
     return {};
 }
 
+// Text came, but not one package of it reads: another instrument on the port, or a tester that
+// is failing. Said once per export, as an empty reply is.
+void report_unreadable(const std::vector<std::string>& texts) {
+    constexpr std::size_t SHOWN = 200;
+    const std::string_view first(texts.front());
+    logger()->error("Not one of the {} package texts of the reply could be read: {}{}",
+                    texts.size(), first.substr(0, SHOWN), first.size() > SHOWN ? "..." : "");
+    platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"),
+                               lang::tr("DEBUGGING_STEPS"));
+}
+
 }  // namespace
 
 template <class T>
@@ -102,6 +116,7 @@ std::expected<std::vector<models::autos::PackageHolder>, std::string> fetch_test
         if (auto package = parse_reply<models::autos::PackageHolder>(text))
             packages.push_back(std::move(*package));
     }
+    if (packages.empty() && !texts.empty()) report_unreadable(texts);
     return packages;
 }
 
@@ -114,6 +129,10 @@ std::expected<Download, std::string> download_from_tester(const std::string& por
     auto autos = fetch_test_results();
     if (!autos) return std::unexpected(autos.error());
     std::vector<std::string> clients = or_empty(communication::uart::export_client_machines());
+    if (!clients.empty() && std::none_of(clients.begin(), clients.end(), [](const auto& text) {
+            return models::clients::read_package(text).has_value();
+        }))
+        report_unreadable(clients);
     if (auto written =
             write_file(state::APP_DATA_DIR() / "intermediate_clients.json", join_lines(clients));
         !written)
