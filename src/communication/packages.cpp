@@ -46,34 +46,75 @@ std::size_t marker_end(std::string_view text, std::size_t at) {
     return pos;
 }
 
+// Follows the JSON strings of a text, one character after the other.
+class StringTracker {
+public:
+    bool in_string() const { return in_string_; }
+    void take(char c) {
+        if (!in_string_)
+            in_string_ = c == '"';
+        else if (escaped_)
+            escaped_ = false;
+        else if (c == '\\')
+            escaped_ = true;
+        else if (c == '"')
+            in_string_ = false;
+    }
+
+private:
+    bool in_string_ = false, escaped_ = false;
+};
+
+// Where the first marker at or after `from` begins and where its content begins; npos and npos
+// when there is none.
+std::pair<std::size_t, std::size_t> next_marker(std::string_view text, std::size_t from) {
+    for (std::size_t at = text.find(PACKAGE_MARKER[0], from); at != std::string_view::npos;
+         at = text.find(PACKAGE_MARKER[0], at + 1))
+        if (std::size_t end = marker_end(text, at); end != std::string_view::npos) return {at, end};
+    return {std::string_view::npos, std::string_view::npos};
+}
+
 // Appends `text` with every run of n blanks cut to n mod 4; inside JSON strings only when
 // `everywhere`.
 void append_without_indent(std::string& out, std::string_view text, bool everywhere) {
-    bool in_string = false, escaped = false;
+    StringTracker strings;
     for (std::size_t i = 0; i < text.size();) {
         char c = text[i];
-        if (in_string && !everywhere) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-            out.push_back(c);
-            ++i;
-        } else if (c == ' ') {
+        if (c == ' ' && (everywhere || !strings.in_string())) {
             std::size_t blanks = blank_run(text, i);
             out.append(blanks % 4, ' ');
             i += blanks;
         } else {
-            if (c == '"') in_string = true;
+            strings.take(c);
             out.push_back(c);
             ++i;
         }
     }
 }
 
+// `text` without the banner; inside JSON strings it stays (a name may hold the model text)
+// unless `everywhere`.
+std::string without_banner(std::string_view text, bool everywhere) {
+    std::string out;
+    out.reserve(text.size());
+    StringTracker strings;
+    for (std::size_t i = 0; i < text.size();) {
+        if ((everywhere || !strings.in_string()) && text.substr(i).starts_with(BANNER)) {
+            i += BANNER.size();
+            continue;
+        }
+        strings.take(text[i]);
+        out.push_back(text[i]);
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace
+
+bool holds_package_marker(std::string_view text) {
+    return next_marker(remove_line_breaks(text), 0).first != std::string_view::npos;
+}
 
 std::string wrap_package(std::string_view piece) {
     std::string out(PACKAGE_MARKER);
@@ -86,18 +127,15 @@ std::string_view before_eot(std::string_view text) {
 }
 
 std::vector<std::string> split_packages(std::string_view reply) {
-    const std::string text = remove_line_breaks(remove_all(reply, BANNER));
+    // The banner on a line of its own goes wherever it stands; elsewhere only outside strings.
+    const std::string text = remove_line_breaks(remove_all(reply, BANNER_LINE));
     const std::string_view view(text);
 
     // Where each marker begins and where its content begins.
     std::vector<std::pair<std::size_t, std::size_t>> markers;
-    for (std::size_t at = view.find(PACKAGE_MARKER[0]); at != std::string_view::npos;
-         at = view.find(PACKAGE_MARKER[0], at + 1)) {
-        if (std::size_t end = marker_end(view, at); end != std::string_view::npos) {
-            markers.emplace_back(at, end);
-            at = end - 1;
-        }
-    }
+    for (auto marker = next_marker(view, 0); marker.first != std::string_view::npos;
+         marker = next_marker(view, marker.second))
+        markers.push_back(marker);
 
     std::vector<std::string> packages;
     auto add = [&](std::string piece) {
@@ -106,14 +144,16 @@ std::vector<std::string> split_packages(std::string_view reply) {
     // What the tester sends by itself before the first package is no JSON: its quotes say
     // nothing about strings, so its blanks are cut everywhere.
     std::string prefix;
-    append_without_indent(prefix, view.substr(0, markers.empty() ? view.size() : markers[0].first),
-                          true);
+    append_without_indent(
+        prefix,
+        without_banner(view.substr(0, markers.empty() ? view.size() : markers[0].first), true),
+        true);
     add(std::move(prefix));
     for (std::size_t k = 0; k < markers.size(); ++k) {
         std::size_t from = markers[k].second;
         std::size_t to = k + 1 < markers.size() ? markers[k + 1].first : view.size();
         std::string piece;
-        append_without_indent(piece, view.substr(from, to - from), false);
+        append_without_indent(piece, without_banner(view.substr(from, to - from), false), false);
         add(std::move(piece));
     }
     return packages;

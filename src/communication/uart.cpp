@@ -1,7 +1,9 @@
 #include "communication/uart.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <fstream>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -12,6 +14,7 @@
 #include "log/log.hpp"
 #include "models/tester_info.hpp"
 #include "platform/message_box.hpp"
+#include "state/state.hpp"
 #include "text/debug_quote.hpp"
 #include "text/utf8.hpp"
 
@@ -39,12 +42,20 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 // Stops an exchange with a device that never sends the end byte.
 struct Bounds {
     std::size_t max_bytes;
-    milliseconds max_duration;
+    std::optional<milliseconds> max_duration;
+    // When not 0: a reply whose first this many bytes hold no package marker is given up.
+    std::size_t marker_window = 0;
 };
+
+std::atomic<std::size_t>& export_reply_limit() {
+    static std::atomic<std::size_t> limit{EXPORT_REPLY_LIMIT};
+    return limit;
+}
 
 struct ExchangeFailure {
     Error error;
     bool gave_up = false;  // the bounds were passed
+    std::string partial = {};  // what was read before the failure
 };
 
 std::expected<std::string, ExchangeFailure> run_exchange(std::string_view command,
@@ -72,6 +83,8 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
     std::vector<std::uint8_t> buffer(EXCHANGE_BUFFER_SIZE, 0);
     std::vector<std::uint8_t> reply;
     bool gave_up = false;
+    bool marker_checked = false;
+    bool hung_up = false;  // the last failed read was no time-out: the device is gone or failing
 
     log->trace("Reading from the port...");
     for (;;) {
@@ -87,22 +100,31 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
             log->trace("num: {}", n);
             reply.insert(reply.end(), buffer.begin(), buffer.begin() + static_cast<long>(n));
             last_data = Clock::now();
+            hung_up = false;
             if (std::find(buffer.begin(), buffer.begin() + static_cast<long>(n), END_BYTE) !=
                 buffer.begin() + static_cast<long>(n)) {
                 log->trace("EOT reached!");
                 break;
             }
-            if (bounds && (reply.size() > bounds->max_bytes ||
-                           last_data - start > bounds->max_duration)) {
-                gave_up = true;
-                break;
+            if (bounds && bounds->marker_window != 0 && !marker_checked &&
+                reply.size() >= bounds->marker_window) {
+                // A tester's reply starts with a package; another instrument's never has one.
+                marker_checked = true;
+                const std::string_view head(reinterpret_cast<const char*>(reply.data()),
+                                            bounds->marker_window);
+                if (!holds_package_marker(head)) gave_up = true;
             }
+            if (bounds && (reply.size() > bounds->max_bytes ||
+                           (bounds->max_duration && last_data - start > *bounds->max_duration)))
+                gave_up = true;
+            if (gave_up) break;
             continue;
         }
         log->trace("Failed reading \"{}\", returning!", got.error().message);
+        hung_up = !got.error().timed_out;
         const auto now = Clock::now();
         if (now - last_data > silence_limit) break;
-        if (bounds && now - start > bounds->max_duration) {
+        if (bounds && bounds->max_duration && now - start > *bounds->max_duration) {
             gave_up = true;
             break;
         }
@@ -112,19 +134,46 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
         return std::unexpected(ExchangeFailure{
             {fmt::format("Gave up after {} bytes in {} ms without an end byte", reply.size(),
                          std::chrono::duration_cast<milliseconds>(Clock::now() - start).count())},
-            true});
+            true, text::decode_utf8_lossy(reply)});
+    // A reply cut off by a device that went away is not the whole reply.
+    if (hung_up)
+        return std::unexpected(ExchangeFailure{
+            {fmt::format("The device hung up after {} bytes, before the end of its reply",
+                         reply.size())},
+            false, text::decode_utf8_lossy(reply)});
     std::string text = text::decode_utf8_lossy(reply);
     log->trace("Reading from the port finished!");
     return text;
+}
+
+// What a failed export read, kept for diagnosis where the unreadable packages go.
+void write_error_file(std::string_view text) {
+    std::filesystem::path path;
+    try {
+        path = state::APP_DATA_DIR() / "error.json";
+    } catch (const std::exception& e) {
+        logger()->error("Failed to write error.json: {}", e.what());
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) logger()->error("Failed to write {}", path.string());
 }
 
 std::expected<std::vector<std::string>, Error> export_packages(std::string_view command,
                                                                std::string_view success_line) {
     const auto& log = logger();
     std::vector<std::string> result;
-    auto reply = run_exchange(command, std::nullopt);
+    auto reply = run_exchange(command, Bounds{export_reply_limit().load(), std::nullopt,
+                                              EXPORT_MARKER_WINDOW});
     if (!reply) {
         log->error("Failed to read from the serial.");
+        const ExchangeFailure& failure = reply.error();
+        if (!failure.partial.empty()) write_error_file(failure.partial);
+        // What the device goes on sending must not reach the next exchange; the download's
+        // session ends without this port.
+        if (failure.gave_up) close_port();
     } else {
         log->trace("{}", success_line);
         if (reply->empty()) {
@@ -279,6 +328,10 @@ std::expected<std::string, Error> write_and_read(std::string_view command) {
     auto reply = run_exchange(command, std::nullopt);
     if (!reply) return std::unexpected(reply.error().error);
     return std::move(*reply);
+}
+
+void set_export_reply_limit_for_testing(std::size_t bytes) {
+    export_reply_limit().store(bytes == 0 ? EXPORT_REPLY_LIMIT : bytes);
 }
 
 std::vector<std::uint8_t> read_pending() {

@@ -38,6 +38,11 @@ inline constexpr std::uint64_t DOWNLOAD_TIMEOUT_MS = 15000;
 // for longer, without an end byte (a GPS receiver talks forever).
 inline constexpr std::size_t PROBE_REPLY_LIMIT = 64 * 1024;
 inline constexpr std::chrono::milliseconds PROBE_TIME_LIMIT{5000};
+// An export reply is given up past this (far above any tester's memory; 97 minutes of line
+// time), or when its first EXPORT_MARKER_WINDOW bytes hold no package marker (another
+// instrument on the port): the exchange fails and the port is closed.
+inline constexpr std::size_t EXPORT_REPLY_LIMIT = 64 * 1024 * 1024;
+inline constexpr std::size_t EXPORT_MARKER_WINDOW = 64 * 1024;
 inline constexpr std::string_view DEFAULT_MODEL_NAME = "TVK";
 
 inline constexpr std::string_view TESTER_INFO_COMMAND =
@@ -91,16 +96,22 @@ void close_port();
 bool is_connected();
 
 // Writes `command` as it stands and reads the reply up to the chunk holding the end byte, or
-// until the port has been silent for longer than its time-out; the reply decoded lossily.
+// until the port has been silent for longer than its time-out; the reply decoded lossily. A
+// reply that ends because the device hung up (or its reads failed) before the end byte is a
+// failure.
 std::expected<std::string, Error> write_and_read(std::string_view command);
 // What the port sends by itself within 1 s: one chunk, empty when nothing came or on any
 // failure. Leaves the port's time-out at 1 s.
 std::vector<std::uint8_t> read_pending();
 
 // The package texts of the test results / of the clients with their machines, on the held port.
-// Every failure is logged and shown (FAILED_TO_FIND / DEBUGGING_STEPS) and gives an empty list.
+// Every failure is logged and shown (FAILED_TO_FIND / DEBUGGING_STEPS) and gives an empty list;
+// what a failed exchange read is written to "error.json" in the data folder.
 std::expected<std::vector<std::string>, Error> export_test_results();
 std::expected<std::vector<std::string>, Error> export_client_machines();
+
+// For tests: another bound for export replies; 0 restores EXPORT_REPLY_LIMIT.
+void set_export_reply_limit_for_testing(std::size_t bytes);
 
 // A tester found: its label ("model - serial") and its port name.
 using TesterEntry = std::pair<std::string, std::string>;

@@ -84,7 +84,10 @@ std::vector<Parameter> convert_step_environment(const ConvertedAuto&,
 }
 
 std::vector<Parameter> unsorted_environment_rows(const models::autos::EnvironmentHolder& items) {
-    return items_to_parameters(copy_items(items));
+    // Unset markers as the auto test's rows have them, or an unset value shows as a change.
+    auto copies = copy_items(items);
+    normalise_items(copies);
+    return items_to_parameters(copies);
 }
 
 std::optional<std::vector<Parameter>> environment_changes(const std::vector<Parameter>& auto_rows,

@@ -38,7 +38,7 @@ std::vector<Parameter> items_to_parameters(const EnvironmentItems& items);
 // Sorted, normalised rows of a step's environment.
 std::vector<Parameter> convert_step_environment(const ConvertedAuto& converted,
                                                 const models::autos::EnvironmentHolder& items);
-// Rows of the items as they stand: neither sorted nor normalised.
+// Rows of the items in their own order, unset values normalised as above.
 std::vector<Parameter> unsorted_environment_rows(const models::autos::EnvironmentHolder& items);
 // Nothing when both lists are equal; otherwise the step rows whose value differs from the auto
 // row of the same name (in auto-row order), possibly none.

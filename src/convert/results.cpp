@@ -137,11 +137,16 @@ void apply_start_state(std::vector<Measure>& measures, std::vector<Parameter>& p
 }
 
 void translate_results(std::vector<Measure>& measures) {
+    // A text no table knows is the tester's free text or a name translated already: it is
+    // shown as it came, not upper-cased as a missing key would be.
+    const auto known_or_kept = [](std::string& text) {
+        if (lang::try_tr(text)) text = tr_non_empty(text);
+    };
     for (auto& m : measures) {
-        if (m.raw_name != "OVERALL_RES") m.name = tr_non_empty(m.name);
+        if (m.raw_name != "OVERALL_RES") known_or_kept(m.name);
         if (m.result.empty()) m.unit.clear();
-        if (m.unit.empty() && !m.result.empty()) m.result = tr_non_empty(m.result);
-        if (!m.outcome.empty()) m.outcome = tr_non_empty(m.outcome);
+        if (m.unit.empty() && !m.result.empty()) known_or_kept(m.result);
+        if (!m.outcome.empty()) known_or_kept(m.outcome);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "download/download.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,28 +11,16 @@
 
 #include "communication/packages.hpp"
 #include "communication/uart.hpp"
+#include "lang/lookup.hpp"
 #include "log/log.hpp"
+#include "platform/file_writer.hpp"
+#include "platform/message_box.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::download {
 namespace {
 
 auto logger() { return log::get("tvk310_exporter::download"); }
-
-// Creates or truncates the file and writes the text; the failure as the system describes it.
-std::expected<void, std::string> write_file(const std::filesystem::path& path,
-                                            std::string_view text) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (out) return {};
-    }
-    int code = errno != 0 ? errno : EIO;
-    return std::unexpected(
-        fmt::format("{}: {} (os error {})", path.string(), std::strerror(code), code));
-}
 
 std::string join_lines(const std::vector<std::string>& texts) {
     std::string out;
@@ -64,6 +53,17 @@ std::vector<std::string> or_empty(
     return {};
 }
 
+// Text came, but not one package of it reads: another instrument on the port, or a tester that
+// is failing. Said once per export, as an empty reply is.
+void report_unreadable(const std::vector<std::string>& texts) {
+    constexpr std::size_t SHOWN = 200;
+    const std::string_view first(texts.front());
+    logger()->error("Not one of the {} package texts of the reply could be read: {}{}",
+                    texts.size(), first.substr(0, SHOWN), first.size() > SHOWN ? "..." : "");
+    platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"),
+                               lang::tr("DEBUGGING_STEPS"));
+}
+
 }  // namespace
 
 template <class T>
@@ -71,7 +71,7 @@ std::expected<T, json::ReadError> parse_reply(std::string_view text) {
     std::string_view cut = communication::before_eot(text);
     auto result = read_as<T>(cut);
     if (!result) {
-        if (auto written = write_file(state::APP_DATA_DIR() / "error.json", cut); !written)
+        if (auto written = platform::write_file(state::APP_DATA_DIR() / "error.json", cut); !written)
             logger()->error("Failed to write error.json: {}", written.error());
         const auto here = std::source_location::current();
         const auto& e = result.error();
@@ -98,7 +98,7 @@ namespace {
 std::expected<std::vector<models::autos::PackageHolder>, std::string> fetch_test_results(
     const communication::uart::Session& session) {
     std::vector<std::string> texts = or_empty(session.export_test_results());
-    if (auto written = write_file(state::APP_DATA_DIR() / "intermediate.json", join_lines(texts));
+    if (auto written = platform::write_file(state::APP_DATA_DIR() / "intermediate.json", join_lines(texts));
         !written)
         return std::unexpected(written.error());
     std::vector<models::autos::PackageHolder> packages;
@@ -106,6 +106,7 @@ std::expected<std::vector<models::autos::PackageHolder>, std::string> fetch_test
         if (auto package = parse_reply<models::autos::PackageHolder>(text))
             packages.push_back(std::move(*package));
     }
+    if (packages.empty() && !texts.empty()) report_unreadable(texts);
     return packages;
 }
 
@@ -119,8 +120,12 @@ std::expected<Download, std::string> download_from_tester(const std::string& por
     auto autos = fetch_test_results(*session);
     if (!autos) return std::unexpected(autos.error());
     std::vector<std::string> clients = or_empty(session->export_client_machines());
+    if (!clients.empty() && std::none_of(clients.begin(), clients.end(), [](const auto& text) {
+            return models::clients::read_package(text).has_value();
+        }))
+        report_unreadable(clients);
     if (auto written =
-            write_file(state::APP_DATA_DIR() / "intermediate_clients.json", join_lines(clients));
+            platform::write_file(state::APP_DATA_DIR() / "intermediate_clients.json", join_lines(clients));
         !written)
         return std::unexpected(written.error());
     return Download{std::move(*autos), std::move(clients)};

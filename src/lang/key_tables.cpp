@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <regex>
 #include <utility>
 #include <vector>
 
@@ -30,16 +29,19 @@ std::string_view trim(std::string_view text) {
 
 // The member lines of the header, trimmed, comments and blanks dropped, commas removed.
 std::vector<std::string> member_lines(std::string_view header) {
-    const std::regex member_indent("^(\t\t|\\s{8})");
+    // Two tabs, or eight white-space characters.
+    const auto member_indent = [](std::string_view line) {
+        return line.starts_with("\t\t") ||
+               (line.size() >= 8 && line.substr(0, 8).find_first_not_of(WHITE_SPACE) ==
+                                        std::string_view::npos);
+    };
     std::vector<std::string> members;
     std::size_t start = 0;
     while (start <= header.size()) {
         auto end = header.find('\n', start);
         auto piece = header.substr(start, end == std::string_view::npos ? end : end - start);
         start = end == std::string_view::npos ? header.size() + 1 : end + 1;
-        if (!std::regex_search(piece.begin(), piece.end(), member_indent,
-                               std::regex_constants::match_continuous))
-            continue;
+        if (!member_indent(piece)) continue;
         piece = trim(piece);
         if (piece.empty() || piece.starts_with("//")) continue;
         std::string member;

@@ -22,7 +22,9 @@ namespace {
 constexpr std::string_view LOG_TARGET = "tvk310_exporter::lang::database";
 constexpr std::string_view TITLE_KEY = "APPLICATION_TITLE";
 
-const std::unordered_map<std::string, std::string>& DEVICE_KEY_MAP() {
+using AliasMap = std::unordered_map<std::string, std::string>;
+
+const AliasMap& DEVICE_KEY_MAP() {
     static const auto map = parse_internal_mapping();
     return map;
 }
@@ -40,8 +42,8 @@ struct AliasChain {
 };
 
 // The alias of `key`, unless following it would come back to a key already followed.
-const std::string* alias_of(const std::string& key, const AliasChain* chain) {
-    const auto& aliases = DEVICE_KEY_MAP();
+const std::string* alias_of(const AliasMap& aliases, const std::string& key,
+                            const AliasChain* chain) {
     auto it = aliases.find(key);
     if (it == aliases.end() || AliasChain::contains(chain, key)) return nullptr;
     return &it->second;
@@ -100,16 +102,17 @@ std::string finish_tr(std::string_view key, std::string found) {
 
 // The lookup step by step against a plain translation map. Only used while preparing the
 // results below, so it takes no lock.
-std::string tr_in(const TranslationMap& map, std::string_view text, const AliasChain* chain) {
+std::string tr_in(const TranslationMap& map, const AliasMap& aliases, std::string_view text,
+                  const AliasChain* chain) {
     std::string key = strip_quotes(text);
     if (is_markup(key)) return key;
     make_key(key);
     std::string found;
     if (auto it = map.find(key); it != map.end()) {
         found = it->second;
-    } else if (const std::string* alias = alias_of(key, chain)) {
+    } else if (const std::string* alias = alias_of(aliases, key, chain)) {
         const AliasChain link{chain, key};
-        found = tr_in(map, *alias, &link);
+        found = tr_in(map, aliases, *alias, &link);
     } else {
         found = key;
     }
@@ -165,19 +168,20 @@ private:
     std::size_t mask_ = 0;
 };
 
-std::shared_ptr<const Lookups> prepare(const TranslationMap& map) {
+std::shared_ptr<const Lookups> prepare(const TranslationMap& map,
+                                       const AliasMap& aliases = DEVICE_KEY_MAP()) {
     std::vector<std::pair<std::string, Prepared>> entries;
-    entries.reserve(map.size() + DEVICE_KEY_MAP().size());
+    entries.reserve(map.size() + aliases.size());
     const auto add = [&entries](const std::string& key, std::string found) {
         std::string stored = found;
         repair_quot(stored);
         entries.emplace_back(key, Prepared{finish_tr(key, std::move(found)), std::move(stored)});
     };
     for (const auto& [key, value] : map) add(key, value);
-    for (const auto& [key, alias] : DEVICE_KEY_MAP()) {
+    for (const auto& [key, alias] : aliases) {
         if (map.contains(key)) continue;
         const AliasChain link{nullptr, key};
-        add(key, tr_in(map, alias, &link));
+        add(key, tr_in(map, aliases, alias, &link));
     }
     return std::make_shared<const Lookups>(std::move(entries));
 }
@@ -401,8 +405,10 @@ Language current_language() {
     return current.value;
 }
 
-void set_translations_for_testing(std::unordered_map<std::string, std::string> translations) {
-    auto lookups = prepare(translations);
+void set_translations_for_testing(
+    std::unordered_map<std::string, std::string> translations,
+    std::optional<std::unordered_map<std::string, std::string>> aliases) {
+    auto lookups = aliases ? prepare(translations, *aliases) : prepare(translations);
     auto& state = translation_state();
     std::shared_ptr<const Lookups> previous;
     bool first = false;

@@ -34,7 +34,11 @@ Language current_language();
 
 // For tests of other subsystems: replaces the loaded translation map with `translations` (keys
 // as stored: upper-cased, values in markup form) and marks it loaded, so no database is read
-// until the next `set_language`. The alias map is untouched.
-void set_translations_for_testing(std::unordered_map<std::string, std::string> translations);
+// until the next `set_language`. With `aliases` (upper-cased tester name to upper-cased key, as
+// parse_internal_mapping gives) the lookups follow those instead of the built-in alias table,
+// also until the next `set_language`.
+void set_translations_for_testing(
+    std::unordered_map<std::string, std::string> translations,
+    std::optional<std::unordered_map<std::string, std::string>> aliases = std::nullopt);
 
 }  // namespace tvk310_exporter::lang

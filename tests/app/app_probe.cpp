@@ -33,6 +33,15 @@ void write_place(const std::string& report, int line) {
     std::ofstream(report, std::ios::app) << "file=" << __FILE__ << "\nline=" << line << "\n";
 }
 
+// An invalid access on purpose. Exempt from the null check of UndefinedBehaviorSanitizer, which
+// would report it and end the process itself instead of letting the signal reach the handler.
+// The pointer itself is volatile, so that the optimiser cannot see the store is to null and
+// drop the call as unreachable.
+[[gnu::noinline, gnu::no_sanitize("null")]] void write_nowhere() {
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,10 +66,7 @@ int main(int argc, char** argv) {
             crash::fail("Forced failure for the crash file");
         }
         if (mode == "segv_gone") std::filesystem::remove_all(state::APP_DATA_DIR());
-        if (mode == "segv" || mode == "segv_gone") {
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
-        }
+        if (mode == "segv" || mode == "segv_gone") write_nowhere();
         if (mode == "worker") {
             std::thread([&] {
                 write_place(report, __LINE__ + 1);

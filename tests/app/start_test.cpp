@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -199,10 +198,13 @@ TEST_F(Start, FatalFailureWritesOneCrashFileWithMessageAndPlace) {
         EXPECT_EQ(run.signal(), c.signal) << run.status;
         auto files = crash_files();
         ASSERT_EQ(files.size(), 1u);
-        std::smatch m;
-        std::string name = files[0].filename().string();
-        ASSERT_TRUE(std::regex_match(name, m, std::regex(R"(crash_(\d+)\.log)"))) << name;
-        auto ms = std::stoll(m[1]);
+        const std::string name = files[0].filename().string();
+        // crash_<digits>.log
+        const std::string digits = name.size() > 10 ? name.substr(6, name.size() - 10) : "";
+        ASSERT_TRUE(name.starts_with("crash_") && name.ends_with(".log") && !digits.empty() &&
+                    digits.find_first_not_of("0123456789") == std::string::npos)
+            << name;
+        auto ms = std::stoll(digits);
         EXPECT_GE(ms, run.started_ms);
         EXPECT_LE(ms, run.ended_ms);
         std::string text = test::read_file(files[0]);

@@ -205,7 +205,7 @@ TEST_F(Exchange, WithoutAPortNothingIsWritten) {
     EXPECT_EQ(tester.received(), "");
 }
 
-TEST_F(Exchange, DeviceThatVanishesMidReplyGivesWhatCameSoFar) {
+TEST_F(Exchange, DeviceThatVanishesMidReplyFailsTheExchange) {
     sim::Behaviour b = quiet_on_open();
     b.vanish_after = 100;
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, b);
@@ -214,8 +214,10 @@ TEST_F(Exchange, DeviceThatVanishesMidReplyGivesWhatCameSoFar) {
     auto start = Clock::now();
     auto reply = uart::write_and_read(uart::TESTER_INFO_COMMAND);
     auto took = since(start);
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(*reply, identity_reply.substr(0, 100));
+    // The part read is no whole reply.
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().message,
+              "The device hung up after 100 bytes, before the end of its reply");
     EXPECT_TRUE(tester.vanished());
     EXPECT_GE(took, 400ms);
     EXPECT_LT(took, 2000ms);

@@ -98,7 +98,7 @@ TEST_F(Downloads, AReplyOfBannerAndEndByteGivesTheBareMarker) {
     EXPECT_TRUE(recorder.boxes().empty());
 }
 
-TEST_F(Downloads, DeviceVanishingMidReplyGivesThePartAndTheNextOpenTellsTheUser) {
+TEST_F(Downloads, DeviceVanishingMidReplyFailsTheExchangeAndTheNextOpenTellsTheUser) {
     sim::Packages packages = sim::default_packages();
     sim::Behaviour b;
     b.vanish_after = 300;
@@ -106,16 +106,15 @@ TEST_F(Downloads, DeviceVanishingMidReplyGivesThePartAndTheNextOpenTellsTheUser)
     ASSERT_TRUE(uart::open_port("COM3", 400));
     auto tests = uart::export_test_results();
     ASSERT_TRUE(tests);
-    ASSERT_EQ(tests->size(), 1u);  // the cut first package
-    const std::string reply = sim::reply_bytes(packages.test_results).substr(0, 300);
-    EXPECT_EQ(*tests, communication::split_packages(reply.substr(9)));
-    EXPECT_TRUE(recorder.boxes().empty());
+    EXPECT_TRUE(tests->empty());  // the cut first package is not given as the tester's list
+    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial."});
+    expect_debugging_box_once();
 
     auto again = uart::open_port("COM3", 15000);
     ASSERT_FALSE(again);
     auto boxes = recorder.boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The device is gone");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "The device is gone");
 }
 
 }  // namespace

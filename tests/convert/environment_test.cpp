@@ -140,7 +140,7 @@ TEST_F(EnvironmentConversion, StepRowsSortedOrNot) {
     const auto unsorted = unsorted_environment_rows(env);
     ASSERT_EQ(unsorted.size(), 2u);
     EXPECT_EQ(unsorted[0].raw_name, "MAX_POWER");
-    EXPECT_EQ(unsorted[0].value, "Not specified");  // the unit rule's own unset value
+    EXPECT_EQ(unsorted[0].value, "Not specified");  // normalised too, in its own place
 }
 
 TEST_F(EnvironmentConversion, Changes) {

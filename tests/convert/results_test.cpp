@@ -199,7 +199,7 @@ TEST_F(ResultConversion, TranslationPass) {
                         result("B", "OK_RES", "12", "V"), result("C", "OK_RES", "", "V"),
                         result("OVERALL_RES", "NOT_OK_RES", "yes"), result("", "NOT_JUDGED", "")}));
     translate_results(made);
-    // Names are looked up a second time: a display text the set lacks comes back upper-cased.
+    // Names are looked up a second time: one that the set knows gives its text again.
     EXPECT_EQ(made[0].name, "CHAR");
     EXPECT_EQ(made[0].result, "YES_NO");
     EXPECT_EQ(made[1].result, "Yes");

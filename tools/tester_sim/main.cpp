@@ -41,7 +41,9 @@ application's serial layer looks for COM names. Stop it with Ctrl-C.
   --after-end TEXT     send TEXT right after the end byte 0x04
   --invalid-utf8       put invalid UTF-8 into the first string of each reply
   --flood              answer a command with text that never ends (no 0x04)
+  --flood-text TEXT    ... made of TEXT again and again (default: GPS lines)
   --vanish-after BYTES disappear after this many bytes of a reply
+  --vanish-in-reply N  ... of the N-th reply, counted from 0 (default 0)
   --record FILE        append every byte received to FILE
   --help               this text
 
@@ -95,7 +97,9 @@ int main(int argc, char** argv) {
             else if (arg == "--after-end") behaviour.after_end = value();
             else if (arg == "--invalid-utf8") behaviour.invalid_utf8 = true;
             else if (arg == "--flood") behaviour.flood = true;
+            else if (arg == "--flood-text") behaviour.flood_text = value();
             else if (arg == "--vanish-after") behaviour.vanish_after = std::stoul(value());
+            else if (arg == "--vanish-in-reply") behaviour.vanish_in_reply = std::stoul(value());
             else if (arg == "--record") record = value();
             else throw std::runtime_error("unknown option " + arg + " (see --help)");
         }

@@ -85,6 +85,7 @@ struct SimulatedTester::State {
     std::deque<Piece> out;
     std::string line;
     bool flooding = false;
+    std::size_t replies = 0;  // replies queued so far
 
     void queue_reply(const std::vector<std::string>& list) {
         if (behaviour.flood) {
@@ -99,14 +100,15 @@ struct SimulatedTester::State {
             if (at != std::string::npos) bytes.insert(at + 4, "\xFF\xE2\x82");
         }
         auto due = Clock::now() + behaviour.reply_delay;
-        std::size_t limit = behaviour.vanish_after.value_or(bytes.size());
+        const bool vanishing = behaviour.vanish_after && replies++ == behaviour.vanish_in_reply;
+        std::size_t limit = vanishing ? *behaviour.vanish_after : bytes.size();
         std::size_t step = behaviour.chunk_size == 0 ? bytes.size() : behaviour.chunk_size;
         for (std::size_t at = 0; at < bytes.size() && at < limit; at += step) {
             std::size_t n = std::min({step, bytes.size() - at, limit - at});
             out.push_back({bytes.substr(at, n), due, false});
             due += behaviour.pause;
         }
-        if (behaviour.vanish_after) {
+        if (vanishing) {
             if (out.empty()) out.push_back({"", due, true});
             out.back().vanish_after = true;
         }
@@ -177,7 +179,9 @@ struct SimulatedTester::State {
                 if (stop) return;
                 if (vanish_now) break;
             }
-            if (flooding && out.size() < 4) out.push_back({flood_text(), Clock::now(), false});
+            if (flooding && out.size() < 4)
+                out.push_back({behaviour.flood_text.empty() ? flood_text() : behaviour.flood_text,
+                               Clock::now(), false});
             int timeout = 50;
             bool want_write = false;
             if (!out.empty()) {

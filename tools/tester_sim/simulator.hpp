@@ -44,7 +44,9 @@ struct Behaviour {
     std::string after_end;                   // bytes right after the end byte, same write
     bool invalid_utf8 = false;               // invalid UTF-8 inside the first string value
     bool flood = false;                      // answers a command with text that never ends
+    std::string flood_text;                  // what it floods with (empty: the lines of a GPS)
     std::optional<std::size_t> vanish_after;  // disappears after this many bytes of a reply
+    std::size_t vanish_in_reply = 0;         // ... of this reply (0: the first one it sends)
 };
 
 class SimulatedTester {
