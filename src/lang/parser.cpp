@@ -6,7 +6,10 @@
 #include <regex>
 #include <vector>
 
+// The Windows build has no SQLite (MinGW has none): its texts come only through the test hook.
+#if !defined(_WIN32)
 #include <sqlite3.h>
+#endif
 
 #include "lang/tables.hpp"
 
@@ -52,6 +55,7 @@ std::vector<std::string> member_lines(std::string_view header) {
     return members;
 }
 
+#if !defined(_WIN32)
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
@@ -65,6 +69,7 @@ std::optional<std::string> text_column(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
 }
+#endif
 
 }  // namespace
 
@@ -134,6 +139,12 @@ std::expected<IdMap, std::string> build_id_map() {
     return ids;
 }
 
+#if defined(_WIN32)
+std::expected<TranslationMap, std::string> read_translation_db(const IdMap&, Language,
+                                                               const std::string&) {
+    return std::unexpected(std::string("This build reads no translation databases"));
+}
+#else
 std::expected<TranslationMap, std::string> read_translation_db(const IdMap& ids, Language language,
                                                                const std::string& file_name) {
     // Read-only: a missing file must not be created where the program runs.
@@ -170,6 +181,8 @@ std::expected<TranslationMap, std::string> read_translation_db(const IdMap& ids,
     }
     return map;
 }
+
+#endif
 
 std::expected<TranslationMap, std::string> load_translations(Language language) {
     const auto ids = build_id_map();
