@@ -64,4 +64,5 @@ add_library(tvk_download STATIC src/utils/download.cpp)
 target_include_directories(tvk_download PUBLIC ${TVK_SRC_DIR})
 target_link_libraries(tvk_download PUBLIC tvk_communication tvk_models tvk_state tvk_log)
 
+add_subdirectory(tools/tester_sim)
 add_subdirectory(tests/windows)

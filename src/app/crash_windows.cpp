@@ -50,25 +50,26 @@ int backtrace_text(char (&out)[N], ULONG skip) {
     USHORT n = CaptureStackBackTrace(skip, 62, frames, nullptr);
     int len = 0;
     for (USHORT i = 0; i < n && len < static_cast<int>(N) - 1; ++i) {
+        const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
         HMODULE module = nullptr;
-        char name[MAX_PATH] = "?";
+        char path[MAX_PATH];
+        DWORD got = 0;
         if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                    GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                               static_cast<LPCSTR>(frames[i]), &module)) {
-            char path[MAX_PATH];
-            DWORD got = GetModuleFileNameA(module, path, MAX_PATH);
-            if (got > 0 && got < MAX_PATH) {
-                const char* base = path;
-                for (const char* p = path; *p; ++p)
-                    if (*p == '\\' || *p == '/') base = p + 1;
-                std::snprintf(name, sizeof name, "%s", base);
-            }
+                               static_cast<LPCSTR>(frames[i]), &module))
+            got = GetModuleFileNameA(module, path, MAX_PATH);
+        const auto base = reinterpret_cast<std::uintptr_t>(module);
+        int w = 0;
+        if (got > 0 && got < MAX_PATH && address >= base) {
+            const char* name = path;
+            for (const char* p = path; *p; ++p)
+                if (*p == '\\' || *p == '/') name = p + 1;
+            w = std::snprintf(out + len, N - static_cast<std::size_t>(len), "        %s+0x%llx\n",
+                              name, static_cast<unsigned long long>(address - base));
+        } else {
+            w = std::snprintf(out + len, N - static_cast<std::size_t>(len), "        0x%llx\n",
+                              static_cast<unsigned long long>(address));
         }
-        const auto offset = reinterpret_cast<std::uintptr_t>(frames[i]) -
-                            reinterpret_cast<std::uintptr_t>(module);
-        int w = std::snprintf(out + len, N - static_cast<std::size_t>(len),
-                              "        %s+0x%llx\n", name,
-                              static_cast<unsigned long long>(module ? offset : 0));
         if (w < 0) break;
         len += w;
     }
