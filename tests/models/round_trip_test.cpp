@@ -92,7 +92,7 @@ TEST(RoundTrip, SingleRecordsWriteTheirKeysInDeclarationOrder) {
 
 TEST(RoundTrip, AnyTextsAndIntegersSurvive) {
   const std::vector<std::string> texts = {"", "\"quoted\"", "back\\slash", "\xc5\xa1\xe2\x9c\x93",
-                                          std::string("nul\0tab\t\x1f\x7f", 12), "\xf0\x9f\x98\x80"};
+                                          std::string("nul\0tab\t\x1f\x7f", 10), "\xf0\x9f\x98\x80"};
   const std::vector<std::int32_t> numbers = {0, -1, 2147483647, -2147483647 - 1};
   for (const auto& text : texts) {
     for (const auto number : numbers) {
