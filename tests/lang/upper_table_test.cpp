@@ -2,9 +2,6 @@
 // code point, and on the texts whose full mapping differs from a simple one.
 #include <gtest/gtest.h>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <string>
 #include <vector>
 
@@ -12,19 +9,11 @@
 #include <fmt/ranges.h>
 
 #include "json/escape.hpp"
+#include "lang/database.hpp"
 #include "lang/upper_table.hpp"
 
 namespace tvk310_exporter::lang {
 namespace {
-
-std::string icu_upper(const std::string& text) {
-    icu::UnicodeString wide = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    wide.toUpper(icu::Locale::getRoot());
-    std::string out;
-    wide.toUTF8String(out);
-    return out;
-}
 
 TEST(UpperTable, AgreesWithIcuOnEveryCodePoint) {
     std::vector<std::string> differences;
@@ -34,7 +23,7 @@ TEST(UpperTable, AgreesWithIcuOnEveryCodePoint) {
         std::string text;
         json::append_utf8(text, cp);
         const std::string by_table = to_upper_by_table(text);
-        const std::string by_icu = icu_upper(text);
+        const std::string by_icu = to_upper_unicode(text);  // ICU in this build
         if (by_table != text) ++mapped;
         if (by_table != by_icu && differences.size() < 20)
             differences.push_back(fmt::format("U+{:04X}", cp));
