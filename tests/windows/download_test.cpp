@@ -68,6 +68,17 @@ TEST_F(WinDownload, PortThatDoesNotOpenFailsAndLeavesTheFilesAlone) {
         EXPECT_EQ(read_whole(dir() / name), std::string("older ") + name);
 }
 
+TEST_F(WinDownload, UnwritableResultFileFailsBeforeTheClientsAreAsked) {
+    require({{"COM3", "fixtures"}});
+    fs::create_directory(dir() / "intermediate.json");
+    write_file(dir() / "intermediate_clients.json", "older");
+    auto download = utils::download_from_tester("COM3");
+    ASSERT_FALSE(download.has_value());
+    EXPECT_NE(download.error().find("intermediate.json"), std::string::npos) << download.error();
+    EXPECT_EQ(received("COM3", TEST_RESULT_LINE.size() + 2), TEST_RESULT_LINE + "\r\n");
+    EXPECT_EQ(read_whole(dir() / "intermediate_clients.json"), "older");
+}
+
 TEST_F(WinDownload, SilentTesterGivesEmptyListsEmptyFilesAndTheBox) {
     require({{"COM3", "silent"}});
     write_file(dir() / "error.json", "from an older download");

@@ -150,6 +150,21 @@ TEST_F(WinExchange, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(*reply, expected);
 }
 
+TEST_F(WinExchange, ReadPendingTakesOneChunkOfWhatTheDeviceSaysByItself) {
+    require({{"COM3", "plain"}, {"COM4", "silent"}});
+    ASSERT_TRUE(uart::open_port("COM3", 100));
+    auto got = uart::read_pending();
+    EXPECT_EQ(std::string(got.begin(), got.end()), "QZ-4410\r\n");
+    EXPECT_EQ(held_timeout(), 1000ms);
+    ASSERT_TRUE(uart::open_port("COM4", 100));
+    auto start = Clock::now();
+    EXPECT_TRUE(uart::read_pending().empty());
+    auto took = since(start);
+    EXPECT_GE(took, 1000ms);
+    EXPECT_LT(took, 2500ms);
+    EXPECT_EQ(held_timeout(), 1000ms);
+}
+
 TEST_F(WinExchange, WithoutAPortNothingIsWritten) {
     auto reply = uart::write_and_read(uart::TESTER_INFO_COMMAND);
     ASSERT_FALSE(reply);
@@ -254,6 +269,14 @@ TEST_F(WinDiscovery, NothingFoundGivesAnEmptyList) {
     ASSERT_FALSE(debug().empty());
     EXPECT_EQ(debug().back(), "Added 0 ports to the dropdown: []");
     EXPECT_TRUE(recorder.boxes().empty());  // 256 names with nothing behind them
+}
+
+TEST_F(WinDiscovery, ASilentLastPortStaysHeld) {
+    require({{"COM1", "plain"}, {"COM2", "silent"}});
+    auto found = uart::probe_testers({"COM1", "COM2"});
+    EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM1"}}));
+    EXPECT_TRUE(uart::is_connected());
+    EXPECT_EQ(received("COM2", 0), "");
 }
 
 TEST_F(WinDiscovery, ADeviceThatNeverStopsTalkingDoesNotHoldTheScan) {
