@@ -52,17 +52,9 @@ function(tvk_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
-foreach(dir json hash models log platform state lang communication)
+foreach(dir text json hash record models log platform ron state lang communication crash download)
   add_subdirectory(src/${dir})
 endforeach()
-
-# Until the crash handler and the download have library folders of their own.
-add_library(tvk_crash STATIC src/app/crash.cpp src/app/crash_windows.cpp)
-target_include_directories(tvk_crash PUBLIC ${TVK_SRC_DIR})
-target_link_libraries(tvk_crash PUBLIC tvk_state fmt::fmt PRIVATE tvk_log)
-add_library(tvk_download STATIC src/utils/download.cpp)
-target_include_directories(tvk_download PUBLIC ${TVK_SRC_DIR})
-target_link_libraries(tvk_download PUBLIC tvk_communication tvk_models tvk_state tvk_log)
 
 add_subdirectory(tools/tester_sim)
 add_subdirectory(tests/windows)

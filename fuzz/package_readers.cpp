@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "round_trip.hpp"
 #include "models/autos.hpp"
 #include "models/clients.hpp"
 #include "models/tester_info.hpp"
@@ -16,23 +17,14 @@ using namespace tvk310_exporter::models;
 
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-  __builtin_printf("round trip broken: %s\n", what);
-  std::abort();
-}
+using tvk310_exporter::fuzz::fail;
 
+// A reading error names its place.
 template <class Read, class Write>
 void check_round_trip(std::string_view text, Read read, Write write, const char* what) {
-  const auto first = read(text);
-  if (!first) {
-    if (first.error().message.empty() || first.error().line == 0) fail("error without text or line");
-    return;
-  }
-  const std::string written = write(*first);
-  const auto second = read(written);
-  if (!second) fail(what);
-  if (!(*second == *first)) fail(what);
-  if (write(*second) != written) fail(what);
+  tvk310_exporter::fuzz::check_round_trip(text, read, write, what, [](const auto& error) {
+    return !error.message.empty() && error.line != 0;
+  });
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "config.hpp"
 
 #include <cstdint>
-#include <fstream>
 #include <cstdio>
 #include <optional>
 #include <system_error>
 
 #include "log/log.hpp"
-#include "state/ron.hpp"
+#include "platform/file_writer.hpp"
+#include "ron/ron.hpp"
 #include "state/state.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::config {
 namespace {
@@ -22,33 +23,15 @@ std::filesystem::path config_path() { return state::APP_DATA_DIR() / "config.ron
 
 auto logger() { return log::get("tvk310_exporter::config"); }
 
+// The whole file replaced in one step; the system's reason goes to the log, the caller gets the
+// fixed text.
 std::expected<void, std::string> write_whole(const std::filesystem::path& path,
                                              const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return std::unexpected(std::string(kWriteFailed));
-    out << text;
-    out.flush();
-    if (!out) return std::unexpected(std::string(kWriteFailed));
-    return {};
-}
-
-bool valid_utf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d >> 6) != 0x2) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
+    if (auto written = platform::write_file(path, text); !written) {
+        logger()->debug("{}", written.error());
+        return std::unexpected(std::string(kWriteFailed));
     }
-    return true;
+    return {};
 }
 
 // The whole file; a stream opened on a folder only fails once read, so reading is checked.
@@ -78,15 +61,15 @@ T logged(T result) {
 }  // namespace
 
 std::string to_ron(const Config& config) {
-    return state::ron::write_struct({{"dark_theme", state::ron::write_bool(config.dark_theme)}});
+    return ron::write_struct({{"dark_theme", ron::write_bool(config.dark_theme)}});
 }
 
 std::expected<Config, std::string> from_ron(const std::string& text) {
-    auto value = state::ron::parse(text);
+    auto value = ron::parse(text);
     if (!value) return std::unexpected(value.error().message);
-    auto field = state::ron::required_field(*value, "Config", "dark_theme");
+    auto field = ron::required_field(*value, "Config", "dark_theme");
     if (!field) return std::unexpected(field.error());
-    if ((*field)->kind != state::ron::Value::Kind::Bool)
+    if ((*field)->kind != ron::Value::Kind::Bool)
         return std::unexpected(std::string("Expected boolean"));
     return Config{(*field)->boolean};
 }
@@ -104,7 +87,7 @@ std::expected<bool, std::string> read_dark_theme() {
     if (auto ok = ensure_config_file(); !ok) return logged(std::expected<bool, std::string>(
                                                  std::unexpected(ok.error())));
     auto text = read_whole(config_path());
-    if (!text || !valid_utf8(*text))
+    if (!text || !text::is_valid_utf8(*text))
         return logged(std::expected<bool, std::string>(std::unexpected(std::string(kReadFailed))));
     auto config = from_ron(*text);
     if (!config) {

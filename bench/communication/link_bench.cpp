@@ -8,11 +8,13 @@
 #include "communication/packages.hpp"
 #include "communication/uart.hpp"
 #include "platform/message_box.hpp"
+#include "support/data_folder.hpp"
 #include "tester_sim/test_support.hpp"
 
 namespace {
 
 namespace sim = tvk310_exporter::tester_sim;
+namespace test = tvk310_exporter::test;
 namespace uart = tvk310_exporter::communication::uart;
 namespace communication = tvk310_exporter::communication;
 
@@ -37,7 +39,7 @@ std::vector<std::string> megabyte_of_tests(std::size_t bytes) {
 
 void BM_ScanTwoTestersOneSilentPort(benchmark::State& state) {
     quiet_boxes();
-    sim::DataHome home;
+    test::DataFolder home;
     sim::Behaviour silent;
     silent.silent = true;
     sim::SimulatedTester a(home.ports_dir(), "COM3", sim::default_packages("TVK-310", "1"));
@@ -45,7 +47,7 @@ void BM_ScanTwoTestersOneSilentPort(benchmark::State& state) {
     sim::SimulatedTester b(home.ports_dir(), "COM7", sim::default_packages("TVK-310", "2"));
     for (auto _ : state) {
         auto found = uart::scan_ports();
-        if (!found || found->size() != 2) state.SkipWithError("the scan did not find both testers");
+        if (found.size() != 2) state.SkipWithError("the scan did not find both testers");
         benchmark::DoNotOptimize(found);
     }
     uart::close_port();
@@ -54,7 +56,7 @@ BENCHMARK(BM_ScanTwoTestersOneSilentPort)->Unit(benchmark::kMillisecond)->UseRea
 
 void BM_DownloadOneMegabyteReply(benchmark::State& state) {
     quiet_boxes();
-    sim::DataHome home;
+    test::DataFolder home;
     sim::Packages packages = sim::default_packages();
     packages.test_results = megabyte_of_tests(1 << 20);
     const std::size_t reply_size = sim::reply_bytes(packages.test_results).size();

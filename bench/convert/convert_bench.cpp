@@ -1,68 +1,26 @@
 // convert_auto of a 500-step auto test, made of the real-looking steps of the conversion fixtures
 // (every test function, with headers, settings, limits, results and environment items).
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 
+#include "bench/convert/five_hundred_steps.hpp"
 #include "hash/calculate_hash.hpp"
-#include "lang/database.hpp"
-#include "models/autos.hpp"
-#include "utils/convert.hpp"
+#include "convert/convert.hpp"
+#include "five_hundred_steps.hpp"
 
 namespace {
 
 using namespace tvk310_exporter;
 
-constexpr std::size_t STEPS = 500;
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-models::autos::AutoWrapper five_hundred_steps() {
-    const char* names[] = {"rpe", "riso", "loop", "ileak", "rcd", "up", "ures", "udrop",
-                           "hv_adapt", "func_test", "visual_insp", "documentation"};
-    std::vector<models::autos::StepHolder> pool;
-    models::autos::AutoWrapper result;
-    for (const char* name : names) {
-        auto wrapper = models::autos::read_auto_wrapper(
-            read_text(std::string(TVK_FIXTURES_DIR) + "/convert/" + name + ".json"));
-        if (!wrapper) {
-            std::fprintf(stderr, "cannot read fixture %s\n", name);
-            std::exit(1);
-        }
-        if (result.auto_.step_holder.empty()) result = *wrapper;
-        for (const auto& s : wrapper->auto_.step_holder) pool.push_back(s);
-    }
-    result.auto_.step_holder.clear();
-    for (std::size_t i = 0; result.auto_.step_holder.size() < STEPS; ++i) {
-        auto s = pool[i % pool.size()];
-        s.step.test_point += " #" + std::to_string(i);  // every step at a position of its own
-        result.auto_.step_holder.push_back(std::move(s));
-    }
-    return result;
-}
+using bench::STEPS;
+using bench::five_hundred_steps;
 
 void BM_ConvertAuto500Steps(benchmark::State& state) {
-    // A translation set of realistic size; lookups take the same lock and map as the shipped one.
-    std::unordered_map<std::string, std::string> texts;
-    for (int i = 0; i < 3000; ++i) texts.emplace("KEY_" + std::to_string(i), "Text " + std::to_string(i));
-    texts.emplace("NOT_SPECIFIED", "Not specified");
-    texts.emplace("OVERALL_RES", "Overall result");
-    lang::set_translations_for_testing(std::move(texts));
+    bench::set_realistic_translations();
 
     const auto wrapper = five_hundred_steps();
     std::size_t records = 0;
     for (auto _ : state) {
-        auto converted = utils::convert::convert_auto(wrapper);
+        auto converted = convert::convert_auto(wrapper);
         records = converted.measurements.size();
         benchmark::DoNotOptimize(converted);
     }
@@ -75,10 +33,10 @@ BENCHMARK(BM_ConvertAuto500Steps)->Unit(benchmark::kMillisecond);
 
 // The screens find a step again by this hash: computing it for every record of the same test.
 void BM_HashOfEveryRecord(benchmark::State& state) {
-    const auto converted = utils::convert::convert_auto(five_hundred_steps());
+    const auto converted = convert::convert_auto(five_hundred_steps());
     for (auto _ : state) {
         std::uint64_t sum = 0;
-        for (const auto& m : converted.measurements) sum += utils::calculate_hash(m);
+        for (const auto& m : converted.measurements) sum += hash::calculate_hash(m);
         benchmark::DoNotOptimize(sum);
     }
 }

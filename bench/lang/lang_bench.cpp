@@ -4,7 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "lang/parser.hpp"
+#include "lang/lookup.hpp"
+#include "lang/databases.hpp"
 
 namespace lang = tvk310_exporter::lang;
 

@@ -199,6 +199,14 @@ INSERT INTO Lang VALUES (2073, 'Reference voltage U\/REF\/', 'Bezugsspannung U\/
 INSERT INTO Lang VALUES (2074, 'Voltage U\/2\/', 'Spannung U\/2\/', 'Tensione U\/2\/', 'Napětí U\/2\/', 1);  -- Ts_SMALL_U_2
 INSERT INTO Lang VALUES (2075, 'Voltage drop ΔU', 'Spannungsfall ΔU', 'Caduta di tensione ΔU', 'Úbytek napětí ΔU', 1);  -- Ts_SMALL_U_DROP
 INSERT INTO Lang VALUES (6003, 'Not finished', 'Nicht abgeschlossen', 'Non completato', 'Nedokončeno', 1);  -- Tsrt_NOT_FINISHED
+INSERT INTO Lang VALUES (12000, 'Machine', 'Maschine', 'Macchina', 'Stroj', 1);  -- MACH
+INSERT INTO Lang VALUES (12001, 'Switchgear', 'Schaltgerätekombination', 'Quadro elettrico', 'Rozváděč', 1);  -- SWITCH
+INSERT INTO Lang VALUES (12002, 'Model', 'Modell', 'Modello', 'Model', 1);  -- T_MODEL
+INSERT INTO Lang VALUES (12003, 'Serial no.', 'Ser.-Nr.', 'N. serie', 'Výr. č.', 1);  -- SERIAL
+INSERT INTO Lang VALUES (12004, 'Cancel', 'Abbrechen', 'Annulla', 'Zrušit', 1);  -- T_CANCEL
+INSERT INTO Lang VALUES (12005, 'Import', 'Importieren', 'Importa', 'Importovat', 1);  -- IMPORT
+INSERT INTO Lang VALUES (12006, 'Export', 'Exportieren', 'Esporta', 'Exportovat', 1);  -- EXPORT
+INSERT INTO Lang VALUES (12007, 'OK', 'OK', 'OK', 'OK', 1);  -- OK
 INSERT INTO Lang VALUES (110030, '50 V', NULL, NULL, NULL, 0);  -- T_VOLT_NOM_50
 INSERT INTO Lang VALUES (110031, '100 V', NULL, NULL, NULL, 0);  -- T_VOLT_NOM_100
 INSERT INTO Lang VALUES (110032, '250 V', NULL, NULL, NULL, 0);  -- T_VOLT_NOM_250

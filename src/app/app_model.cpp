@@ -1,29 +1,334 @@
 #include "app/app_model.hpp"
 
-#include "lang/database.hpp"
+#include <cstdio>
+#include <source_location>
+#include <unordered_set>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/worker.hpp"
+#include "headers/report_logo.hpp"
+#include "lang/lookup.hpp"
+#include "log/log.hpp"
+#include "open_save/client_file.hpp"
+#include "open_save/ui/file_dialogs.hpp"
+#include "report/form.hpp"
+#include "ui/client_list.hpp"
+#include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::app {
+namespace {
 
-AppModel AppModel::create() {
+namespace mh = headers::main_screen_header;
+namespace ch = headers::client_header;
+using component::Context;
+using models::autos::AutoWrapper;
+using models::clients::Device;
+using open_save::ui::Dialog;
+
+auto logger() { return log::get("tvk310_exporter"); }
+
+// The logo the report preferences stored.
+exports::pdf::layout::RgbImage stored_logo() {
+    return headers::load_logo(state::APP_DATA_DIR() / "logo.jpg");
+}
+
+void print_line(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+Worker& worker_of(Context<AppModel>& ctx) {
+    if (ctx.children.worker == nullptr) throw std::logic_error("the root has no worker");
+    return *ctx.children.worker;
+}
+
+std::optional<selection::ClientKey> key_of_label(const selection::ClientMap& map,
+                                                 const std::string& label) {
+    for (const auto& [key, machines] : map)
+        if (key.label == label) return key;
+    return std::nullopt;
+}
+
+// Every auto test whose machine code is empty or belongs to no machine of the map.
+std::vector<AutoWrapper> autos_of_no_known_machine(
+    const selection::ClientMap& map, const std::vector<models::autos::PackageHolder>& packages) {
+    std::unordered_set<std::string> codes;
+    for (const auto& [key, machines] : map)
+        for (const auto& machine : machines) codes.insert(machine.code);
+    std::vector<AutoWrapper> out;
+    for (const auto& package : packages)
+        for (const auto& holder : package.package.package)
+            if (holder.auto_.device_code.empty() || !codes.contains(holder.auto_.device_code))
+                out.push_back(AutoWrapper{holder.auto_, std::nullopt});
+    return out;
+}
+
+}  // namespace
+
+std::string debug_client_key(const std::optional<selection::ClientKey>& key, bool pretty) {
+    if (!key) return "None";
+    const std::string label = text::debug_quoted(key->label);
+    if (!pretty) return fmt::format("Some(({}, {}))", key->number, label);
+    return fmt::format("Some(\n    (\n        {},\n        {},\n    ),\n)", key->number, label);
+}
+
+std::expected<models::clients::Client, ClientLookupFailure> export_client(
+    const std::optional<selection::ClientKey>& key, const selection::ClientList& clients) {
+    if (!key) return std::unexpected(ClientLookupFailure::NotSelected);
+    models::clients::Client client;
+    if (clients.empty()) {
+        if (const auto cut = key->label.find(" - "); cut != std::string::npos) {
+            const auto rest = key->label.substr(cut + 3);
+            client.code = key->label.substr(0, cut);
+            client.name = rest.substr(0, rest.find(" - "));
+        } else {
+            client.name = lang::tr("DEFAULT_CLIENT");
+        }
+        return client;
+    }
+    if (key->number == -1) {
+        client.name = lang::tr("DEFAULT_CLIENT");
+        return client;
+    }
+    for (const auto& c : clients)
+        if (c.code + " - " + c.name == key->label) return c;
+    return std::unexpected(ClientLookupFailure::NotFound);
+}
+
+AppModel AppModel::create(AppSetup setup) {
     AppModel model;
     model.title_ = lang::tr("APPLICATION_TITLE");
+    model.setup_ = std::move(setup);
     return model;
 }
 
-AppModel::Widgets AppModel::init_view(const component::Sender<AppMsg>&) {
-    Widgets w{std::make_unique<Gtk::ApplicationWindow>()};
+AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
+    Widgets w;
+    w.window = std::make_unique<Gtk::ApplicationWindow>();
     w.window->set_title(title_);
     w.window->set_default_size(1280, 720);
     w.window->set_icon_name("program-icon");
+    ReplySender replies = reply_to(ctx.self);
+    w.worker = setup_.worker ? setup_.worker(std::move(replies))
+                             : std::make_unique<ClientWorker>(std::move(replies));
+    ctx.children.worker = w.worker.get();
+    if (setup_.screens) setup_.screens(ctx.children);
     return w;
 }
 
-bool AppModel::update(AppMsg msg, const component::Sender<AppMsg>&) {
-    return !std::holds_alternative<Quit>(msg);
+void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) const {
+    widgets.window->set_title(title_);
 }
 
-void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) {
-    widgets.window->set_title(title_);
+bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
+    bool running = true;
+    component::dispatch(
+        std::move(msg),
+        [&](ExportPdf) { export_pdf(ctx); },
+        [&](ExportCsv) { export_csv(ctx); },
+        [&](DownloadClients) { download_clients(ctx); },
+        [&](SetAutos m) {
+            auto_packages = std::move(m.packages);
+            ctx.children.client_header.emit(ch::SetBusy{false});
+        },
+        [&](ClientsDownloaded m) { clients_downloaded(std::move(m), ctx); },
+        [&](RequestExport m) { request_export(std::move(m), ctx); },
+        [&](SaveClientDialog) { save_client_dialog(ctx); },
+        [&](ShowClient m) { show_client(m.show, ctx); },
+        [&](ToMainScreen&& m) { ctx.children.main_screen.emit(std::move(m.msg)); },
+        [&](ToClientSelection&& m) { ctx.children.client_selection.emit(std::move(m.msg)); },
+        [&](ToMainScreenHeader&& m) { ctx.children.main_screen_header.emit(std::move(m.msg)); },
+        [&](ToClientHeader&& m) { ctx.children.client_header.emit(std::move(m.msg)); },
+        [&](SetSelectedAuto m) { selected_auto = std::move(m.auto_); },
+        [&](SetClientDevices m) { set_client_devices(std::move(m)); },
+        [&](SelectClient m) { select_client(std::move(m), ctx); },
+        [&](ScanPorts) { worker_of(ctx).send(worker::ScanPorts{}); },
+        [&](PortsFound m) { ports_found(std::move(m), ctx); },
+        [&](SerialPortChanged m) {
+            set_selected_port(m.serial ? std::optional<std::string>(m.serial->path) : std::nullopt);
+        },
+        [&](RefreshTitles m) { refresh_titles(m.language, ctx); },
+        [&](OpenClientDialog) { open_client_dialog(ctx); },
+        [&](SaveClientTo m) { save_client_to(m, ctx); },
+        [&](ExportClientPreferences m) { export_client_preferences(std::move(m), ctx); },
+        [&](ThemeChanged m) { theme_changed(m.dark, ctx); },
+        [&](Quit) { running = false; });
+    return running;
+}
+
+void AppModel::download_clients(Context<AppModel>& ctx) {
+    if (!selected_port_) {
+        ctx.effects.warning_box().show(lang::tr("SCAN_REQUIRED"));
+        return;
+    }
+    ctx.children.client_header.emit(ch::SetBusy{true});
+    for (const auto& record : ports_) {
+        if (record.path != *selected_port_) continue;
+        state::SELECTED_SERIAL().set(record);  // released before the worker is asked
+        worker_of(ctx).send(worker::DownloadClients{record.path});
+        return;
+    }
+    worker_of(ctx).send(worker::DownloadClients{*selected_port_});
+}
+
+void AppModel::clients_downloaded(ClientsDownloaded msg, Context<AppModel>& ctx) {
+    const bool single = selection::find_single_memory_auto(auto_packages).has_value();
+    ctx.children.client_header.emit(ch::SetDownloadState{msg.success, single});
+    auto [list, map] = ui::parse_clients(msg.clients);
+    clients = std::move(list);
+    client_map = std::move(map);
+    ctx.children.client_selection.emit(menus::client_selection::SetClients{client_map});
+}
+
+void AppModel::request_export(RequestExport msg, Context<AppModel>& ctx) {
+    verbose = msg.verbose;
+    auto client = export_client(selected_client, clients);
+    if (!client) {
+        logger()->error(client.error() == ClientLookupFailure::NotSelected ? "Client not selected"
+                                                                           : "Client not found");
+        return;
+    }
+    if (msg.csv) {
+        ctx.self.emit(ExportCsv{});
+        return;
+    }
+    // The report settings window for msg.auto_ and *client opens here.
+}
+
+void AppModel::save_client_dialog(Context<AppModel>& ctx) {
+    const std::string stamp = open_save::ui::time_stamp(ctx.effects.clock().now());
+    if (!selected_client) {
+        logger()->error("Tried saving a non-selected client!");
+        return;
+    }
+    open_save::ui::open_client_save_dialog(ctx.effects.file_chooser(), ctx.effects.warning_box(),
+                                           stamp, ctx.self, *selected_client);
+}
+
+void AppModel::show_client(bool show, Context<AppModel>& ctx) {
+    if (!show) {
+        set_main_screen_shown(false);
+        return;
+    }
+    if (!selected_client) return;
+    std::vector<AutoWrapper> autos;
+    if (selected_devices && !selected_devices->empty()) {
+        print_line("Selected client #1: " + debug_client_key(selected_client));
+        autos = selection::collect_client_autos(auto_packages, *selected_devices,
+                                                selected_client->number == -1);
+    } else {
+        autos = autos_of_no_known_machine(client_map, auto_packages);
+    }
+    ctx.children.main_screen.emit(menus::main_screen::SetAutos{std::move(autos)});
+    ctx.children.main_screen_header.emit(mh::Retranslate{});
+    ctx.children.main_screen_header.emit(mh::SetBusy{false});
+    set_main_screen_shown(true);
+}
+
+void AppModel::set_client_devices(SetClientDevices msg) {
+    print_line("Setting client devices: " + msg.label);
+    selected_client = key_of_label(client_map, msg.label);
+    selected_devices = std::move(msg.devices);
+    changes_.reset();
+}
+
+void AppModel::select_client(SelectClient msg, Context<AppModel>& ctx) {
+    ctx.children.main_screen_header.emit(mh::SetClientName{msg.label});
+    print_line("Setting client devices #2: " + msg.label);
+    selected_client = key_of_label(client_map, msg.label);
+    const auto here = std::source_location::current();
+    fmt::print(stderr, "[{}:{}] selected_client = {}\n", here.file_name(), here.line(),
+               debug_client_key(selected_client, true));
+    std::fflush(stderr);
+    if (!selected_client) selected_client = selection::ClientKey{-1, msg.label};
+    selected_devices = std::move(msg.devices);
+    ctx.self.emit(ShowClient{true});
+}
+
+void AppModel::ports_found(PortsFound msg, Context<AppModel>& ctx) {
+    ctx.children.client_header.emit(ch::SetSerialPorts{msg.ports});
+    set_ports(std::move(msg.ports));
+    ctx.children.client_header.emit(ch::RefreshBusy{});
+}
+
+void AppModel::refresh_titles(lang::Language language, Context<AppModel>& ctx) {
+    ctx.children.main_screen_header.emit(mh::Activate{language});
+    ctx.children.client_header.emit(ch::Activate{language});
+    set_title(lang::tr("APPLICATION_TITLE"));
+}
+
+void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
+    logger()->debug("Save was just called.");
+    if (!selected_client) {
+        logger()->debug("Either client isn't selected or devices don't exist.");
+        return;
+    }
+    // Absent machines (a file opened without a machine block) save like an empty list.
+    const std::vector<Device> no_devices;
+    const std::vector<Device>& devices = selected_devices ? *selected_devices : no_devices;
+    std::expected<std::filesystem::path, std::string> saved;
+    if (!devices.empty()) {
+        print_line("Selected client #2: " + debug_client_key(selected_client));
+        auto autos = selection::collect_client_autos(auto_packages, devices,
+                                                     selected_client->number == -1);
+        saved = open_save::save_client_file(msg.path, selected_client->label, autos, devices);
+    } else {
+        auto autos = selection::collect_device_autos(client_map, auto_packages);
+        saved = open_save::save_client_file(msg.path, selected_client->label, autos, {});
+    }
+    // SELECTED_SERIAL is free again here, before the box.
+    if (!saved)
+        open_save::ui::report_failure(ctx.effects.warning_box(), "Failed to save the client: ",
+                                      saved.error());
+}
+
+void AppModel::export_pdf(Context<AppModel>& ctx) {
+    if (!selected_auto) return;
+    // A copy is all the dialog needs; the lock is not held while it is shown.
+    auto stored = report::REPORT_FORM().get();
+    if (!stored) return;
+    report::ReportForm form = std::move(stored->second);
+    std::string name = selection::sanitize_file_name(form.report_number);
+    open_save::ui::open_dialog(
+        ctx.effects.file_chooser(), Dialog::Pdf, std::move(name),
+        [effects = ctx.effects, form = std::move(form), auto_test = *selected_auto,
+         verbose = verbose](platform::ChooserAnswer answer) {
+            open_save::ui::on_pdf_response(answer, effects, stored_logo, form, auto_test, verbose);
+        });
+}
+
+void AppModel::export_csv(Context<AppModel>& ctx) {
+    if (!selected_auto) return;
+    open_save::ui::open_dialog(
+        ctx.effects.file_chooser(), Dialog::Csv, selection::sanitize_file_name("report"),
+        [&box = ctx.effects.warning_box(), auto_test = *selected_auto](platform::ChooserAnswer answer) {
+            open_save::ui::on_csv_response(answer, box, auto_test);
+        });
+}
+
+void AppModel::open_client_dialog(Context<AppModel>& ctx) {
+    open_save::ui::open_dialog(
+        ctx.effects.file_chooser(), Dialog::ClientOpen, std::nullopt,
+        [&box = ctx.effects.warning_box(), root = ctx.self](platform::ChooserAnswer answer) {
+            open_save::ui::on_client_open_response(answer, box, root);
+        });
+}
+
+void AppModel::export_client_preferences(ExportClientPreferences msg, Context<AppModel>& ctx) {
+    open_save::ui::open_dialog(
+        ctx.effects.file_chooser(), Dialog::ClientPreferences, std::nullopt,
+        [&box = ctx.effects.warning_box(),
+         preferences = std::move(msg.preferences)](platform::ChooserAnswer answer) {
+            open_save::ui::on_cprefs_response(answer, box, preferences);
+        });
+}
+
+void AppModel::theme_changed(bool dark, Context<AppModel>& ctx) {
+    ctx.children.client_header.emit(ch::SetDarkMode{dark});
+    ctx.children.main_screen_header.emit(mh::SetDarkMode{dark});
 }
 
 }  // namespace tvk310_exporter::app

@@ -1,53 +1,130 @@
 #pragma once
-// The root component: owns the main window. This step carries what start-up needs (the title,
-// the theme-toggle icon for the main-screen header, the window); the downloaded data, the
-// screens and the worker join it with the root component's messages.
+// The root component: owns the main window, the background worker and (once they exist) the four
+// screens, and holds what more than one screen needs: the downloaded packages, the client list
+// and map, the testers found, the chosen port, the selected client with its machines, the auto
+// test selected on the main screen and the report-detail flag.
+//
+// The update step reaches the screens and the worker only through the senders in `AppChildren`
+// and asks for dialogs, boxes and the time only through its context's effects, so every message
+// can be driven without a display.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <variant>
+#include <vector>
 
 #include <gtkmm/applicationwindow.h>
 
+#include "app/messages.hpp"
+#include "app/worker_msg.hpp"
 #include "component/component.hpp"
+#include "models/autos.hpp"
+#include "models/clients.hpp"
+#include "selection/selection.hpp"
+#include "state/state.hpp"
 
 namespace tvk310_exporter::app {
 
-// Ends the application: the update step returns false.
-struct Quit {};
+// What the update step sends to.
+struct AppChildren {
+    Worker* worker = nullptr;
+    component::Sender<menus::MainScreenMsg> main_screen;
+    component::Sender<headers::MainScreenHeaderMsg> main_screen_header;
+    component::Sender<menus::ClientSelectionMsg> client_selection;
+    component::Sender<headers::ClientHeaderMsg> client_header;
+};
 
-using AppMsg = std::variant<Quit>;
+// How the initial view step makes the children. By default the worker is a ClientWorker on the
+// tester; `screens`, when set, fills in the screens' senders.
+struct AppSetup {
+    std::function<std::unique_ptr<Worker>(ReplySender)> worker;
+    std::function<void(AppChildren&)> screens;
+};
 
 class AppModel {
 public:
     using Input = AppMsg;
+    using Children = AppChildren;
     struct Widgets {
         std::unique_ptr<Gtk::ApplicationWindow> window;
+        std::unique_ptr<Worker> worker;  // goes first: its tasks may still reply while it stops
     };
 
-    // Change-mask bit of `title` (its place among the root model's fields).
+    // Change-mask bits: 1 shifted left by the field's place in the declaration order.
+    static constexpr std::uint16_t MAIN_SCREEN_SHOWN = 0x1;
+    static constexpr std::uint16_t SELECTED_PORT = 0x2;
     static constexpr std::uint16_t TITLE = 0x40;
+    static constexpr std::uint16_t PORTS = 0x200;
 
     // The title is the translation of APPLICATION_TITLE: the first lookup, which loads the
     // translations.
-    static AppModel create();
+    static AppModel create(AppSetup setup = {});
 
+    // Fields, in declaration order. The four with setters are read here and written through them.
+    bool main_screen_shown() const { return main_screen_shown_; }
+    const std::optional<std::string>& selected_port() const { return selected_port_; }
+    std::vector<models::autos::PackageHolder> auto_packages;
+    selection::ClientList clients;
+    selection::ClientMap client_map;
+    std::optional<models::autos::AutoWrapper> selected_auto;
     const std::string& title() const { return title_; }
+    std::optional<selection::ClientKey> selected_client;
+    std::optional<std::vector<models::clients::Device>> selected_devices;
+    const std::vector<state::QzSerialInfo>& ports() const { return ports_; }
+    bool verbose = true;  // report detail of the next PDF export
+    std::string theme_icon;  // the main-screen header's theme toggle starts with it
+
+    // Each stores the value and marks its bit only when the value differs.
+    void set_main_screen_shown(bool shown) { changes_.set(main_screen_shown_, shown, MAIN_SCREEN_SHOWN); }
+    void set_selected_port(std::optional<std::string> port) {
+        changes_.set(selected_port_, std::move(port), SELECTED_PORT);
+    }
     void set_title(std::string title) { changes_.set(title_, std::move(title), TITLE); }
+    void set_ports(std::vector<state::QzSerialInfo> ports) { changes_.set(ports_, std::move(ports), PORTS); }
+    // Cleared only by SetClientDevices; the view step does not read it.
     std::uint16_t changes() const { return changes_.bits(); }
 
-    // The icon name the main-screen header's theme toggle starts with.
-    std::string theme_icon;
-
-    Widgets init_view(const component::Sender<AppMsg>& self);
+    // The window, the worker, then the screens.
+    Widgets init_view(component::Context<AppModel>& ctx);
     // False only for Quit.
-    bool update(AppMsg msg, const component::Sender<AppMsg>& self);
+    bool update(AppMsg msg, component::Context<AppModel>& ctx);
     // Applies the title on every pass.
-    void view(Widgets& widgets, const component::Sender<AppMsg>& self);
+    void view(Widgets& widgets, const component::Sender<AppMsg>& self) const;
 
 private:
+    bool main_screen_shown_ = false;
+    std::optional<std::string> selected_port_;
     std::string title_;
+    std::vector<state::QzSerialInfo> ports_;
     component::ChangeMask<std::uint16_t> changes_;
+    AppSetup setup_;
+
+    void export_pdf(component::Context<AppModel>& ctx);
+    void export_csv(component::Context<AppModel>& ctx);
+    void download_clients(component::Context<AppModel>& ctx);
+    void clients_downloaded(ClientsDownloaded msg, component::Context<AppModel>& ctx);
+    void request_export(RequestExport msg, component::Context<AppModel>& ctx);
+    void save_client_dialog(component::Context<AppModel>& ctx);
+    void show_client(bool show, component::Context<AppModel>& ctx);
+    void set_client_devices(SetClientDevices msg);
+    void select_client(SelectClient msg, component::Context<AppModel>& ctx);
+    void ports_found(PortsFound msg, component::Context<AppModel>& ctx);
+    void refresh_titles(lang::Language language, component::Context<AppModel>& ctx);
+    void save_client_to(const SaveClientTo& msg, component::Context<AppModel>& ctx);
+    void open_client_dialog(component::Context<AppModel>& ctx);
+    void export_client_preferences(ExportClientPreferences msg, component::Context<AppModel>& ctx);
+    void theme_changed(bool dark, component::Context<AppModel>& ctx);
 };
+
+// The client of a report, from the selected key and the downloaded clients: the key's label read
+// as code " - " name when no clients were downloaded, the default client for key number -1, else
+// the downloaded client of that label.
+enum class ClientLookupFailure { NotSelected, NotFound };
+std::expected<models::clients::Client, ClientLookupFailure> export_client(
+    const std::optional<selection::ClientKey>& key, const selection::ClientList& clients);
+
+// "Some((12, \"12 - Smith\"))" or "None"; `pretty` spreads it over lines, four blanks a level.
+std::string debug_client_key(const std::optional<selection::ClientKey>& key, bool pretty = false);
 
 }  // namespace tvk310_exporter::app

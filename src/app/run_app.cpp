@@ -14,11 +14,12 @@
 #include <gtkmm/window.h>
 
 #include "app/app_model.hpp"
-#include "app/crash.hpp"
+#include "crash/crash.hpp"
 #include "app/log_file.hpp"
 #include "app/message_box.hpp"
 #include "app/theme.hpp"
 #include "config.hpp"
+#include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "state/state.hpp"
 
@@ -75,7 +76,7 @@ int run_app(const StartHooks& hooks) {
         std::fprintf(stderr, "%s\n", installed.error().c_str());
         return 1;
     }
-    install_crash_handler(logs);
+    crash::install_crash_handler(logs);
     // glibmm catches what a C++ signal handler throws; make that a fatal failure like any other.
     Glib::add_exception_handler([] { std::terminate(); });
     logger()->debug("Starting, data folder {}", logs.parent_path().string());
@@ -95,8 +96,10 @@ int run_app(const StartHooks& hooks) {
     {
         gtk_init();
         adw_init();
-        GtkMessageBoxes boxes;
-        component::Controller<AppModel> root(std::move(model));
+        component::GuiEffects effects([] { return lang::tr("WARNING"); });
+        std::optional<GtkMessageBoxes> boxes(std::in_place);
+        // The root owns the worker, which starts here.
+        component::Controller<AppModel> root(std::move(model), effects.effects());
         root.on_quit([app] { g_application_quit(G_APPLICATION(app)); });
 
         // The C++ view of the libadwaita object, so that a hidden window leaves the application.
@@ -116,6 +119,9 @@ int run_app(const StartHooks& hooks) {
         load_css();
         status = g_application_run(G_APPLICATION(app), 0, nullptr);
         logger()->debug("Main loop ended with status {}", status);
+        // Tasks waiting for a box nobody can close any more go on, so that dropping the root
+        // can join them.
+        boxes.reset();
     }
     g_object_unref(app);
     log_file.reset();  // writes out what is still queued

@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "config.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 
 namespace tvk310_exporter::app {

@@ -8,10 +8,12 @@
 
 #include "communication/packages.hpp"
 #include "communication/text.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "models/tester_info.hpp"
 #include "platform/message_box.hpp"
+#include "text/debug_quote.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::communication::uart {
 namespace {
@@ -111,7 +113,7 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
             {fmt::format("Gave up after {} bytes in {} ms without an end byte", reply.size(),
                          std::chrono::duration_cast<milliseconds>(Clock::now() - start).count())},
             true});
-    std::string text = decode_utf8_lossy(reply);
+    std::string text = text::decode_utf8_lossy(reply);
     log->trace("Reading from the port finished!");
     return text;
 }
@@ -151,17 +153,17 @@ std::string debug_entries(const std::vector<TesterEntry>& entries) {
     std::vector<std::string> items;
     items.reserve(entries.size());
     for (const auto& [label, port] : entries)
-        items.push_back(fmt::format("({}, {})", debug_quoted(label), debug_quoted(port)));
+        items.push_back(fmt::format("({}, {})", text::debug_quoted(label), text::debug_quoted(port)));
     return fmt::format("[{}]", fmt::join(items, ", "));
 }
 
 std::string debug_port_list(
     const std::expected<std::vector<platform::SerialPortInfo>, platform::SerialError>& ports) {
-    if (!ports) return fmt::format("Err({})", debug_quoted(ports.error().message));
+    if (!ports) return fmt::format("Err({})", text::debug_quoted(ports.error().message));
     std::vector<std::string> items;
     for (const auto& p : *ports)
         items.push_back(fmt::format("SerialPortInfo {{ port_name: {}, device: {} }}",
-                                    debug_quoted(p.name), debug_quoted(p.device)));
+                                    text::debug_quoted(p.name), text::debug_quoted(p.device)));
     return fmt::format("Ok([{}])", fmt::join(items, ", "));
 }
 
@@ -193,13 +195,13 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
             log->debug("Received response from port {}", name);
             std::vector<std::string> packages = split_packages(*reply);
             if (packages.empty())
-                log->debug("The response contained no packages: {}", debug_quoted(*reply));
+                log->debug("The response contained no packages: {}", text::debug_quoted(*reply));
             else
                 log->debug("The response contained {} packages!", packages.size());
             for (const std::string& text : packages) {
                 auto holder = models::tester_info::read_package(text);
                 if (!holder) {
-                    log->error("{}", debug_quoted(text));
+                    log->error("{}", text::debug_quoted(text));
                     std::fprintf(stderr, "[communication/uart] identity package of %s: %s\n",
                                  name.c_str(), holder.error().to_string().c_str());
                     continue;
@@ -309,7 +311,7 @@ std::expected<std::vector<std::string>, Error> export_client_machines() {
     return export_packages(EXPORT_CLIENT_MACHINE_COMMAND, "Wrote to serial...");
 }
 
-std::expected<std::vector<TesterEntry>, Error> scan_ports() {
+std::vector<TesterEntry> scan_ports() {
     std::lock_guard session(LINK_SESSION);
     const auto& log = logger();
     if (log->should_log(spdlog::level::trace))
@@ -321,6 +323,20 @@ std::expected<std::vector<TesterEntry>, Error> scan_ports() {
         if (open_port(name, SCAN_TIMEOUT_MS)) names.push_back(std::move(name));
     }
     return probe(std::move(names));
+}
+
+std::expected<Session, Error> open_session(const std::string& name, std::uint64_t timeout_ms) {
+    std::unique_lock session(LINK_SESSION);
+    if (auto opened = open_port(name, timeout_ms); !opened) return std::unexpected(opened.error());
+    return Session(std::move(session));
+}
+
+std::expected<std::vector<std::string>, Error> Session::export_test_results() const {
+    return uart::export_test_results();
+}
+
+std::expected<std::vector<std::string>, Error> Session::export_client_machines() const {
+    return uart::export_client_machines();
 }
 
 std::vector<TesterEntry> probe_testers(std::vector<std::string> names) {

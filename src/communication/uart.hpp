@@ -63,6 +63,28 @@ inline std::mutex LINK_SESSION;
 // its buffers and holds it. A port whose device has gone raises the FAILED_TO_FIND /
 // DEVICE_NO_LONGER_PRESENT error box before the error returns.
 std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms);
+// One caller's session on the line: LINK_SESSION taken and the port it opened held, until the
+// guard goes (the port stays open after it). A scan waits for it, so it cannot close the port
+// between two exports.
+class Session {
+public:
+    Session(Session&&) = default;
+    Session& operator=(Session&&) = default;
+
+    // The exports below, on this session's port.
+    std::expected<std::vector<std::string>, Error> export_test_results() const;
+    std::expected<std::vector<std::string>, Error> export_client_machines() const;
+
+private:
+    friend std::expected<Session, Error> open_session(const std::string&, std::uint64_t);
+    explicit Session(std::unique_lock<std::mutex> lock) : lock_(std::move(lock)) {}
+    std::unique_lock<std::mutex> lock_;
+};
+
+// Waits for LINK_SESSION, then opens `name` as open_port does; fails as open_port fails, and
+// then holds nothing.
+std::expected<Session, Error> open_session(const std::string& name, std::uint64_t timeout_ms);
+
 // Takes the held port out of the slot, flushes and clears it, and closes it.
 void close_port();
 // Whether the slot can be locked and holds a port.
@@ -84,8 +106,8 @@ std::expected<std::vector<std::string>, Error> export_client_machines();
 using TesterEntry = std::pair<std::string, std::string>;
 
 // Tries COM1..COM256 and asks every port that talks by itself for its identity. Holds
-// LINK_SESSION for the whole scan. Always gives the list.
-std::expected<std::vector<TesterEntry>, Error> scan_ports();
+// LINK_SESSION for the whole scan.
+std::vector<TesterEntry> scan_ports();
 // The identity probe of `names`, in order; holds LINK_SESSION while it runs.
 std::vector<TesterEntry> probe_testers(std::vector<std::string> names);
 

@@ -7,7 +7,7 @@
 #include "hash/feed.hpp"
 #include "hash/hasher.hpp"
 
-namespace tvk310_exporter::utils {
+namespace tvk310_exporter::hash {
 
 template <class T>
 std::uint64_t calculate_hash(const T& value) {
@@ -16,4 +16,4 @@ std::uint64_t calculate_hash(const T& value) {
   return hasher.finish();
 }
 
-}  // namespace tvk310_exporter::utils
+}  // namespace tvk310_exporter::hash

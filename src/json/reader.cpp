@@ -9,6 +9,7 @@
 
 #include "json/escape.hpp"
 #include "json/number_format.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::json {
 
@@ -26,28 +27,8 @@ int hex_value(char c) {
 
 // Length of the well-formed UTF-8 sequence at text[i] (lead byte >= 0x80), or 0.
 std::size_t utf8_sequence(std::string_view text, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
+  const text::Utf8Sequence sequence = text::next_utf8(text, i);
+  return sequence.valid ? sequence.length : 0;
 }
 
 }  // namespace

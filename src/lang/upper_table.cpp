@@ -1,57 +1,34 @@
 #include "lang/upper_table.hpp"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 #include "json/escape.hpp"
-#include "lang/database.hpp"
+#include "lang/text.hpp"
+#include "lang/upper.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::lang {
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-std::optional<std::vector<char32_t>> decode(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0, min = 0;
-        if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
-            continue;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1, cp = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2, cp = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3, cp = b0 & 0x07, min = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
+// The code point of one well-formed sequence.
+char32_t code_point(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead;
+    char32_t cp = lead & (0x7F >> sequence.size());
+    for (char c : sequence.substr(1)) cp = (cp << 6) | (static_cast<unsigned char>(c) & 0x3F);
+    return cp;
 }
 
 }  // namespace
 
 std::string to_upper_by_table(std::string_view text) {
-    auto code_points = decode(text);
-    if (!code_points) return to_upper_ascii(text);
     std::string out;
     out.reserve(text.size());
-    for (char32_t cp : *code_points) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto sequence = text::next_utf8(text, i);
+        if (!sequence.valid) return to_upper_ascii(text);
+        const char32_t cp = code_point(text.substr(i, sequence.length));
+        i += sequence.length;
         auto it = std::lower_bound(
             detail::UPPER_ENTRIES.begin(), detail::UPPER_ENTRIES.end(), cp,
             [](const detail::UpperEntry& e, char32_t c) { return e.code_point < c; });
@@ -63,5 +40,10 @@ std::string to_upper_by_table(std::string_view text) {
     }
     return out;
 }
+
+#if defined(_WIN32)
+// LCMapStringEx maps one unit to one unit and leaves "ß" as it is; the table has the full mapping.
+std::string to_upper(std::string_view text) { return to_upper_by_table(text); }
+#endif
 
 }  // namespace tvk310_exporter::lang

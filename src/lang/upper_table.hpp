@@ -1,7 +1,7 @@
 #pragma once
 // Full Unicode upper-casing from a table generated at build time (tools/lang/upper_table.py), for
-// builds without ICU. Same contract as to_upper_unicode: text that is no valid UTF-8 keeps its
-// bytes and gets only a to z upper-cased.
+// builds without ICU, where upper_table.cpp also implements `to_upper` with it. Same contract as
+// `to_upper`: text that is no valid UTF-8 keeps its bytes and gets only a to z upper-cased.
 #include <cstdint>
 #include <span>
 #include <string>

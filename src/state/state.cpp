@@ -8,7 +8,7 @@
 
 #include "log/log.hpp"
 #include "platform/data_dir.hpp"
-#include "state/ron.hpp"
+#include "ron/ron.hpp"
 
 namespace tvk310_exporter::state {
 namespace {

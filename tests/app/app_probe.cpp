@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/app_model.hpp"
-#include "app/crash.hpp"
+#include "crash/crash.hpp"
 #include "app/run_app.hpp"
 #include "app/snapshot.hpp"
 #include "state/state.hpp"
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         out.close();
         if (mode == "throw") {
             write_place(report, __LINE__ + 1);
-            app::fail("Forced failure for the crash file");
+            crash::fail("Forced failure for the crash file");
         }
         if (mode == "segv_gone") std::filesystem::remove_all(state::APP_DATA_DIR());
         if (mode == "segv" || mode == "segv_gone") {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         if (mode == "worker") {
             std::thread([&] {
                 write_place(report, __LINE__ + 1);
-                app::fail("Forced failure on a worker");
+                crash::fail("Forced failure on a worker");
             }).join();
         }
     };

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/files.hpp"
+#include "support/files.hpp"
 
 #include "log/log.hpp"
 

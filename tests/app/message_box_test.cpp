@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         boxes_.reset();
-        iterate_until([] { return shown_box() == nullptr; });
+        test::iterate_until([] { return shown_box() == nullptr; });
     }
     std::unique_ptr<GtkMessageBoxes> boxes_;
 };
@@ -44,7 +44,7 @@ TEST_F(GtkMessageBox, WorkerWaitsForTheWarningUntilItIsClosed) {
         show_warning("SCAN_REQUIRED text");
         returned = true;
     });
-    ASSERT_TRUE(iterate_until([] { return shown_box() != nullptr; })) << "no box appeared";
+    ASSERT_TRUE(test::iterate_until([] { return shown_box() != nullptr; })) << "no box appeared";
     Gtk::MessageDialog* box = shown_box();
     EXPECT_EQ(box->get_title(), "Warning!");
     EXPECT_EQ(box->property_text().get_value(), "Warning!");
@@ -53,19 +53,19 @@ TEST_F(GtkMessageBox, WorkerWaitsForTheWarningUntilItIsClosed) {
     EXPECT_TRUE(box->get_modal());
     EXPECT_EQ(box->get_transient_for(), nullptr) << "no owner window";
     // Drawn, with the title's text: a picture to look at, in the build folder.
-    ASSERT_TRUE(iterate_until([&] { return box->get_width() > 0; }));
+    ASSERT_TRUE(test::iterate_until([&] { return box->get_width() > 0; }));
     auto pic = test::snapshot(GTK_WIDGET(box->gobj()), TVK_BINARY_DIR "/tests/app/warning_box.png");
     EXPECT_GT(pic.width, 0);
 
     // The main loop goes on while the worker waits.
     int ticks = 0;
     auto tick = Glib::signal_timeout().connect([&] { return ++ticks < 1000; }, 5);
-    EXPECT_TRUE(iterate_until([&] { return ticks > 20; }));  // at least 100 ms of main loop
+    EXPECT_TRUE(test::iterate_until([&] { return ticks > 20; }));  // at least 100 ms of main loop
     EXPECT_FALSE(returned);
     tick.disconnect();
 
     box->response(Gtk::ResponseType::OK);
-    ASSERT_TRUE(iterate_until([&] { return returned.load(); })) << "the worker still waits";
+    ASSERT_TRUE(test::iterate_until([&] { return returned.load(); })) << "the worker still waits";
     worker.join();
     EXPECT_EQ(shown_box(), nullptr);
 }
@@ -114,9 +114,9 @@ TEST_F(GtkMessageBox, WaitingWorkersAreReleasedWhenTheBoxesGoAway) {
         platform::show_message_box(platform::BoxKind::Error, "FAILED_TO_FIND", "gone");
         returned = true;
     });
-    ASSERT_TRUE(iterate_until([] { return shown_box() != nullptr; }));
+    ASSERT_TRUE(test::iterate_until([] { return shown_box() != nullptr; }));
     boxes_.reset();  // the application has ended
-    ASSERT_TRUE(iterate_until([&] { return returned.load(); }));
+    ASSERT_TRUE(test::iterate_until([&] { return returned.load(); }));
     worker.join();
     shown_box()->response(Gtk::ResponseType::OK);  // answering the orphaned box is harmless
 }

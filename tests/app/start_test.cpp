@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/files.hpp"
+#include "support/files.hpp"
 
 #include "app/snapshot.hpp"
 

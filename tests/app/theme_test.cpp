@@ -7,7 +7,7 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
-#include "app/files.hpp"
+#include "support/files.hpp"
 #include "app/gui_fixture.hpp"
 #include "app/snapshot.hpp"
 #include "state/state.hpp"
@@ -67,14 +67,14 @@ TEST_F(Theme, SheetsStackAndTheNewestWins) {
         return min;
     };
     auto colour_of = [&](Gtk::Widget& w) {
-        test::GuiTest::iterate_until([&] { return w.get_width() > 0; });
+        test::iterate_until([&] { return w.get_width() > 0; });
         auto pic = test::snapshot(GTK_WIDGET(w.gobj()));
         return pic.width > 0 ? pic.at(pic.width / 2, pic.height / 2) : test::Picture::Rgb{-1, -1, -1};
     };
     auto same = [](test::Picture::Rgb c, int v) { return c.r == v && c.g == v && c.b == v; };
 
     // A new sheet reaches the widgets with the next frame; wait for it rather than for a time.
-    auto settle = [](auto done) { test::GuiTest::iterate_until(done); };
+    auto settle = [](auto done) { test::iterate_until(done); };
 
     load_css();
     settle([&] { return margin_width() == 30 + 2 * 5 && same(colour_of(text), 0xE6); });

@@ -77,8 +77,7 @@ TEST_F(BrokenConnection, EveryOperationGivesItsOwnAnswer) {
 
     // The scan's trial opens fail at the lock, so nothing is asked.
     auto found = uart::scan_ports();
-    ASSERT_TRUE(found);
-    EXPECT_TRUE(found->empty());
+    EXPECT_TRUE(found.empty());
     EXPECT_EQ(held.received(), "");
     EXPECT_EQ(other.received(), "");
 }

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "link_fixture.hpp"
+#include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::test {
 namespace {
@@ -33,8 +34,7 @@ TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
                               with_identity({sim::identity_package({{"M", "S"}})}));
 
     auto found = uart::scan_ports();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, (Entries{{"M - S", "COM3"},
+    EXPECT_EQ(found, (Entries{{"M - S", "COM3"},
                                {"TVK - S2", "COM5"},
                                {"  - S3", "COM5"},
                                {"A - 1", "COM9"},
@@ -67,8 +67,7 @@ TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
 
 TEST_F(Discovery, NothingFoundGivesAnEmptyList) {
     auto found = uart::scan_ports();
-    ASSERT_TRUE(found);
-    EXPECT_TRUE(found->empty());
+    EXPECT_TRUE(found.empty());
     ASSERT_FALSE(debug().empty());
     EXPECT_EQ(debug().back(), "Added 0 ports to the dropdown: []");
     EXPECT_TRUE(recorder.boxes().empty());  // 256 names with nothing behind them
@@ -85,7 +84,7 @@ TEST_F(Discovery, UnreadableAndEmptyPackagesAreLoggedAndSkipped) {
     const auto errs = errors();
     ASSERT_EQ(errs.size(), 2u);
     // The cleaned package text in its debug form.
-    EXPECT_EQ(errs[0], communication::debug_quoted(communication::split_packages(
+    EXPECT_EQ(errs[0], text::debug_quoted(communication::split_packages(
                            sim::reply_bytes({broken}))[0]));
     EXPECT_EQ(errs[1], "There was no tester info returned");
     const auto lines = debug();
@@ -112,8 +111,7 @@ TEST_F(Discovery, ADeviceThatNeverStopsTalkingDoesNotHoldTheScan) {
     auto start = Clock::now();
     auto found = uart::scan_ports();
     auto took = since(start);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, (Entries{{"TVK-310 - 31000042", "COM3"}}));
+    EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM3"}}));
     EXPECT_LT(took, 4000ms);
     EXPECT_EQ(gps.commands(), std::vector<std::string>{std::string(
                                   uart::TESTER_INFO_COMMAND.substr(0, 47))});

@@ -11,10 +11,12 @@
 #include "communication/packages.hpp"
 #include "communication/text.hpp"
 #include "communication/uart.hpp"
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 #include "support/box_recorder.hpp"
 #include "support/capture_sink.hpp"
+#include "support/data_folder.hpp"
+#include "support/translations.hpp"
 #include "tester_sim/test_support.hpp"
 
 namespace tvk310_exporter::test {
@@ -27,9 +29,7 @@ inline const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lang::set_translations_for_testing({{"FAILED_TO_FIND", "Tester not found"},
-                                            {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
-                                            {"DEBUGGING_STEPS", "Check the cable"}});
+        pin_link_box_texts();
     }
     void TearDown() override { uart::close_port(); }
 
@@ -37,7 +37,7 @@ protected:
     std::vector<std::string> debug() { return log->messages(LINK_TARGET, spdlog::level::debug); }
     std::vector<std::string> errors() { return log->messages(LINK_TARGET, spdlog::level::err); }
 
-    sim::DataHome home;
+    test::DataFolder home;
     BoxRecorder recorder;
     ScopedCapture log;
 };

@@ -17,12 +17,12 @@ struct Download {
     bool opened = false;
 };
 
-// What the download of the result conversion does with the link: one session from its open
+// What the download does with the link: one session from its open
 // through both exports.
 Download download(const std::string& port, std::atomic<bool>* between_exports = nullptr) {
-    std::lock_guard session(uart::LINK_SESSION);
+    auto session = uart::open_session(port, 3000);
     Download d;
-    d.opened = uart::open_port(port, 3000).has_value();
+    d.opened = session.has_value();
     d.tests = uart::export_test_results().value_or(std::vector<std::string>{});
     if (between_exports) {
         *between_exports = true;
@@ -62,8 +62,7 @@ TEST_F(Sessions, AScanStartedDuringADownloadWaitsForIt) {
     downloader.join();
 
     expect_whole(d, packages);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, (std::vector<uart::TesterEntry>{{"TVK-310 - 31000042", "COM3"}}));
+    EXPECT_EQ(found, (std::vector<uart::TesterEntry>{{"TVK-310 - 31000042", "COM3"}}));
     EXPECT_EQ(tester.commands(), (std::vector<std::string>{tests_line, clients_line, identity_line}));
     EXPECT_TRUE(recorder.boxes().empty());
 }
@@ -75,7 +74,7 @@ TEST_F(Sessions, ADownloadStartedDuringAScanWaitsForIt) {
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages);
     sim::SimulatedTester mute(home.ports_dir(), "COM4", packages, silent);  // holds the scan 1 s
 
-    std::expected<std::vector<uart::TesterEntry>, uart::Error> found;
+    std::vector<uart::TesterEntry> found;
     std::thread scanner([&] { found = uart::scan_ports(); });
     // The scan is at the silent port once the tester has been asked.
     while (tester.commands().empty()) std::this_thread::sleep_for(1ms);
@@ -83,8 +82,7 @@ TEST_F(Sessions, ADownloadStartedDuringAScanWaitsForIt) {
     scanner.join();
 
     expect_whole(d, packages);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->size(), 1u);
+    EXPECT_EQ(found.size(), 1u);
     EXPECT_EQ(tester.commands(), (std::vector<std::string>{identity_line, tests_line, clients_line}));
     EXPECT_EQ(mute.received(), "");
     EXPECT_TRUE(recorder.boxes().empty());

@@ -1,5 +1,6 @@
 // The component layer without a display: the GLib main context stands in for the GTK main loop.
 #include "component/component.hpp"
+#include "support/main_loop.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -15,19 +16,6 @@
 
 namespace tvk310_exporter::component {
 namespace {
-
-// Iterates the default main context until `done` holds or ten seconds have passed (generous: a
-// loaded machine may not run this process for a while; a pass returns as soon as it holds).
-template <class Pred>
-bool run_until(Pred done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return true;
-}
 
 // Records every update and view; "Again" sends itself "Echo" before it returns.
 struct Recorder {
@@ -68,7 +56,9 @@ struct Recorder {
         }
         return true;
     }
-    void view(Widgets& w, const Sender<Input>&) { w.log->push_back("view " + std::to_string(total)); }
+    void view(Widgets& w, const Sender<Input>&) const {
+        w.log->push_back("view " + std::to_string(total));
+    }
 };
 
 TEST(Component, MessagesAreHandledInOrderEachFollowedByTheView) {
@@ -82,7 +72,7 @@ TEST(Component, MessagesAreHandledInOrderEachFollowedByTheView) {
     ASSERT_TRUE(s.send(Recorder::Stop{}));
     ASSERT_TRUE(s.send(Recorder::Add{4}));
     EXPECT_EQ(log, std::vector<std::string>{"init"}) << "nothing is handled inside send";
-    ASSERT_TRUE(run_until([&] { return log.size() == 8; }));
+    ASSERT_TRUE(test::iterate_until([&] { return log.size() == 8; }));
     // A false update (the root's quit) tells the owner and skips that view; the queue goes on.
     EXPECT_EQ(log, (std::vector<std::string>{"init", "add 1", "view 1", "add 2", "view 3", "stop",
                                              "add 4", "view 7"}));
@@ -95,7 +85,7 @@ TEST(Component, SelfSendsWaitBehindTheCurrentAndQueuedMessages) {
     auto s = c.sender();
     ASSERT_TRUE(s.send(Recorder::Again{}));
     ASSERT_TRUE(s.send(Recorder::Add{5}));
-    ASSERT_TRUE(run_until([&] { return log.size() == 8; }));
+    ASSERT_TRUE(test::iterate_until([&] { return log.size() == 8; }));
     EXPECT_EQ(log, (std::vector<std::string>{"init", "again", "again done", "view 0", "add 5",
                                              "view 5", "echo", "view 5"}));
 }
@@ -107,7 +97,7 @@ TEST(Component, SendsFromAnotherThreadArriveInOrderOnTheMainThread) {
     std::thread worker([s = c.sender()] {
         for (int i = 1; i <= kCount; ++i) s.emit(Recorder::Add{i});
     });
-    ASSERT_TRUE(run_until([&] { return log.size() == 1 + 2 * kCount; }));
+    ASSERT_TRUE(test::iterate_until([&] { return log.size() == 1 + 2 * kCount; }));
     worker.join();
     for (int i = 1; i <= kCount; ++i) ASSERT_EQ(log[2 * i - 1], "add " + std::to_string(i));
     EXPECT_EQ(c.model().total, kCount * (kCount + 1) / 2);
@@ -138,7 +128,7 @@ TEST(Component, SendToAGoneComponentFails) {
     EXPECT_FALSE(Sender<int>{}.send(1)) << "a sender that never had a receiver";
 }
 
-// Two fields with a bit each; the mask is cleared at the start of every update.
+// Two fields with a bit each; the controller clears the mask after every view step.
 struct Tracked {
     struct Set {
         std::string name;
@@ -146,24 +136,24 @@ struct Tracked {
     };
     using Input = Set;
     static constexpr std::uint16_t NAME = 0x1, COUNT = 0x2;
-    struct Widgets {};
+    struct Widgets {
+        std::vector<std::uint16_t> seen;
+        std::vector<std::string> applied;
+    };
 
     std::string name;
     int count = 0;
     ChangeMask<> changes;
-    std::vector<std::uint16_t> seen;
-    std::vector<std::string> applied;
 
     Widgets init_view(const Sender<Input>&) { return {}; }
     void update(Input msg, const Sender<Input>&) {
-        changes.reset();
         changes.set(name, std::move(msg.name), NAME);
         changes.set(count, msg.count, COUNT);
     }
-    void view(Widgets&, const Sender<Input>&) {
-        seen.push_back(changes.bits());
-        if (changes.changed(NAME)) applied.push_back("name=" + name);
-        if (changes.changed(COUNT)) applied.push_back("count=" + std::to_string(count));
+    void view(Widgets& w, const Sender<Input>&) const {
+        w.seen.push_back(changes.bits());
+        if (changes.changed(NAME)) w.applied.push_back("name=" + name);
+        if (changes.changed(COUNT)) w.applied.push_back("count=" + std::to_string(count));
     }
 };
 
@@ -173,10 +163,10 @@ TEST(Component, ViewSeesOnlyWhatChanged) {
     for (auto m : {Tracked::Set{"a", 0}, Tracked::Set{"a", 2}, Tracked::Set{"b", 3},
                    Tracked::Set{"b", 3}})
         ASSERT_TRUE(s.send(m));
-    ASSERT_TRUE(run_until([&] { return c.model().seen.size() == 4; }));
-    EXPECT_EQ(c.model().seen, (std::vector<std::uint16_t>{Tracked::NAME, Tracked::COUNT,
+    ASSERT_TRUE(test::iterate_until([&] { return c.widgets().seen.size() == 4; }));
+    EXPECT_EQ(c.widgets().seen, (std::vector<std::uint16_t>{Tracked::NAME, Tracked::COUNT,
                                                           Tracked::NAME | Tracked::COUNT, 0}));
-    EXPECT_EQ(c.model().applied,
+    EXPECT_EQ(c.widgets().applied,
               (std::vector<std::string>{"name=a", "count=2", "name=b", "count=3"}));
 }
 
@@ -190,7 +180,7 @@ struct Child {
     Sender<std::variant<int, std::string>> parent;
     Widgets init_view(const Sender<Input>&) { return {}; }
     void update(Input msg, const Sender<Input>&) { parent.emit(std::string("pong ") + std::to_string(msg.n)); }
-    void view(Widgets&, const Sender<Input>&) {}
+    void view(Widgets&, const Sender<Input>&) const {}
 };
 
 struct Parent {
@@ -208,13 +198,13 @@ struct Parent {
         else
             answers.push_back(std::get<std::string>(msg));
     }
-    void view(Widgets&, const Sender<Input>&) {}
+    void view(Widgets&, const Sender<Input>&) const {}
 };
 
 TEST(Component, ParentPassesDownAndChildAnswersUp) {
     Controller<Parent> p(Parent{});
     for (int i = 1; i <= 3; ++i) ASSERT_TRUE(p.sender().send(i));
-    ASSERT_TRUE(run_until([&] { return p.model().answers.size() == 3; }));
+    ASSERT_TRUE(test::iterate_until([&] { return p.model().answers.size() == 3; }));
     EXPECT_EQ(p.model().answers, (std::vector<std::string>{"pong 1", "pong 2", "pong 3"}));
 }
 
@@ -224,17 +214,17 @@ struct Nesting {
     struct Later {};
     using Input = std::variant<Block, Later>;
     struct Widgets {};
-    std::vector<std::string> log;
+    std::vector<std::string>* log;
     Sender<Recorder::Input> other;
     std::vector<std::string>* other_log = nullptr;
 
     Widgets init_view(const Sender<Input>&) { return {}; }
     void update(Input msg, const Sender<Input>& self) {
         if (std::holds_alternative<Later>(msg)) {
-            log.push_back("later");
+            log->push_back("later");
             return;
         }
-        log.push_back("block");
+        log->push_back("block");
         self.emit(Later{});
         other.emit(Recorder::Add{1});
         GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
@@ -254,18 +244,19 @@ struct Nesting {
             &ctx);
         g_main_loop_run(loop);
         g_main_loop_unref(loop);
-        log.push_back("block done");
+        log->push_back("block done");
     }
-    void view(Widgets&, const Sender<Input>&) { log.push_back("view"); }
+    void view(Widgets&, const Sender<Input>&) const { log->push_back("view"); }
 };
 
 TEST(Component, NestedMainLoopDoesNotReenterTheHandler) {
     std::vector<std::string> other_log;
     Controller<Recorder> other{Recorder(&other_log)};
-    Controller<Nesting> c(Nesting{{}, other.sender(), &other_log});
+    std::vector<std::string> log;
+    Controller<Nesting> c(Nesting{&log, other.sender(), &other_log});
     ASSERT_TRUE(c.sender().send(Nesting::Block{}));
-    ASSERT_TRUE(run_until([&] { return c.model().log.size() == 5; }));
-    EXPECT_EQ(c.model().log,
+    ASSERT_TRUE(test::iterate_until([&] { return log.size() == 5; }));
+    EXPECT_EQ(log,
               (std::vector<std::string>{"block", "block done", "view", "later", "view"}));
     EXPECT_EQ(other_log, (std::vector<std::string>{"init", "add 1", "view 1"}));
 }

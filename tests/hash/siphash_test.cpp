@@ -9,7 +9,7 @@
 #include "hash/hasher.hpp"
 
 namespace hash = tvk310_exporter::hash;
-using tvk310_exporter::utils::calculate_hash;
+using tvk310_exporter::hash::calculate_hash;
 
 namespace {
 

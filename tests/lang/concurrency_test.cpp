@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "lang_fixture.hpp"
 
 namespace lang = tvk310_exporter::lang;

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 
 namespace lang = tvk310_exporter::lang;
 

@@ -8,27 +8,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "support/temp_dir.hpp"
+
 namespace tvk310_exporter::lang::test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tvk_lang_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using tvk310_exporter::test::TempDir;
 
 // Runs `sql` against a new database file at `path`.
 inline void write_db(const std::string& path, const std::string& sql) {

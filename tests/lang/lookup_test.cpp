@@ -1,7 +1,7 @@
 // The three lookups on a pinned translation map (the built-in alias table is live).
 #include <gtest/gtest.h>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
 #include "lang_fixture.hpp"
 #include "support/capture_sink.hpp"
 

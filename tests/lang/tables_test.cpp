@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/parser.hpp"
+#include "lang/key_tables.hpp"
 #include "support/capture_sink.hpp"
 
 namespace lang = tvk310_exporter::lang;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/database.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
+#include "lang/upper.hpp"
 
 namespace lang = tvk310_exporter::lang;
 
@@ -83,14 +85,14 @@ TEST(UpperCase, FullUnicodeMappingIndependentOfTheLocale) {
     const std::string saved = previous ? previous : "C";
     for (const char* locale : {"C", "C.UTF-8", "tr_TR.UTF-8", "de_DE.UTF-8"}) {
         if (std::setlocale(LC_ALL, locale) == nullptr) continue;
-        for (const auto& c : cases) EXPECT_EQ(lang::to_upper_unicode(c.text), c.upper) << locale;
+        for (const auto& c : cases) EXPECT_EQ(lang::to_upper(c.text), c.upper) << locale;
     }
     std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(UpperCase, InvalidUtf8KeepsItsBytesAndUpperCasesAscii) {
-    EXPECT_EQ(lang::to_upper_unicode("ab\xff\xfe cd"), "AB\xff\xfe CD");
-    EXPECT_EQ(lang::to_upper_unicode("\xc3"), "\xc3");
+    EXPECT_EQ(lang::to_upper("ab\xff\xfe cd"), "AB\xff\xfe CD");
+    EXPECT_EQ(lang::to_upper("\xc3"), "\xc3");
 }
 
 TEST(UpperCase, AsciiOnlyLeavesOtherLetters) {

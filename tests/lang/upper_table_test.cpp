@@ -9,7 +9,7 @@
 #include <fmt/ranges.h>
 
 #include "json/escape.hpp"
-#include "lang/database.hpp"
+#include "lang/upper.hpp"
 #include "lang/upper_table.hpp"
 
 namespace tvk310_exporter::lang {
@@ -23,7 +23,7 @@ TEST(UpperTable, AgreesWithIcuOnEveryCodePoint) {
         std::string text;
         json::append_utf8(text, cp);
         const std::string by_table = to_upper_by_table(text);
-        const std::string by_icu = to_upper_unicode(text);  // ICU in this build
+        const std::string by_icu = to_upper(text);  // ICU in this build
         if (by_table != text) ++mapped;
         if (by_table != by_icu && differences.size() < 20)
             differences.push_back(fmt::format("U+{:04X}", cp));

@@ -4,10 +4,11 @@
 
 #include "models/autos.hpp"
 #include "models/clients.hpp"
-#include "models/debug_text.hpp"
+#include "text/debug_quote.hpp"
 #include "models/tester_info.hpp"
 
 using namespace tvk310_exporter::models;
+using tvk310_exporter::text::debug_quoted;
 
 TEST(DebugText, TesterInfoQuotesAndEscapes) {
   const tester_info::TesterInfo info{"QZ 4410", "24-\"7\"", "1.0\\b", "line\nfeed\x01"};

@@ -12,7 +12,7 @@ using namespace tvk310_exporter::models;
 using tvk310_exporter::hash::RecordingHasher;
 using tvk310_exporter::hash::SipHasher13;
 using models_test::sub;
-using tvk310_exporter::utils::calculate_hash;
+using tvk310_exporter::hash::calculate_hash;
 namespace T = models_test;
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/data_dir.hpp"
 #include "platform/serial_port.hpp"
+#include "support/data_folder.hpp"
 #include "tester_sim/test_support.hpp"
 
 namespace tvk310_exporter::platform {
@@ -38,7 +39,7 @@ std::string read_some(SerialPort& port, std::size_t want) {
 }
 
 TEST(DataDir, FollowsXdgDataHomeAtEachCall) {
-    sim::DataHome home;
+    test::DataFolder home;
     EXPECT_EQ(app_data_dir(), home.root() / "SW-TVK-310");
     EXPECT_EQ(serial_ports_dir(), home.root() / "SW-TVK-310" / "ports");
 }
@@ -84,7 +85,7 @@ TEST(DataDir, WithoutXdgDataHomeOrHomeTheAccountsHomeIsUsed) {
 }
 
 TEST(SerialPortNames, OnlyALinkWhoseDeviceHasGoneSaysNoSuchFile) {
-    sim::DataHome home;
+    test::DataFolder home;
     // No link of that name: nothing behind the name.
     auto missing = SerialPort::open("COM7", BAUD, 100ms);
     ASSERT_FALSE(missing);
@@ -105,7 +106,7 @@ TEST(SerialPortNames, OnlyALinkWhoseDeviceHasGoneSaysNoSuchFile) {
 }
 
 TEST(SerialPortNames, WithoutPortsFolderAMissingAdapterSaysNotPresent) {
-    sim::DataHome home;
+    test::DataFolder home;
     std::filesystem::remove(home.ports_dir());
     // The 256th USB or ACM adapter: no machine has it.
     auto missing = SerialPort::open("COM256", BAUD, 100ms);
@@ -114,7 +115,7 @@ TEST(SerialPortNames, WithoutPortsFolderAMissingAdapterSaysNotPresent) {
 }
 
 TEST(SerialPortNames, ListsTheLinksInNumberOrder) {
-    sim::DataHome home;
+    test::DataFolder home;
     sim::SimulatedTester com10(home.ports_dir(), "COM10", {});
     sim::SimulatedTester com9(home.ports_dir(), "COM9", {});
     std::filesystem::create_symlink("/dev/null", home.ports_dir() / "not-a-port");
@@ -127,7 +128,7 @@ TEST(SerialPortNames, ListsTheLinksInNumberOrder) {
 }
 
 TEST(SerialPort, ReadThatGetsNothingIsATimeOutFailure) {
-    sim::DataHome home;
+    test::DataFolder home;
     sim::Behaviour quiet;
     quiet.silent = true;
     sim::SimulatedTester tester(home.ports_dir(), "COM1", {}, quiet);
@@ -151,7 +152,7 @@ TEST(SerialPort, ReadThatGetsNothingIsATimeOutFailure) {
 }
 
 TEST(SerialPort, WritesReachTheDeviceAndClearDropsWhatCameBefore) {
-    sim::DataHome home;
+    test::DataFolder home;
     sim::Behaviour b;
     b.greet = false;
     sim::SimulatedTester tester(home.ports_dir(), "COM2", sim::default_packages(), b);
@@ -174,7 +175,7 @@ TEST(SerialPort, WritesReachTheDeviceAndClearDropsWhatCameBefore) {
 }
 
 TEST(SerialPort, HungUpDeviceFailsOnlyAfterTheTimeOut) {
-    sim::DataHome home;
+    test::DataFolder home;
     sim::SimulatedTester tester(home.ports_dir(), "COM3", {});
     auto port = SerialPort::open("COM3", BAUD, 200ms);
     ASSERT_TRUE(port);

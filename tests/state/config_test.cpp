@@ -7,6 +7,7 @@
 
 #include "config.hpp"
 #include "data_home.hpp"
+#include "support/files.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 
@@ -15,17 +16,8 @@ namespace {
 
 std::filesystem::path config_file() { return state::APP_DATA_DIR() / "config.ron"; }
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test::read_file;
+using test::write_file;
 
 // Both theme functions fail with the write failure, reading included: the missing file is made
 // first.

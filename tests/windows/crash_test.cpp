@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/crash.hpp"
+#include "crash/crash.hpp"
 #include "platform/windows/win_text.hpp"
 #include "sim_case.hpp"
+#include "support/files.hpp"
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::crash {
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,7 +79,7 @@ TEST_F(WinCrash, AccessViolationWritesOneCrashFile) {
     const std::string name = files[0].filename().string();
     EXPECT_TRUE(name.ends_with(".log")) << name;
     EXPECT_GT(std::stoll(name.substr(6)), 1'700'000'000'000LL) << name;
-    const std::string text = test::read_whole(files[0]);
+    const std::string text = test::read_file(files[0]);
     EXPECT_TRUE(text.starts_with("FailureReport {\n    kind: \"fatal exception\",\n")) << text;
     EXPECT_NE(text.find("EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << text;
     EXPECT_NE(text.find("code: 0xc0000005,"), std::string::npos) << text;
@@ -92,7 +93,7 @@ TEST_F(WinCrash, UncaughtExceptionWritesOneCrashFileWithMessageAndPlace) {
     EXPECT_EQ(code, 3u);  // what abort() gives
     auto files = crash_files(folder);
     ASSERT_EQ(files.size(), 1u);
-    const std::string text = test::read_whole(files[0]);
+    const std::string text = test::read_file(files[0]);
     EXPECT_NE(text.find("kind: \"uncaught exception\""), std::string::npos) << text;
     EXPECT_NE(text.find("message: \"Tester record \\\"x\\\" broken\""), std::string::npos) << text;
     EXPECT_NE(text.find("crash_test.cpp"), std::string::npos) << text;
@@ -101,11 +102,11 @@ TEST_F(WinCrash, UncaughtExceptionWritesOneCrashFileWithMessageAndPlace) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::crash
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--crash") == 0)
-        tvk310_exporter::app::run_child(argv[2], argv[3]);
+        tvk310_exporter::crash::run_child(argv[2], argv[3]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

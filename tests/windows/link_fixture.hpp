@@ -3,9 +3,9 @@
 // box texts, recorded boxes and log, a clean slot.
 #include "communication/packages.hpp"
 #include "communication/uart.hpp"
-#include "lang/database.hpp"
 #include "sim_case.hpp"
 #include "support/capture_sink.hpp"
+#include "support/translations.hpp"
 #include "tester_sim/simulator.hpp"
 
 namespace tvk310_exporter::test {
@@ -17,11 +17,7 @@ inline const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 
 class WinLinkTest : public SimCase {
 protected:
-    void SetUp() override {
-        lang::set_translations_for_testing({{"FAILED_TO_FIND", "Tester not found"},
-                                            {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
-                                            {"DEBUGGING_STEPS", "Check the cable"}});
-    }
+    void SetUp() override { pin_link_box_texts(); }
     void TearDown() override {
         uart::close_port();
         SimCase::TearDown();

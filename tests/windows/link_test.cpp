@@ -234,8 +234,7 @@ class WinDiscovery : public WinLinkTest {};
 TEST_F(WinDiscovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     require({{"COM3", "model-m"}, {"COM4", "silent"}, {"COM5", "two-records"}, {"COM10", "plain"}});
     auto found = uart::scan_ports();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, (Entries{{"M - S", "COM3"},
+    EXPECT_EQ(found, (Entries{{"M - S", "COM3"},
                                {"TVK - S2", "COM5"},
                                {"  - S3", "COM5"},
                                {"TVK-310 - 31000042", "COM10"}}));
@@ -264,8 +263,7 @@ TEST_F(WinDiscovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
 
 TEST_F(WinDiscovery, NothingFoundGivesAnEmptyList) {
     auto found = uart::scan_ports();
-    ASSERT_TRUE(found);
-    EXPECT_TRUE(found->empty());
+    EXPECT_TRUE(found.empty());
     ASSERT_FALSE(debug().empty());
     EXPECT_EQ(debug().back(), "Added 0 ports to the dropdown: []");
     EXPECT_TRUE(recorder.boxes().empty());  // 256 names with nothing behind them
@@ -284,8 +282,7 @@ TEST_F(WinDiscovery, ADeviceThatNeverStopsTalkingDoesNotHoldTheScan) {
     auto start = Clock::now();
     auto found = uart::scan_ports();
     auto took = since(start);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, (Entries{{"TVK-310 - 31000042", "COM3"}}));
+    EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM3"}}));
     EXPECT_LT(took, 4000ms);
 }
 

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -24,8 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/box_recorder.hpp"
 #include "platform/windows/win_text.hpp"
+#include "support/box_recorder.hpp"
+#include "support/files.hpp"
 
 namespace tvk310_exporter::test {
 
@@ -40,13 +40,6 @@ inline SimPorts sim_ports_from_environment() {
         if (eq != std::string::npos) ports[item.substr(0, eq)] = item.substr(eq + 1);
     }
     return ports;
-}
-
-inline std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The ports a case was started with, entered in the registry's SERIALCOMM list for its lifetime
@@ -90,7 +83,7 @@ protected:
         const auto path = std::filesystem::path(folder) / ("received_" + port + ".bin");
         std::string got;
         for (int i = 0; i < 100; ++i) {
-            got = read_whole(path);
+            got = read_file(path);
             if (got.size() >= at_least) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

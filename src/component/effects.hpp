@@ -1,0 +1,55 @@
+#pragma once
+// What an update step may ask of the world besides messages: a file from the user, a warning box,
+// a file opened with its default application, the current time. The controller hands the same
+// bundle to a component and its children; tests build one from recorders (tests/support).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/clock.hpp"
+#include "platform/file_chooser.hpp"
+#include "platform/opener.hpp"
+#include "platform/warning_box.hpp"
+
+namespace tvk310_exporter::component {
+
+class Effects {
+public:
+    // No effects: a component that uses one is a programming error (std::logic_error). For
+    // components that use none.
+    Effects();
+    Effects(platform::FileChooser& file_chooser, platform::WarningBox& warning_box,
+            platform::Opener& opener, platform::Clock& clock)
+        : file_chooser_(&file_chooser), warning_box_(&warning_box), opener_(&opener),
+          clock_(&clock) {}
+
+    platform::FileChooser& file_chooser() const { return *file_chooser_; }
+    platform::WarningBox& warning_box() const { return *warning_box_; }
+    platform::Opener& opener() const { return *opener_; }
+    platform::Clock& clock() const { return *clock_; }
+
+private:
+    platform::FileChooser* file_chooser_;
+    platform::WarningBox* warning_box_;
+    platform::Opener* opener_;
+    platform::Clock* clock_;
+};
+
+// The effects of the running application: GTK's native file chooser, the warning box through the
+// platform's message box titled by `warning_title` (asked at every box), the system's opener and
+// clock. Lives as long as the components that use it.
+class GuiEffects {
+public:
+    explicit GuiEffects(std::function<std::string()> warning_title);
+    ~GuiEffects();
+    GuiEffects(const GuiEffects&) = delete;
+    GuiEffects& operator=(const GuiEffects&) = delete;
+
+    Effects effects();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace tvk310_exporter::component

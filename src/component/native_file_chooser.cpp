@@ -1,0 +1,50 @@
+#include "component/native_file_chooser.hpp"
+
+#include <gtkmm/filechoosernative.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/filefilter.h>
+#include <gtkmm/init.h>
+#include <glibmm/main.h>
+
+namespace tvk310_exporter::component {
+
+void NativeFileChooser::choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) {
+    Gtk::init_gtkmm_internals();
+    const GtkFileChooserAction action = request.action == platform::ChooserAction::Save
+                                            ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
+    // No parent window; no title unless one is asked for.
+    auto dialog = Glib::wrap(gtk_file_chooser_native_new(
+        request.title.empty() ? nullptr : request.title.c_str(), nullptr, action, nullptr, nullptr));
+    dialog->set_modal(true);
+    for (std::size_t i = 0; i < request.filters.size(); ++i) {
+        const auto& f = request.filters[i];
+        auto filter = Gtk::FileFilter::create();
+        filter->set_name(f.name);
+        for (const auto& suffix : f.suffixes) filter->add_suffix(suffix);
+        for (const auto& pattern : f.patterns) filter->add_pattern(pattern);
+        dialog->add_filter(filter);
+        if (i == 0) dialog->set_filter(filter);
+    }
+    if (request.suggested_name && request.action == platform::ChooserAction::Save)
+        dialog->set_current_name(*request.suggested_name);
+
+    // The dialog keeps itself through the handler until it has answered; it is let go outside
+    // its own signal.
+    auto* keep = new Glib::RefPtr<Gtk::FileChooserNative>(dialog);
+    dialog->signal_response().connect([keep, on_answer = std::move(on_answer)](int response) {
+        platform::ChooserAnswer answer;
+        answer.response = response == Gtk::ResponseType::ACCEPT ? platform::ChooserResponse::Accept
+                                                                : platform::ChooserResponse::Cancel;
+        if (auto file = (*keep)->get_file()) {
+            platform::ChosenFile chosen{file->get_uri(), std::nullopt};
+            if (std::string path = file->get_path(); !path.empty()) chosen.path = path;
+            answer.file = std::move(chosen);
+        }
+        Glib::signal_idle().connect_once([keep] { delete keep; });
+        on_answer(std::move(answer));
+    });
+    dialog->show();
+}
+
+}  // namespace tvk310_exporter::component

@@ -1,0 +1,165 @@
+#include "headers/report_logo.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "log/log.hpp"
+#include "text/debug_quote.hpp"
+
+namespace tvk310_exporter::headers {
+
+namespace {
+
+auto logger() { return log::get("tvk310_exporter::headers::client_header"); }
+
+std::string utf8(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+std::string take_message(GError* error, std::string_view otherwise) {
+    std::string text = error != nullptr ? error->message : std::string(otherwise);
+    if (error != nullptr) g_error_free(error);
+    return text;
+}
+
+// The gdk-pixbuf format that lists `extension` (without its dot) among its extensions.
+std::string format_for(std::string extension) {
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string name;
+    GSList* formats = gdk_pixbuf_get_formats();
+    for (GSList* f = formats; f != nullptr && name.empty(); f = f->next) {
+        auto* format = static_cast<GdkPixbufFormat*>(f->data);
+        gchar** extensions = gdk_pixbuf_format_get_extensions(format);
+        for (gchar** e = extensions; e != nullptr && *e != nullptr; ++e)
+            if (extension == *e) {
+                gchar* format_name = gdk_pixbuf_format_get_name(format);
+                name = format_name;
+                g_free(format_name);
+                break;
+            }
+        g_strfreev(extensions);
+    }
+    g_slist_free(formats);
+    return name;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path) {
+    std::string extension = utf8(path.extension());
+    if (!extension.empty()) extension.erase(0, 1);
+    if (extension.empty()) return std::unexpected(std::string("The file name has no extension to name its format"));
+    const std::string format = format_for(extension);
+    if (format.empty())
+        return std::unexpected(fmt::format("The file extension \"{}\" names no image format", extension));
+
+    gchar* data = nullptr;
+    gsize length = 0;
+    GError* error = nullptr;
+    if (!g_file_get_contents(utf8(path).c_str(), &data, &length, &error))
+        return std::unexpected(take_message(error, "The file cannot be read"));
+
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format.c_str(), &error);
+    if (loader == nullptr) {
+        g_free(data);
+        return std::unexpected(take_message(error, "No loader for the image format"));
+    }
+    const bool written =
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data), length, &error);
+    g_free(data);
+    // Closed in every case: the loader insists, and only closing reports a truncated file.
+    GError* close_error = nullptr;
+    const bool closed = gdk_pixbuf_loader_close(loader, written ? &close_error : nullptr);
+    std::expected<PixbufPtr, std::string> result;
+    if (!written) {
+        result = std::unexpected(take_message(error, "The image cannot be decoded"));
+    } else if (!closed) {
+        result = std::unexpected(take_message(close_error, "The image cannot be decoded"));
+    } else if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader); pixbuf == nullptr) {
+        result = std::unexpected(std::string("The file holds no image"));
+    } else {
+        result = PixbufPtr(static_cast<GdkPixbuf*>(g_object_ref(pixbuf)));
+    }
+    g_object_unref(loader);
+    return result;
+}
+
+namespace {
+// The red, green and blue of every pixel of `image` into `to` (rows `to_stride` bytes apart),
+// starting at pixel (dx, dy).
+void copy_rgb(const GdkPixbuf* image, guint8* to, std::size_t to_stride, int dx, int dy) {
+    const int width = gdk_pixbuf_get_width(image);
+    const int height = gdk_pixbuf_get_height(image);
+    const int channels = gdk_pixbuf_get_n_channels(image);
+    const int stride = gdk_pixbuf_get_rowstride(image);
+    const guint8* from = gdk_pixbuf_read_pixels(image);
+    for (int y = 0; y < height; ++y) {
+        const guint8* in = from + static_cast<std::size_t>(y) * stride;
+        guint8* out = to + static_cast<std::size_t>(y + dy) * to_stride + static_cast<std::size_t>(dx) * 3;
+        for (int x = 0; x < width; ++x, in += channels, out += 3) std::memcpy(out, in, 3);
+    }
+}
+}  // namespace
+
+PixbufPtr square_canvas(const GdkPixbuf* image) {
+    const int width = gdk_pixbuf_get_width(image);
+    const int height = gdk_pixbuf_get_height(image);
+    const int side = std::max(width, height);
+    PixbufPtr canvas(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side));
+    if (!canvas) return canvas;
+    gdk_pixbuf_fill(canvas.get(), 0xFFFFFFFFu);
+    const int dx = width > height ? 0 : (height - width) / 2;
+    const int dy = width > height ? (width - height) / 2 : 0;
+    copy_rgb(image, gdk_pixbuf_get_pixels(canvas.get()), gdk_pixbuf_get_rowstride(canvas.get()), dx, dy);
+    return canvas;
+}
+
+exports::pdf::layout::RgbImage to_rgb_image(const GdkPixbuf* image) {
+    exports::pdf::layout::RgbImage out;
+    out.width = gdk_pixbuf_get_width(image);
+    out.height = gdk_pixbuf_get_height(image);
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    copy_rgb(image, out.rgb.data(), static_cast<std::size_t>(out.width) * 3, 0, 0);
+    return out;
+}
+
+}  // namespace detail
+
+PixbufPtr fallback_logo(std::string_view error) {
+    logger()->error("Failed to load logo: {}", error);
+    logger()->error("No logo set for the report!");
+    PixbufPtr black(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 300, 300));
+    if (black) gdk_pixbuf_fill(black.get(), 0x000000FFu);
+    return black;
+}
+
+exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
+    fmt::print("Loading logo from {}\n", text::debug_quoted(utf8(path)));
+    std::fflush(stdout);
+    auto decoded = detail::decode_image(path);
+    PixbufPtr image = decoded ? std::move(*decoded) : fallback_logo(decoded.error());
+    PixbufPtr canvas = image ? detail::square_canvas(image.get()) : nullptr;
+    if (image && !canvas) {
+        const int side = std::max(gdk_pixbuf_get_width(image.get()), gdk_pixbuf_get_height(image.get()));
+        canvas = fallback_logo(fmt::format("Cannot allocate a canvas of {0} x {0} pixels", side));
+    }
+    PixbufPtr scaled;
+    if (canvas) scaled.reset(gdk_pixbuf_scale_simple(canvas.get(), LOGO_SIZE, LOGO_SIZE, GDK_INTERP_BILINEAR));
+    if (!scaled) {
+        // Not even the black stand-in could be allocated: black all the same.
+        exports::pdf::layout::RgbImage black;
+        black.width = black.height = LOGO_SIZE;
+        black.rgb.assign(static_cast<std::size_t>(LOGO_SIZE) * LOGO_SIZE * 3, 0);
+        return black;
+    }
+    return detail::to_rgb_image(scaled.get());
+}
+
+}  // namespace tvk310_exporter::headers

@@ -1,0 +1,165 @@
+#include "headers/report_preferences_dialog.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include "crash/crash.hpp"
+#include "lang/lookup.hpp"
+#include "log/log.hpp"
+#include "platform/file_writer.hpp"
+#include "report/chosen_file.hpp"
+#include "report/form_widgets.hpp"
+#include "text/debug_quote.hpp"
+
+namespace tvk310_exporter::headers {
+
+using lang::tr;
+
+namespace {
+
+constexpr std::string_view LOG_TARGET = "tvk310_exporter::headers::client_header";
+
+std::filesystem::path stored_logo() { return state::APP_DATA_DIR() / "logo.jpg"; }
+
+struct ReportPreferencesWindow {
+    std::shared_ptr<ReportPreferencesWindow> self;  // the window keeps its state until closed
+    Gtk::Window window;
+    SharedReportPreferences copy;
+    std::shared_ptr<state::Guarded<std::string>> chosen_logo_path =
+        std::make_shared<state::Guarded<std::string>>();
+    // The name that goes with the stored "logo.jpg", kept when the new logo cannot be copied.
+    std::optional<std::string> stored_logo_name;
+    SendReportPreferences send;
+    component::Effects effects;
+    Gtk::Label* file_name = nullptr;
+    Gtk::Image* preview = nullptr;
+};
+
+void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& answer) {
+    const auto choice = report::chosen_file(answer);
+    if (!choice.accepted) return;
+    // Without a local, canonical path whose name is text there is no file to take.
+    const auto path = choice.path ? report::path_text(*choice.path) : std::nullopt;
+    if (!path) {
+        log::get(LOG_TARGET)->error("File not found: None");
+        return;
+    }
+    const std::string file_name = *report::path_text(choice.path->filename());
+    log::get(LOG_TARGET)->info("File chosen: {}", text::debug_quoted(*path));
+    if (report::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
+        w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
+        return;
+    }
+    w.copy->lock()->logo_display_filename = file_name;
+    w.file_name->set_text(file_name);
+    w.chosen_logo_path->set(*path);
+    w.preview->set(*path);
+}
+
+void choose_logo(ReportPreferencesWindow& w) {
+    platform::ChooserRequest request;
+    request.action = platform::ChooserAction::Open;
+    request.title = tr("CHANGE_LOGO");
+    request.filters = {{"Logo image", {"jpg", "jpeg"}, {}}};
+    // An answer after the window has gone finds nothing to change.
+    std::weak_ptr<ReportPreferencesWindow> weak = w.self;
+    w.effects.file_chooser().choose(std::move(request), [weak](platform::ChooserAnswer answer) {
+        if (auto w = weak.lock()) on_logo_chosen(*w, answer);
+    });
+}
+
+// "logo.jpg" replaced by the chosen file, through the one file writer.
+std::expected<void, std::string> copy_logo(const std::filesystem::path& from) {
+    auto bytes = platform::read_file(from);
+    if (!bytes) return std::unexpected(bytes.error());
+    return platform::write_file(stored_logo(), *bytes);
+}
+
+void confirm_report_preferences(ReportPreferencesWindow& w) {
+    const std::string chosen = w.chosen_logo_path->get();
+    if (!chosen.empty()) {
+        if (auto copied = copy_logo(report::path_of_text(chosen)); !copied) {
+            // The name must keep naming the logo that is stored.
+            log::get(LOG_TARGET)->error("Failed to copy the logo: {}", copied.error());
+            w.copy->lock()->logo_display_filename = w.stored_logo_name;
+            w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
+        }
+    }
+    if (!w.send(w.copy->get())) crash::fail("Failed to send new preferences to the main!");
+    w.window.close();
+}
+
+}  // namespace
+
+Gtk::Box* report_preference_row(const SharedReportPreferences& copy, int line_height,
+                                const std::string& label, const std::string& value,
+                                const std::string& field) {
+    auto* view = report::limited_text_view(line_height, value, 3, [copy, field](std::string text) {
+        report::set_report_preference(*copy->lock(), field, std::move(text));
+    });
+    return report::preference_row(label, *view);
+}
+
+Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Effects effects) {
+    auto owner = std::make_shared<ReportPreferencesWindow>();
+    auto* w = owner.get();
+    w->self = std::move(owner);
+    const auto preferences = report::REPORT_PREFERENCES().get();
+    w->copy = std::make_shared<state::Guarded<report::ReportPreferences>>(preferences);
+    w->stored_logo_name = preferences.logo_display_filename;
+    w->send = std::move(send);
+    w->effects = effects;
+
+    auto* main_box = report::preference_window(w->window, tr("REPORT_SETTINGS"));
+    const int line_height = report::text_height_of_x(*main_box);
+
+    main_box->append(*report_preference_row(w->copy, line_height, tr("CONTRACTOR_ADDRESS"),
+                                            preferences.contractor_address,
+                                            "contractor_address"));
+    main_box->append(*report_preference_row(w->copy, line_height, tr("TEST_ENGINEER"),
+                                            preferences.contractor_contact_details,
+                                            "contractor_contact_details"));
+
+    auto* chooser_line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    auto* choose = Gtk::make_managed<Gtk::Button>(tr("CHOOSE_FILE"));
+    choose->set_hexpand(true);
+    choose->signal_clicked().connect([w] { choose_logo(*w); });
+    chooser_line->append(*report::plain_row_label(tr("CHANGE_LOGO")));
+    chooser_line->append(*choose);
+
+    auto* preview_column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    w->file_name = Gtk::make_managed<Gtk::Label>(preferences.logo_display_filename.value_or(""));
+    // The missing-image icon when there is no readable logo.
+    w->preview = Gtk::make_managed<Gtk::Image>(stored_logo().string());
+    w->preview->set_size_request(300, 300);
+    w->preview->set_hexpand(true);
+    preview_column->append(*w->file_name);
+    preview_column->append(*w->preview);
+    auto* preview_line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    auto* indent = Gtk::make_managed<Gtk::Label>("");
+    indent->set_size_request(200, -1);
+    preview_line->append(*indent);
+    preview_line->append(*preview_column);
+
+    auto* logo_box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    logo_box->append(*chooser_line);
+    logo_box->append(*preview_line);
+    main_box->append(*logo_box);
+
+    auto* buttons = report::cancel_ok_row(w->window, [w] { confirm_report_preferences(*w); });
+    main_box->append(*buttons);
+
+    report::release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
+    w->window.present();
+    return w->window;
+}
+
+}  // namespace tvk310_exporter::headers

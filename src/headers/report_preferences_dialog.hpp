@@ -1,0 +1,43 @@
+#pragma once
+// The client header's report preferences window: the contractor address, the contractor contact
+// details and the report logo. It edits a private copy of REPORT_PREFERENCES; OK copies a newly
+// chosen logo to "logo.jpg" in the data folder and hands the copy on to be stored. CANCEL and the
+// title bar discard everything.
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "component/component.hpp"
+#include "component/effects.hpp"
+#include "report/preferences.hpp"
+#include "state/state.hpp"
+
+namespace Gtk {
+class Box;
+class Image;
+class Label;
+class Window;
+}  // namespace Gtk
+
+namespace tvk310_exporter::headers {
+
+// The client header's SaveReportPreferences. It cannot fail while the header exists: a failure
+// is fatal ("Failed to send new preferences to the main!").
+using SendReportPreferences =
+    std::function<std::expected<void, component::SendError>(report::ReportPreferences)>;
+
+using SharedReportPreferences = std::shared_ptr<state::Guarded<report::ReportPreferences>>;
+
+// Builds and presents the window, returns at once; main thread only. The open dialog and the
+// warning box go through `effects`, which must outlive the window. The window deletes itself
+// when closed.
+Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Effects effects);
+
+// A label and a text view bound to `field` ("contractor_address" or
+// "contractor_contact_details") of the copy; at most 3 lines.
+Gtk::Box* report_preference_row(const SharedReportPreferences& copy, int line_height,
+                                const std::string& label, const std::string& value,
+                                const std::string& field);
+
+}  // namespace tvk310_exporter::headers

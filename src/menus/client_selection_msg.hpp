@@ -1,0 +1,44 @@
+#pragma once
+// The input messages of the client selection screen, in a header of their own so that the client
+// list's click handler can send them without including the screen.
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "selection/selection.hpp"
+
+namespace tvk310_exporter::menus::client_selection {
+
+// Translate the texts again at the next view pass.
+struct Refresh {};
+// The clients last received.
+struct SetClients {
+    selection::ClientMap clients;
+};
+// A double-clicked row: its position in the shown (sorted) list.
+struct SelectClient {
+    std::uint32_t position = 0;
+};
+// Open the client whose label the double click stored.
+struct OpenSelectedClient {};
+// Open the client at this position of the screen's client keys.
+struct LoadClient {
+    std::uint32_t position = 0;
+};
+// The search entry's text.
+struct Search {
+    std::string text;
+};
+// The LOAD button.
+struct OpenFile {};
+
+}  // namespace tvk310_exporter::menus::client_selection
+
+namespace tvk310_exporter::menus {
+
+using ClientSelectionMsg =
+    std::variant<client_selection::Refresh, client_selection::SetClients,
+                 client_selection::SelectClient, client_selection::OpenSelectedClient,
+                 client_selection::LoadClient, client_selection::Search, client_selection::OpenFile>;
+
+}  // namespace tvk310_exporter::menus

@@ -1,0 +1,53 @@
+#include "open_save/client_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <source_location>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "log/log.hpp"
+#include "text/debug_quote.hpp"
+#include "platform/file_writer.hpp"
+
+namespace tvk310_exporter::open_save {
+namespace {
+
+using models::autos::AutoWrapper;
+using models::clients::Device;
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> save_client_file(
+    const std::filesystem::path& path, std::string_view client,
+    const std::vector<AutoWrapper>& autos, const std::vector<Device>& machines) {
+    const std::filesystem::path target = with_extension(path, CLIENT_EXTENSION);
+    auto selected = state::SELECTED_SERIAL().lock();
+    const std::string tester = *selected ? (*selected)->name : std::string();
+    if (auto written = platform::write_file(target, client_file_text(client, tester, autos, machines));
+        !written)
+        return std::unexpected(written.error());
+    log::get("tvk310_exporter::open_save::save")
+        ->info("Client {} saved to {}", client, target.string());
+    return target;
+}
+
+std::expected<void, std::string> open_client_file(const std::filesystem::path& path,
+                                                  OnLoaded on_loaded) {
+    const auto here = std::source_location::current();
+    fmt::print(stderr, "[{}:{}] path = {}\n", here.file_name(), here.line(),
+               text::debug_quoted(path.string()));
+    std::fflush(stderr);
+
+    auto content = platform::read_file(path);
+    if (!content) return std::unexpected(content.error());
+    auto loaded = read_client_text(*content);
+    if (!loaded) return std::unexpected(loaded.error());
+    on_loaded(std::move(loaded->client), std::move(loaded->tester), std::move(loaded->autos),
+              std::move(loaded->machines));
+    return {};
+}
+
+}  // namespace tvk310_exporter::open_save

@@ -1,0 +1,69 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "platform/file_writer.hpp"
+
+namespace tvk310_exporter::platform {
+namespace {
+
+std::string failure(const char* step, const std::filesystem::path& path, int error) {
+    return std::string(step) + " \"" + path.string() + "\": " +
+           std::error_code(error, std::generic_category()).message();
+}
+
+bool write_all(int fd, std::string_view content) {
+    while (!content.empty()) {
+        ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::expected<void, std::string> write_file(const std::filesystem::path& target,
+                                            std::string_view content) {
+    const std::filesystem::path file = detail::resolve_target(target);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+
+    std::filesystem::path temp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = detail::temporary_name(file, attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return std::unexpected(failure("Cannot create a file in", folder, errno));
+
+    auto abandon = [&](const char* step, const std::filesystem::path& path) {
+        int error = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return std::unexpected(failure(step, path, error));
+    };
+    if (!write_all(fd, content)) return abandon("Cannot write", temp);
+    if (::fsync(fd) != 0) return abandon("Cannot flush", temp);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("Cannot write", temp);
+    if (::rename(temp.c_str(), file.c_str()) != 0) return abandon("Cannot replace", file);
+
+    // The rename itself reaches the disk with the folder's entry; a folder that cannot be synced
+    // (some file systems refuse) still holds the whole new file.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+}  // namespace tvk310_exporter::platform

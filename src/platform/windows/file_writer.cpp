@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/file_writer.hpp"
+#include "platform/windows/win_text.hpp"
+
+namespace tvk310_exporter::platform {
+namespace {
+
+std::string failure(const char* step, const std::filesystem::path& path, DWORD error) {
+    return std::string(step) + " \"" + win::narrow(path.wstring()) + "\": " + win::error_text(error);
+}
+
+}  // namespace
+
+std::expected<void, std::string> write_file(const std::filesystem::path& target,
+                                            std::string_view content) {
+    const std::filesystem::path file = detail::resolve_target(target);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : L".";
+
+    std::filesystem::path temp;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_SUCCESS;
+    for (unsigned attempt = 0; handle == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+        temp = detail::temporary_name(file, attempt);
+        handle = CreateFileW(temp.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            error = GetLastError();
+            if (error != ERROR_FILE_EXISTS) break;
+        }
+    }
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::unexpected(failure("Cannot create a file in", folder, error));
+
+    auto abandon = [&](const char* step, const std::filesystem::path& path) {
+        DWORD code = GetLastError();
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        DeleteFileW(temp.wstring().c_str());
+        return std::unexpected(failure(step, path, code));
+    };
+    std::string_view rest = content;
+    while (!rest.empty()) {
+        DWORD chunk = rest.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(rest.size());
+        DWORD written = 0;
+        if (!WriteFile(handle, rest.data(), chunk, &written, nullptr))
+            return abandon("Cannot write", temp);
+        rest.remove_prefix(written);
+    }
+    if (!FlushFileBuffers(handle)) return abandon("Cannot flush", temp);
+    BOOL closed = CloseHandle(handle);
+    handle = INVALID_HANDLE_VALUE;
+    if (!closed) return abandon("Cannot write", temp);
+    // Fails while another program holds the target open without sharing its deletion.
+    if (!MoveFileExW(temp.wstring().c_str(), file.wstring().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return abandon("Cannot replace", file);
+    return {};
+}
+
+}  // namespace tvk310_exporter::platform

@@ -1,0 +1,156 @@
+#include "selection/selection.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <unordered_set>
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "lang/lookup.hpp"
+
+namespace tvk310_exporter::selection {
+namespace {
+
+using models::autos::AutoWrapper;
+using models::autos::PackageHolder;
+
+bool is_single_memory(const models::autos::Auto& test) {
+    return test.code == "0" && test.name.empty();
+}
+
+std::string to_lower(std::string_view text) {
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    s.toLower(icu::Locale::getRoot());
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+bool contains(std::string_view haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::int32_t client_code_number(std::string_view code) {
+    std::string_view digits = code;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9') return 0;
+    // Accumulate towards the sign so that the most negative value fits.
+    std::int64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) return 0;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+std::vector<AutoWrapper> collect_client_autos(const std::vector<PackageHolder>& packages,
+                                              const std::vector<models::clients::Device>& machines,
+                                              bool include_single) {
+    std::vector<AutoWrapper> out;
+    for (const auto& package : packages) {
+        for (const auto& holder : package.package.package) {
+            const auto& test = holder.auto_;
+            fmt::print(stdout, "Auto code: {}, auto name: {}, device_code: {}, single_memory: {}\n",
+                       test.code, test.name, test.device_code, include_single);
+            const models::clients::Device* machine = nullptr;
+            for (const auto& m : machines) {
+                if (m.code == test.device_code) {
+                    machine = &m;
+                    break;
+                }
+            }
+            if (machine == nullptr && !(include_single && is_single_memory(test))) continue;
+            AutoWrapper wrapper{test, std::nullopt};
+            if (machine != nullptr) wrapper.machine = *machine;
+            out.push_back(std::move(wrapper));
+        }
+    }
+    std::fflush(stdout);
+    return out;
+}
+
+std::optional<AutoWrapper> find_single_memory_auto(const std::vector<PackageHolder>& packages) {
+    for (const auto& package : packages)
+        for (const auto& holder : package.package.package)
+            if (is_single_memory(holder.auto_)) return AutoWrapper{holder.auto_, std::nullopt};
+    return std::nullopt;
+}
+
+std::vector<AutoWrapper> collect_device_autos(const ClientMap& clients,
+                                              const std::vector<PackageHolder>& packages) {
+    std::unordered_set<std::string> codes;
+    for (const auto& [key, machines] : clients)
+        for (const auto& machine : machines) codes.insert(machine.code);
+    std::vector<AutoWrapper> out;
+    for (const auto& package : packages)
+        for (const auto& holder : package.package.package)
+            if (!codes.contains(holder.auto_.device_code))
+                out.push_back(AutoWrapper{holder.auto_, std::nullopt});
+    return out;
+}
+
+std::vector<AutoWrapper> filter_autos(const std::vector<AutoWrapper>& autos,
+                                      std::string_view search) {
+    std::string needle = to_lower(search);
+    std::vector<AutoWrapper> out;
+    for (const auto& item : autos) {
+        bool keep = contains(to_lower(item.auto_.device_code), needle) ||
+                    (item.machine && (contains(to_lower(item.machine->name), needle) ||
+                                      contains(to_lower(item.machine->code), needle)));
+        if (keep) out.push_back(item);
+    }
+    return out;
+}
+
+std::vector<ClientKey> filter_clients(const std::vector<ClientKey>& keys, std::string_view search) {
+    std::string needle = to_lower(search);
+    std::vector<ClientKey> out;
+    for (const auto& key : keys)
+        if (contains(to_lower(key.label), needle)) out.push_back(key);
+    return out;
+}
+
+std::string sanitize_file_name(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::int32_t i = 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (i < length) {
+        std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        bool keep = false;
+        if (c >= 0) {
+            auto type = u_charType(c);
+            keep = u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || type == U_DECIMAL_DIGIT_NUMBER ||
+                   type == U_LETTER_NUMBER || type == U_OTHER_NUMBER || c == '_' || c == '-' ||
+                   c == '.';
+        }
+        if (keep) {
+            out.append(text.substr(static_cast<std::size_t>(start),
+                                   static_cast<std::size_t>(i - start)));
+        } else {
+            out += '_';
+        }
+    }
+    return out;
+}
+
+}  // namespace tvk310_exporter::selection

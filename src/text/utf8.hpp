@@ -1,0 +1,32 @@
+// UTF-8 as the Unicode standard defines it: no overlong forms, no surrogates, nothing above
+// U+10FFFF. The one reading of it that every checker and decoder of the program shares.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tvk310_exporter::text {
+
+struct Utf8Sequence {
+    std::size_t length = 0;  // bytes taken; at least 1
+    bool valid = false;      // false: `length` is the maximal ill-formed subpart
+};
+
+// The sequence that starts at text[at] (at < text.size()): a well-formed one with its length, or
+// the maximal subpart of an ill-formed one (the standard's recommended practice for replacing
+// it by one U+FFFD).
+Utf8Sequence next_utf8(std::string_view text, std::size_t at);
+
+bool is_valid_utf8(std::string_view text);
+
+// The bytes as UTF-8; each maximal ill-formed subpart becomes one U+FFFD.
+std::string decode_utf8_lossy(std::string_view bytes);
+inline std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
+    return decode_utf8_lossy(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace tvk310_exporter::text

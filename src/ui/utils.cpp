@@ -1,0 +1,446 @@
+#include "ui/utils.hpp"
+
+#include <cstring>
+#include <memory>
+#include <span>
+
+#include <fmt/format.h>
+#include <gtkmm/gestureclick.h>
+#include <gtkmm/stringobject.h>
+
+#include "glib/auto_details_row.hpp"
+#include "glib/environment_row.hpp"
+#include "glib/list_display.hpp"
+#include "glib/measurement_limit.hpp"
+#include "glib/measurement_result.hpp"
+#include "glib/measurement_setting.hpp"
+#include "glib/position.hpp"
+#include "glib/step_row.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
+#include "log/log.hpp"
+#include "ui/auto_generator.hpp"
+#include "ui/client_list.hpp"
+
+namespace tvk310_exporter::ui {
+namespace {
+
+constexpr std::string_view LOG_TARGET = "tvk310_exporter::ui::utils";
+
+// Labels of these properties show their text plain; no table binds one.
+bool plain_property(const std::string& property) {
+    return property == "INSTRUCTION" || property == "REMARKS" || property == "INSTRUCTION_NAME";
+}
+
+std::vector<GtkColumnViewColumn*> column_copy(GtkColumnView* view) {
+    // The view's column list is live: removing from it while walking it skips columns.
+    GListModel* columns = gtk_column_view_get_columns(view);
+    std::vector<GtkColumnViewColumn*> out;
+    const guint n = g_list_model_get_n_items(columns);
+    out.reserve(n);
+    for (guint i = 0; i < n; ++i)
+        out.push_back(GTK_COLUMN_VIEW_COLUMN(g_list_model_get_item(columns, i)));
+    return out;
+}
+
+void remove_columns(GtkColumnView* view) {
+    for (GtkColumnViewColumn* column : column_copy(view)) {
+        gtk_column_view_remove_column(view, column);
+        g_object_unref(column);
+    }
+}
+
+guint column_count(GtkColumnView* view) {
+    return g_list_model_get_n_items(gtk_column_view_get_columns(view));
+}
+
+template <class MakeFactory>
+void make_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
+                  MakeFactory make_factory) {
+    GtkColumnView* v = view.gobj();
+    gtk_column_view_set_reorderable(v, FALSE);
+    remove_columns(v);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto& [title, property] = columns[i];
+        // Titles come from tr and decode; one that does not is shown as it stands.
+        const std::string shown = lang::decode_character_references(title).value_or(title);
+        Glib::RefPtr<Gtk::ListItemFactory> factory = make_factory(property);
+        GtkColumnViewColumn* column = gtk_column_view_column_new(shown.c_str(), factory->gobj_copy());
+        if (sortable) {
+            log::get(LOG_TARGET)->trace("Implementing custom sorter for {}!", title);
+            gtk_column_view_column_set_sorter(column, property_sorter(property)->gobj());
+        }
+        gtk_column_view_column_set_resizable(column, TRUE);
+        gtk_column_view_column_set_expand(column, i + 1 == columns.size());
+        gtk_column_view_insert_column(v, static_cast<guint>(i), column);
+        g_object_unref(column);
+    }
+}
+
+gint sort_trampoline(gconstpointer a, gconstpointer b, gpointer property) {
+    return compare_property(static_cast<const char*>(property),
+                            G_OBJECT(const_cast<gpointer>(a)), G_OBJECT(const_cast<gpointer>(b)));
+}
+
+void bind_label(GtkWidget* label, GtkListItem* list_item, GType row_type, const char* property) {
+    GtkExpression* item = gtk_property_expression_new(
+        GTK_TYPE_LIST_ITEM, gtk_constant_expression_new(GTK_TYPE_LIST_ITEM, list_item), "item");
+    GtkExpression* text = gtk_property_expression_new(row_type, item, property);
+    gtk_expression_bind(text, label, "label", label);  // the label keeps the watch
+}
+
+GtkWidget* cell_label(bool markup) {
+    GtkWidget* label = gtk_label_new(nullptr);
+    gtk_label_set_use_markup(GTK_LABEL(label), markup);
+    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_MIDDLE);
+    gtk_widget_set_halign(label, GTK_ALIGN_START);
+    return label;
+}
+
+enum class Selection { Single, None };
+enum class ColumnsWhen { NoColumns, DataAndNoColumns };
+
+struct KeyColumn {
+    const char* key;
+    const char* property;
+};
+
+struct Table {
+    GType (*row_type)();
+    Selection fill;
+    Selection wrapped;
+    ColumnsWhen when;
+    std::span<const KeyColumn> columns;
+    bool sortable;
+};
+
+constexpr KeyColumn CLIENT_COLUMNS[] = {{"CLIENT", "string"}};
+constexpr KeyColumn AUTO_COLUMNS[] = {
+    {"DEVICE_CODE", "machinecode"}, {"MACHINE_NAME", "machinename"}, {"SITE_CODE", "sitecode"},
+    {"SITE_NAME", "sitename"},      {"LOCATION", "location"},        {"MEMORY_CODE", "code"},
+    {"MEMORY_NAME", "name"},        {"TODO_PASS_FAIL", "counts"},
+};
+constexpr KeyColumn NAME_VALUE_COLUMNS[] = {{"COLUMN_NAME", "name"}, {"VALUE", "value"}};
+constexpr KeyColumn STEP_COLUMNS[] = {
+    {"ID", "id"},         {"STANDARD", "standard"},
+    {"FUNCTION", "function"}, {"STATUS", "status"},
+    {"TIMESTAMP", "measurementTimestamp"},
+};
+constexpr KeyColumn POSITION_COLUMNS[] = {
+    {"MAIN_PANEL", "mainPanel"}, {"SUB_PANEL", "subPanel"},
+    {"CONTROL_PANEL", "controlPanel"}, {"TEST_POINT", "testPoint"},
+};
+constexpr KeyColumn RESULT_COLUMNS[] = {{"COLUMN_NAME", "name"}, {"RESULT", "result"}};
+
+GType string_object_type() { return GTK_TYPE_STRING_OBJECT; }
+
+using S = Selection;
+using W = ColumnsWhen;
+const Table CLIENT_TABLE{string_object_type, S::Single, S::Single, W::NoColumns, CLIENT_COLUMNS, true};
+const Table AUTO_TABLE{glib::register_auto_row_type, S::Single, S::Single, W::NoColumns, AUTO_COLUMNS, true};
+const Table MACHINE_INFO_TABLE{glib::register_auto_details_row_type, S::None, S::None, W::NoColumns,
+                               NAME_VALUE_COLUMNS, false};
+const Table AUTO_INFO_TABLE{glib::register_auto_details_row_type, S::None, S::None,
+                            W::DataAndNoColumns, NAME_VALUE_COLUMNS, false};
+const Table ENVIRONMENT_TABLE{glib::register_environment_row_type, S::None, S::None,
+                              W::DataAndNoColumns, NAME_VALUE_COLUMNS, false};
+const Table ENVIRONMENT_CHANGES_TABLE{glib::register_environment_row_type, S::None, S::None,
+                                      W::NoColumns, NAME_VALUE_COLUMNS, false};
+const Table STEP_TABLE{glib::register_step_row_type, S::Single, S::Single, W::DataAndNoColumns,
+                       STEP_COLUMNS, false};
+// Its column rule asks whether an auto test is selected, passed in place of the data.
+const Table SELECTED_STEP_TABLE{glib::register_step_row_type, S::Single, S::None,
+                                W::DataAndNoColumns, STEP_COLUMNS, false};
+const Table POSITION_TABLE{glib::register_position_row_type, S::None, S::None, W::DataAndNoColumns,
+                           POSITION_COLUMNS, false};
+const Table PARAMETER_TABLE{glib::register_measurement_setting_row_type, S::None, S::None,
+                            W::DataAndNoColumns, NAME_VALUE_COLUMNS, false};
+const Table RESULT_TABLE{glib::register_measurement_result_row_type, S::None, S::None, W::NoColumns,
+                         RESULT_COLUMNS, false};
+const Table LIMIT_TABLE{glib::register_measurement_limit_row_type, S::None, S::None, W::NoColumns,
+                        NAME_VALUE_COLUMNS, false};
+
+GtkSelectionModel* selection_over(Selection kind, GListModel* model /* transfer full */) {
+    if (kind == Selection::Single) return GTK_SELECTION_MODEL(gtk_single_selection_new(model));
+    return GTK_SELECTION_MODEL(gtk_no_selection_new(model));
+}
+
+// The common steps: store and rows, columns, sort wrapping, and the view's model set once.
+void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool have_data,
+           bool force, const ClientSender* sender = nullptr) {
+    GtkColumnView* v = view.gobj();
+    GListStore* store = g_list_store_new(table.row_type());
+    Glib::RefPtr<Gtk::SelectionModel> first =
+        fill_view(view, store, table.fill == Selection::None, rule);
+    g_object_unref(store);
+    const bool make = force || (column_count(v) == 0 &&
+                                (table.when == ColumnsWhen::NoColumns || have_data));
+    if (make) {
+        gtk_column_view_set_model(v, nullptr);
+        std::vector<Column> columns;
+        columns.reserve(table.columns.size());
+        for (const auto& c : table.columns) columns.emplace_back(lang::tr(c.key), c.property);
+        if (sender)
+            add_client_columns(view, columns, table.sortable, *sender);
+        else
+            add_columns(view, table.row_type(), columns, table.sortable);
+    }
+    GListModel* model = G_LIST_MODEL(g_object_ref(first->gobj()));
+    if (GtkSorter* sorter = gtk_column_view_get_sorter(v)) {
+        model = G_LIST_MODEL(gtk_sort_list_model_new(model, GTK_SORTER(g_object_ref(sorter))));
+        model = G_LIST_MODEL(selection_over(table.wrapped, model));
+    }
+    gtk_column_view_set_model(v, GTK_SELECTION_MODEL(model));
+    g_object_unref(model);
+}
+
+template <class T>
+void append_all(Rows& rows, const std::vector<Glib::RefPtr<T>>& made) {
+    rows.reserve(rows.size() + made.size());
+    for (const auto& row : made) rows.push_back(row);
+}
+
+}  // namespace
+
+Glib::RefPtr<Gtk::SelectionModel> fill_view(Gtk::ColumnView& view, GListStore* store,
+                                            bool no_selection, const RowRule* rule) {
+    if (rule == nullptr) {
+        gtk_column_view_set_model(view.gobj(), nullptr);
+        remove_columns(view.gobj());
+        no_selection = true;
+    } else {
+        Rows rows;
+        (*rule)(rows);
+        std::vector<gpointer> items;
+        items.reserve(rows.size());
+        for (const auto& row : rows) items.push_back(row->gobj());
+        g_list_store_splice(store, 0, 0, items.data(), static_cast<guint>(items.size()));
+    }
+    auto* model = G_LIST_MODEL(g_object_ref(store));
+    return Glib::wrap(selection_over(no_selection ? Selection::None : Selection::Single, model), false);
+}
+
+void add_columns(Gtk::ColumnView& view, GType row_type, const std::vector<Column>& columns,
+                 bool sortable) {
+    make_columns(view, columns, sortable,
+                 [row_type](const std::string& property) { return cell_factory(row_type, property); });
+}
+
+void add_client_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
+                        const ClientSender& sender) {
+    make_columns(view, columns, sortable, [&sender](const std::string& property) {
+        return client_cell_factory(property, sender);
+    });
+}
+
+namespace {
+struct CellData {
+    GType row_type;
+    std::string property;
+};
+struct ClientCellData {
+    std::string property;
+    ClientSender sender;
+};
+}  // namespace
+
+namespace {
+// A signal factory whose "setup" calls `setup(data, list_item)`; the factory owns `data`.
+template <class Data>
+Glib::RefPtr<Gtk::ListItemFactory> setup_factory(Data* data, void (*setup)(const Data&, GtkListItem*)) {
+    struct Closure {
+        std::unique_ptr<Data> data;
+        void (*setup)(const Data&, GtkListItem*);
+    };
+    GtkListItemFactory* factory = gtk_signal_list_item_factory_new();
+    g_signal_connect_data(
+        factory, "setup",
+        G_CALLBACK(+[](GtkSignalListItemFactory*, GtkListItem* item, gpointer closure) {
+            auto* c = static_cast<Closure*>(closure);
+            c->setup(*c->data, item);
+        }),
+        new Closure{std::unique_ptr<Data>(data), setup},
+        +[](gpointer closure, GClosure*) { delete static_cast<Closure*>(closure); },
+        static_cast<GConnectFlags>(0));
+    return Glib::wrap(factory, false);
+}
+}  // namespace
+
+Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::string& property) {
+    return setup_factory<CellData>(new CellData{row_type, property},
+                                   [](const CellData& d, GtkListItem* item) {
+                                       setup_cell(d.row_type, d.property, item);
+                                   });
+}
+
+Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
+                                                       const ClientSender& sender) {
+    return setup_factory<ClientCellData>(new ClientCellData{property, sender},
+                                         [](const ClientCellData& d, GtkListItem* item) {
+                                             setup_client_cell(d.property, d.sender, item);
+                                         });
+}
+
+void setup_cell(GType row_type, const std::string& property, GtkListItem* list_item) {
+    GtkWidget* label = cell_label(!plain_property(property));
+    gtk_list_item_set_child(list_item, label);
+    bind_label(label, list_item, row_type, property.c_str());
+}
+
+void setup_client_cell(const std::string& property, const ClientSender& sender,
+                       GtkListItem* list_item) {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* label = cell_label(true);
+    gtk_widget_set_hexpand(label, TRUE);
+    gtk_widget_set_vexpand(label, TRUE);
+    // Through gtkmm's signal, so that an exception (a send to a screen that is gone) reaches the
+    // application's exception handler rather than unwinding through GTK.
+    Glib::RefPtr<Gtk::GestureClick> gesture = Gtk::GestureClick::create();
+    gesture->signal_pressed().connect(
+        [g = gesture.get(), list_item, sender](int n_press, double x, double y) {
+            on_client_pressed(*g, n_press, x, y, list_item, sender);
+        });
+    gtk_widget_add_controller(box, GTK_EVENT_CONTROLLER(gesture->gobj_copy()));
+    gtk_box_append(GTK_BOX(box), label);
+    gtk_list_item_set_child(list_item, box);
+    bind_label(label, list_item, GTK_TYPE_STRING_OBJECT, property.c_str());
+}
+
+GtkOrdering compare_property(const char* property, GObject* a, GObject* b) {
+    char* text_a = nullptr;
+    char* text_b = nullptr;
+    g_object_get(a, property, &text_a, nullptr);
+    g_object_get(b, property, &text_b, nullptr);
+    // Every row type answers its text properties with a text, "" at least.
+    if (text_a == nullptr || text_b == nullptr)
+        glib::programming_error(fmt::format("no text property \"{}\" to sort by", property));
+    // strcmp compares unsigned bytes; a prefix comes first.
+    const int order = std::strcmp(text_a, text_b);
+    g_free(text_a);
+    g_free(text_b);
+    return order < 0 ? GTK_ORDERING_SMALLER : order > 0 ? GTK_ORDERING_LARGER : GTK_ORDERING_EQUAL;
+}
+
+Glib::RefPtr<Gtk::Sorter> property_sorter(const std::string& property) {
+    GtkCustomSorter* sorter = gtk_custom_sorter_new(sort_trampoline, g_strdup(property.c_str()), g_free);
+    return Glib::wrap(GTK_SORTER(sorter), false);
+}
+
+bool is_single_memory(const models::autos::AutoWrapper& wrapper) {
+    return wrapper.auto_.code == "0" && wrapper.auto_.name.empty();
+}
+
+std::vector<models::autos::AutoWrapper> rename_single_memory(
+    const std::vector<models::autos::AutoWrapper>& autos) {
+    std::vector<models::autos::AutoWrapper> out = autos;
+    for (auto& wrapper : out) {
+        if (is_single_memory(wrapper)) {
+            wrapper.auto_.code.clear();
+            wrapper.auto_.name = lang::tr("SINGLE_MEMORY");
+        }
+    }
+    return out;
+}
+
+void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView& view, bool force,
+                       const ClientSender& sender) {
+    const RowRule rule = [&keys](Rows& rows) {
+        rows.reserve(keys.size());
+        // Labels are shown as written; their text without markup is the label again.
+        for (const auto& key : keys) rows.push_back(Gtk::StringObject::create(lang::escape_markup(key.label)));
+    };
+    build(view, CLIENT_TABLE, &rule, true, force, &sender);
+}
+
+void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
+                     bool force) {
+    const RowRule rule = [&autos](Rows& rows) {
+        rows.reserve(autos.size());
+        // rename_single_memory one test at a time: only a renamed one is copied, steps and all.
+        for (const auto& wrapper : autos) {
+            if (is_single_memory(wrapper))
+                rows.push_back(glib::AutoRowObject::from_wrapper(rename_single_memory({wrapper}).front()));
+            else
+                rows.push_back(glib::AutoRowObject::from_wrapper(wrapper));
+        }
+    };
+    build(view, AUTO_TABLE, &rule, true, force);
+}
+
+void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [&converted](Rows& rows) {
+        append_all(rows, machine_info_pairs(*converted.machine_info));
+    };
+    const bool present = converted.machine_info.has_value();
+    build(view, MACHINE_INFO_TABLE, present ? &rule : nullptr, present, force);
+}
+
+void build_auto_info_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [converted](Rows& rows) { append_all(rows, auto_info_pairs(*converted)); };
+    build(view, AUTO_INFO_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
+}
+
+void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [converted](Rows& rows) { append_all(rows, auto_environment_rows(*converted)); };
+    build(view, ENVIRONMENT_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
+}
+
+void build_environment_changes_view(const std::vector<conv::Parameter>& changes,
+                                    Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [&changes](Rows& rows) { append_all(rows, environment_rows(changes)); };
+    build(view, ENVIRONMENT_CHANGES_TABLE, &rule, true, force);
+}
+
+void build_step_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [converted](Rows& rows) { append_all(rows, auto_step_rows(*converted)); };
+    build(view, STEP_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
+}
+
+void build_selected_step_view(bool auto_selected, const conv::Measurement& step,
+                              const std::string& id, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [&](Rows& rows) { rows.push_back(glib::StepRowObject::from_measurement(id, step)); };
+    build(view, SELECTED_STEP_TABLE, &rule, auto_selected, force);
+}
+
+void build_position_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [step](Rows& rows) {
+        const auto& p = step->position;
+        rows.push_back(glib::PositionRowObject::create(p.main_panel, p.sub_panel, p.control_panel,
+                                                       p.test_point));
+    };
+    build(view, POSITION_TABLE, step ? &rule : nullptr, step != nullptr, force);
+}
+
+void build_parameter_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [step](Rows& rows) {
+        for (const auto& p : step->parameters)
+            rows.push_back(glib::MeasurementSettingRowObject::create(p.name, p.value, p.colour));
+    };
+    build(view, PARAMETER_TABLE, step ? &rule : nullptr, step != nullptr, force);
+}
+
+void build_result_view(const conv::Measurement& step, Gtk::ColumnView& view, bool force) {
+    std::vector<std::pair<conv::Measure, std::string>> pairs;
+    pairs.reserve(step.results.size());
+    for (const auto& measure : step.results) pairs.emplace_back(measure, step.raw_name);
+    if (const auto order = glib::RESULT_ORDER.find(step.raw_name))
+        glib::sort_by_order(*order, pairs,
+                            [](const auto& pair) -> const std::string& { return pair.first.raw_name; });
+    const RowRule rule = [&pairs](Rows& rows) {
+        for (const auto& [measure, function] : pairs) {
+            if (measure.is_overall || measure.is_main) continue;
+            rows.push_back(glib::MeasurementResultRowObject::create(function, measure));
+        }
+    };
+    build(view, RESULT_TABLE, &rule, true, force);
+}
+
+void build_limit_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force) {
+    const RowRule rule = [step](Rows& rows) {
+        const std::vector<conv::Limit> limits = step->limits;
+        for (const auto& limit : limits) rows.push_back(glib::MeasurementLimitRowObject::create(limit));
+    };
+    build(view, LIMIT_TABLE, step ? &rule : nullptr, step != nullptr, force);
+}
+
+}  // namespace tvk310_exporter::ui

@@ -1,0 +1,97 @@
+#pragma once
+// The column views of the screens: the shared machinery (models, columns, cells, sorting) and the
+// twelve builders that fill one kind of table each.
+//
+// A builder puts a new list store of its row type into the view, inside a selection model, a sort
+// model on the view's own sorter and an outer selection model; it makes the columns when the view
+// has none (for some tables only when there is data) or when forced, with the titles translated
+// now. The view gets its model once per call, and columns are replaced while it holds none: a
+// column view makes the cells of the rows shown at every model change and for a column inserted
+// while a model is set. Main thread only.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <giomm/listmodel.h>
+#include <glibmm/object.h>
+#include <glibmm/refptr.h>
+#include <gtkmm/columnview.h>
+#include <gtkmm/listitemfactory.h>
+#include <gtkmm/selectionmodel.h>
+#include <gtkmm/sorter.h>
+
+#include "component/component.hpp"
+#include "glib/ground.hpp"
+#include "menus/client_selection_msg.hpp"
+#include "models/autos.hpp"
+
+namespace tvk310_exporter::ui {
+
+namespace conv = glib::conv;
+
+// (title, property name): the title is shown after character-reference decoding.
+using Column = std::pair<std::string, std::string>;
+using ClientSender = component::Sender<menus::ClientSelectionMsg>;
+// Rows gathered by a table's row rule, put into the store in one step.
+using Rows = std::vector<Glib::RefPtr<Glib::Object>>;
+using RowRule = std::function<void(Rows&)>;
+
+// With a rule: runs it into `store` and returns a single selection (no selection when
+// `no_selection`) over the store. Without one (absent data): the view is left without model and
+// columns, and an empty no-selection model is returned. The caller sets the model.
+Glib::RefPtr<Gtk::SelectionModel> fill_view(Gtk::ColumnView& view, GListStore* store,
+                                            bool no_selection, const RowRule* rule);
+
+// Replaces the view's columns by one per pair: markup labels bound to the property of `row_type`,
+// resizable, not reorderable, the last one expanding; each sortable by its property's bytes when
+// `sortable`.
+void add_columns(Gtk::ColumnView& view, GType row_type, const std::vector<Column>& columns,
+                 bool sortable);
+// The same for the client list (GtkStringObject rows, "string"); its cells answer double clicks
+// with `on_client_pressed`, each with its own copy of `sender`.
+void add_client_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
+                        const ClientSender& sender);
+
+// Factories whose "setup" makes the cell; no other signal.
+Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::string& property);
+Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
+                                                       const ClientSender& sender);
+void setup_cell(GType row_type, const std::string& property, GtkListItem* list_item);
+void setup_client_cell(const std::string& property, const ClientSender& sender,
+                       GtkListItem* list_item);
+
+// The text properties of `a` and `b` compared byte by byte ("10" before "9", "Z" before "a").
+GtkOrdering compare_property(const char* property, GObject* a, GObject* b);
+// A custom sorter on compare_property.
+Glib::RefPtr<Gtk::Sorter> property_sorter(const std::string& property);
+
+// Code "0" and an empty name.
+bool is_single_memory(const models::autos::AutoWrapper& wrapper);
+// A copy in which the single-memory auto test (code "0", empty name) has an empty code and the
+// name tr("SINGLE_MEMORY").
+std::vector<models::autos::AutoWrapper> rename_single_memory(
+    const std::vector<models::autos::AutoWrapper>& autos);
+
+// The builders. Optional data is a pointer: null is absent. After build_client_view,
+// build_auto_view and build_step_view the view's model is a GtkSingleSelection.
+void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView& view, bool force,
+                       const ClientSender& sender);
+void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
+                     bool force);
+void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view, bool force);
+void build_auto_info_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
+void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
+void build_environment_changes_view(const std::vector<conv::Parameter>& changes,
+                                    Gtk::ColumnView& view, bool force);
+void build_step_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
+void build_selected_step_view(bool auto_selected, const conv::Measurement& step,
+                              const std::string& id, Gtk::ColumnView& view, bool force);
+void build_position_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force);
+void build_parameter_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force);
+void build_result_view(const conv::Measurement& step, Gtk::ColumnView& view, bool force);
+void build_limit_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force);
+
+}  // namespace tvk310_exporter::ui

@@ -1,0 +1,446 @@
+// The root component's update step without a display: every message in, the model after it and
+// what went out, in order, to the screens, the worker, the dialogs, the boxes and itself.
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app_model.hpp"
+#include "lang/lookup.hpp"
+#include "open_save/client_file.hpp"
+#include "open_save/ui/file_dialogs.hpp"
+#include "ui/client_list.hpp"
+#include "platform/file_writer.hpp"
+#include "root_support.hpp"
+#include "support/capture_sink.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tvk310_exporter::app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ChooserAction;
+using platform::ChooserAnswer;
+using platform::ChooserResponse;
+using Lines = std::vector<std::string>;
+
+const state::QzSerialInfo TESTER{"TVK-310 - 31000042", "COM3"};
+
+class RootUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lang::set_translations_for_testing({{"SCAN_REQUIRED", "Scan first"},
+                                            {"ERROR", "Error"},
+                                            {"DEFAULT_CLIENT", "Default client"},
+                                            {"PATH_DOES_NOT_EXIST", "No such path"},
+                                            {"INVALID_FILE_TYPE", "Wrong file type"},
+                                            {"APPLICATION_TITLE", "Exporter"}});
+        state::SELECTED_SERIAL().set(std::nullopt);
+        root.model = AppModel::create();
+    }
+
+    // The simulator's three auto tests and two clients, as after a download.
+    void downloaded() {
+        root.run(SetAutos{test::default_auto_packages()});
+        root.run(ClientsDownloaded{tester_sim::default_packages().clients, true});
+        root.sent();
+    }
+
+    const std::vector<std::string> box_texts() { return root.effects.warning_box.texts(); }
+
+    test::RootHarness root;
+    test::ScopedCapture log;
+};
+
+TEST_F(RootUpdate, DownloadWithoutAPortShowsTheBoxAndSendsNothing) {
+    EXPECT_TRUE(root.run(DownloadClients{}));
+    EXPECT_EQ(box_texts(), Lines{"Scan first"});
+    EXPECT_EQ(root.sent(), Lines{});
+}
+
+TEST_F(RootUpdate, DownloadStoresTheFoundTesterOrSendsThePortAsChosen) {
+    root.run(PortsFound{{TESTER}});
+    root.run(SerialPortChanged{TESTER});
+    root.sent();
+    root.run(DownloadClients{});
+    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetBusy true", "Worker DownloadClients COM3"}));
+    EXPECT_EQ(state::SELECTED_SERIAL().get(), TESTER);
+
+    // A chosen port no scan found: the worker gets it as it stands, the tester stays.
+    root.run(SerialPortChanged{state::QzSerialInfo{"", "COM9"}});
+    root.run(DownloadClients{});
+    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetBusy true", "Worker DownloadClients COM9"}));
+    EXPECT_EQ(state::SELECTED_SERIAL().get(), TESTER);
+    EXPECT_EQ(box_texts(), Lines{});
+}
+
+TEST_F(RootUpdate, DownloadedDataReachesTheHeaderAndTheClientList) {
+    root.run(SetAutos{test::default_auto_packages()});
+    EXPECT_EQ(root.sent(), Lines{"ClientHeader SetBusy false"});
+    EXPECT_EQ(root.model.auto_packages.size(), 3u);
+
+    root.run(ClientsDownloaded{tester_sim::default_packages().clients, true});
+    EXPECT_EQ(root.sent(),
+              (Lines{"ClientHeader SetDownloadState true false",
+                     "ClientSelection SetClients [-1:Default client:0, 1:1 - Elektro Nord:2, "
+                     "2:2 - Werkstatt Süd:1]"}));
+    EXPECT_EQ(root.model.clients.size(), 2u);
+    EXPECT_EQ(root.model.client_map.size(), 3u);
+}
+
+TEST_F(RootUpdate, FailedDownloadStillRebuildsTheListsAndTakesSingleFromThePackagesBefore) {
+    auto packages = test::default_auto_packages();
+    packages[1].package.package[0].auto_.code = "0";  // the single-memory auto test
+    packages[1].package.package[0].auto_.name = "";
+    root.run(SetAutos{packages});
+    root.sent();
+    root.run(ClientsDownloaded{tester_sim::default_packages().clients, false});
+    EXPECT_EQ(root.sent()[0], "ClientHeader SetDownloadState false true");
+    EXPECT_EQ(root.model.client_map.size(), 3u);
+
+    root.run(SetAutos{});
+    root.run(ClientsDownloaded{{}, false});
+    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetBusy false", "ClientHeader SetDownloadState false false",
+                                  "ClientSelection SetClients [-1:Default client:0]"}));
+    EXPECT_TRUE(root.model.clients.empty());
+}
+
+TEST_F(RootUpdate, SelectClientShowsThatClientsAutoTests) {
+    downloaded();
+    auto machines = root.model.client_map.at({1, "1 - Elektro Nord"});
+    root.run(SelectClient{"1 - Elektro Nord", machines});
+    EXPECT_EQ(root.sent(), (Lines{"MainScreenHeader SetClientName 1 - Elektro Nord",
+                                  "Self ShowClient true", "MainScreen SetAutos [1@M-100 2@M-101]",
+                                  "MainScreenHeader Retranslate", "MainScreenHeader SetBusy false"}));
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
+    EXPECT_TRUE(root.model.main_screen_shown());
+    EXPECT_EQ(root.model.changes(), AppModel::MAIN_SCREEN_SHOWN);
+
+    root.run(ShowClient{false});
+    EXPECT_FALSE(root.model.main_screen_shown());
+    EXPECT_EQ(root.sent(), Lines{});
+}
+
+TEST_F(RootUpdate, SelectClientOfAnUnknownLabelBecomesTheDefaultKey) {
+    downloaded();
+    root.run(SelectClient{"77 - Nobody", std::nullopt});
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{-1, "77 - Nobody"}));
+    // No machine list: the auto tests of no known machine, without machines (none here).
+    EXPECT_EQ(root.sent(), (Lines{"MainScreenHeader SetClientName 77 - Nobody", "Self ShowClient true",
+                                  "MainScreen SetAutos []", "MainScreenHeader Retranslate",
+                                  "MainScreenHeader SetBusy false"}));
+    EXPECT_TRUE(root.model.main_screen_shown());
+}
+
+TEST_F(RootUpdate, EmptyMachineListShowsTheAutoTestsOfNoKnownMachine) {
+    auto packages = test::default_auto_packages();
+    packages[0].package.package[0].auto_.device_code = "";        // no machine code
+    packages[1].package.package[0].auto_.device_code = "M-999";   // no client's machine
+    root.run(SetAutos{packages});
+    root.run(ClientsDownloaded{tester_sim::default_packages().clients, true});
+    root.sent();
+    root.run(SelectClient{"Default client", std::vector<models::clients::Device>{}});
+    EXPECT_EQ(root.sent()[2], "MainScreen SetAutos [1 2]");
+}
+
+TEST_F(RootUpdate, SetClientDevicesOfAnUnknownLabelSelectsNothingAndClearsTheMask) {
+    downloaded();
+    root.run(SerialPortChanged{TESTER});
+    ASSERT_EQ(root.model.changes(), AppModel::SELECTED_PORT);
+    root.run(SetClientDevices{"77 - Nobody", std::nullopt});
+    EXPECT_EQ(root.model.selected_client, std::nullopt);
+    EXPECT_EQ(root.model.changes(), 0);
+    root.run(ShowClient{true});
+    EXPECT_EQ(root.sent(), Lines{});
+    EXPECT_FALSE(root.model.main_screen_shown());
+
+    root.run(SetClientDevices{"2 - Werkstatt Süd", std::nullopt});
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{2, "2 - Werkstatt Süd"}));
+}
+
+TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
+    root.run(PortsFound{{TESTER}});
+    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]",
+                                  "ClientHeader RefreshBusy"}));
+    EXPECT_EQ(root.model.changes(), AppModel::PORTS);
+    root.run(PortsFound{{TESTER}});  // the same list marks nothing new
+    root.run(ScanPorts{});
+    root.run(RefreshTitles{lang::Language::GER});
+    root.run(ThemeChanged{true});
+    root.run(ToMainScreen{menus::main_screen::Search{"M-1"}});
+    EXPECT_EQ(root.sent(),
+              (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]", "ClientHeader RefreshBusy",
+                     "Worker ScanPorts", "MainScreenHeader Activate GER", "ClientHeader Activate GER",
+                     "ClientHeader SetDarkMode true", "MainScreenHeader SetDarkMode true",
+                     "MainScreen Search M-1"}));
+    EXPECT_EQ(root.model.title(), lang::tr("APPLICATION_TITLE"));
+    EXPECT_EQ(root.model.title().rfind("Exporter", 0), 0u);
+    EXPECT_EQ(root.model.theme_icon, "");
+    root.run(SerialPortChanged{std::nullopt});
+    EXPECT_EQ(root.model.selected_port(), std::nullopt);
+    EXPECT_FALSE(root.run(Quit{}));
+}
+
+TEST_F(RootUpdate, RequestExportStoresVerboseAndLooksTheClientUp) {
+    downloaded();
+    models::autos::AutoWrapper other{root.model.auto_packages[2].package.package[0].auto_, std::nullopt};
+    root.run(RequestExport{other, false, true});
+    EXPECT_FALSE(root.model.verbose);
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err), Lines{"Client not selected"});
+    EXPECT_EQ(root.sent(), Lines{});
+
+    root.run(SelectClient{"1 - Elektro Nord", std::nullopt});
+    root.sent();
+    root.run(SetSelectedAuto{other});
+    root.run(RequestExport{other, true, true});
+    EXPECT_TRUE(root.model.verbose);
+    EXPECT_EQ(root.sent(), Lines{"Self ExportCsv"});
+
+    log->clear();
+    root.model.selected_client = selection::ClientKey{5, "5 - Gone"};
+    root.run(RequestExport{other, true, false});
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err), Lines{"Client not found"});
+}
+
+TEST_F(RootUpdate, ExportClientLookup) {
+    using models::clients::Client;
+    struct Case {
+        std::optional<selection::ClientKey> key;
+        bool downloaded;
+        std::string code, name;  // "!" marks a failure
+    };
+    const std::vector<Case> cases = {
+        {selection::ClientKey{12, "12 - Acme"}, false, "12", "Acme"},
+        {selection::ClientKey{12, "12 - Acme - West"}, false, "12", "Acme"},
+        {selection::ClientKey{0, "Acme"}, false, "", "Default client"},
+        {selection::ClientKey{-1, "Default client"}, true, "", "Default client"},
+        {selection::ClientKey{1, "1 - Elektro Nord"}, true, "1", "Elektro Nord"},
+        {selection::ClientKey{12, "12 - Acme"}, true, "!", "not found"},
+        {std::nullopt, true, "!", "not selected"},
+    };
+    const auto clients = ui::parse_clients(tester_sim::default_packages().clients).first;
+    for (const auto& c : cases) {
+        auto found = export_client(c.key, c.downloaded ? clients : selection::ClientList{});
+        SCOPED_TRACE(debug_client_key(c.key));
+        if (c.code == "!") {
+            ASSERT_FALSE(found);
+            EXPECT_EQ(found.error(), c.name == "not found" ? ClientLookupFailure::NotFound
+                                                           : ClientLookupFailure::NotSelected);
+        } else {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->code, c.code);
+            EXPECT_EQ(found->name, c.name);
+        }
+    }
+}
+
+TEST_F(RootUpdate, ExportsWithoutASelectedAutoTestOpenNothing) {
+    root.run(ExportPdf{});
+    root.run(ExportCsv{});
+    EXPECT_TRUE(root.effects.file_chooser.requests.empty());
+    EXPECT_EQ(root.sent(), Lines{});
+}
+
+// The save dialog's name uses the local time: a zone one hour east of UTC.
+TEST_F(RootUpdate, SaveClientDialogSuggestsLabelAndLocalTimeStamp) {
+    const char* old_tz = std::getenv("TZ");
+    const std::string kept = old_tz ? old_tz : "";
+    ::setenv("TZ", "CET-1", 1);
+    ::tzset();
+    root.effects.clock.set_seconds(1709626022);  // 2024-03-05 08:07:02 UTC
+
+    root.run(SaveClientDialog{});
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err),
+              Lines{"Tried saving a non-selected client!"});
+    EXPECT_TRUE(root.effects.file_chooser.requests.empty());
+
+    root.model.selected_client = selection::ClientKey{12, "12 - Acme"};
+    root.run(SaveClientDialog{});
+    if (old_tz) ::setenv("TZ", kept.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+    ASSERT_EQ(root.effects.file_chooser.requests.size(), 1u);
+    platform::ChooserRequest expected{ChooserAction::Save, "", {{"Client", {}, {"*.client"}}},
+                                      "12 - Acme_2024.03.05_09.07.02"};
+    EXPECT_EQ(root.effects.file_chooser.requests[0], expected);
+
+    // The answer: the chosen path back to the root as it stands.
+    root.effects.file_chooser.accept("/somewhere/site.client");
+    EXPECT_EQ(root.sent(), Lines{"Self SaveClientTo /somewhere/site.client"});
+}
+
+TEST_F(RootUpdate, CommonStepsOfEveryHandler) {
+    root.model.selected_client = selection::ClientKey{12, "12 - Acme"};
+    auto& chooser = root.effects.file_chooser;
+    for (int i = 0; i < 4; ++i) root.run(SaveClientDialog{});
+    chooser.cancel();
+    chooser.answer({ChooserResponse::Cancel, platform::ChosenFile{"file:///a", fs::path("/a")}});
+    EXPECT_TRUE(log->events().empty() || log->messages("tvk310_exporter", spdlog::level::info).empty());
+    chooser.answer({ChooserResponse::Accept, std::nullopt});
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err), Lines{"File not found: None"});
+    chooser.answer({ChooserResponse::Accept, platform::ChosenFile{"sftp://host/x", std::nullopt}});
+    EXPECT_EQ(box_texts(), Lines{"No such path"});
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::info),
+              Lines{"File chosen: \"sftp://host/x\""});
+    EXPECT_EQ(root.sent(), Lines{});
+}
+
+class RootFiles : public RootUpdate {
+protected:
+    fs::path dir() const { return tmp.path(); }
+    test::TempDir tmp;
+};
+
+TEST_F(RootFiles, SaveClientToWritesTheSelectedClient) {
+    downloaded();
+    state::SELECTED_SERIAL().set(TESTER);
+    root.run(SelectClient{"2 - Werkstatt Süd", root.model.client_map.at({2, "2 - Werkstatt Süd"})});
+    root.run(SaveClientTo{dir() / "site"});
+    auto text = platform::read_file(dir() / "site.client");
+    ASSERT_TRUE(text) << text.error();
+    auto loaded = open_save::read_client_text(*text).value();
+    EXPECT_EQ(loaded.client, "2 - Werkstatt Süd");
+    EXPECT_EQ(loaded.tester->name, TESTER.name);
+    EXPECT_EQ(test::codes(loaded.autos), "[3@M-200]");
+    EXPECT_EQ(loaded.machines->size(), 1u);
+
+    // The name already ends with the extension: the same file is replaced.
+    root.run(SaveClientTo{dir() / "site.client"});
+    EXPECT_FALSE(fs::exists(dir() / "site.client.client"));
+    EXPECT_EQ(box_texts(), Lines{});
+}
+
+TEST_F(RootFiles, SaveClientToWithoutAMachineListSavesTheAutoTestsOfNoKnownMachine) {
+    auto packages = test::default_auto_packages();
+    packages[0].package.package[0].auto_.device_code = "M-999";
+    root.run(SetAutos{packages});
+    root.run(ClientsDownloaded{tester_sim::default_packages().clients, true});
+    root.run(SelectClient{"9 - From a file", std::nullopt});  // as after opening a file
+    root.run(SaveClientTo{dir() / "site"});
+    auto loaded = open_save::read_client_text(platform::read_file(dir() / "site.client").value());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(test::codes(loaded->autos), "[1]");
+    EXPECT_EQ(loaded->machines, std::vector<models::clients::Device>{});
+
+    // Without a selected client nothing is written.
+    root.model.selected_client.reset();
+    root.run(SaveClientTo{dir() / "other"});
+    EXPECT_FALSE(fs::exists(dir() / "other.client"));
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::debug).back(),
+              "Either client isn't selected or devices don't exist.");
+}
+
+TEST_F(RootFiles, FailedSaveIsShownAndKeepsTheOldFile) {
+    downloaded();
+    root.run(SelectClient{"1 - Elektro Nord", std::nullopt});
+    root.run(SaveClientTo{dir() / "no" / "such" / "site"});
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0].rfind("Error\n", 0), 0u) << box_texts()[0];
+    ASSERT_EQ(log->messages("tvk310_exporter", spdlog::level::err).size(), 1u);
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err)[0].rfind("Failed to save the client: ", 0), 0u);
+    // The lock was free again when the box came.
+    EXPECT_TRUE(state::SELECTED_SERIAL().get() == std::nullopt);
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
+    EXPECT_EQ(root.model.auto_packages.size(), 3u);
+}
+
+TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
+    const std::string file = open_save::client_file_text("12 - Acme", "TVK-310 - 1", {}, {});
+    for (const char* name : {"data", ".client", "archive.tar.client", "data.CLIENT", "data."})
+        ASSERT_TRUE(platform::write_file(dir() / name, file));
+    std::vector<Lines> sent;
+    for (const char* name : {"data.CLIENT", "data.", "data", ".client", "archive.tar.client"}) {
+        root.run(OpenClientDialog{});
+        root.effects.file_chooser.accept(dir() / name);
+        sent.push_back(root.sent());
+    }
+    EXPECT_EQ(root.effects.file_chooser.requests[0],
+              (platform::ChooserRequest{ChooserAction::Open, "", {{"Client", {"client"}, {}}}, std::nullopt}));
+    EXPECT_EQ(box_texts(), (Lines{"Wrong file type", "Wrong file type"}));
+    // No auto tests: one package with an empty list, not an empty list of packages.
+    const Lines loaded = {"Self SetAutos [0x0]", "Self SelectClient 12 - Acme 0 machines"};
+    EXPECT_EQ(sent, (std::vector<Lines>{{}, {}, loaded, loaded, loaded}));
+    EXPECT_EQ(state::SELECTED_SERIAL().get(), (state::QzSerialInfo{"TVK-310 - 1", ""}));
+}
+
+TEST_F(RootFiles, OpenedFileReplacesTheTesterAndShowsItsAutoTests) {
+    downloaded();
+    std::vector<models::autos::AutoWrapper> autos;
+    for (const auto& p : root.model.auto_packages) autos.push_back({p.package.package[0].auto_, std::nullopt});
+    // Without the tester line: line 2 is the array's "[".
+    std::string text = open_save::client_file_text("1 - Elektro Nord", "", autos, {});
+    text.erase(text.find("\n\n"), 1);
+    ASSERT_TRUE(platform::write_file(dir() / "a.client", text));
+    state::SELECTED_SERIAL().set(TESTER);
+    root.run(OpenClientDialog{});
+    root.effects.file_chooser.accept(dir() / "a.client");
+    root.pump();
+    EXPECT_EQ(state::SELECTED_SERIAL().get(), std::nullopt) << "the file names no tester";
+    // The file's machine list is empty: the auto tests of no known machine are shown (none).
+    EXPECT_EQ(root.sent(), (Lines{"Self SetAutos [0x3]", "ClientHeader SetBusy false",
+                                  "Self SelectClient 1 - Elektro Nord 0 machines",
+                                  "MainScreenHeader SetClientName 1 - Elektro Nord", "Self ShowClient true",
+                                  "MainScreen SetAutos []", "MainScreenHeader Retranslate",
+                                  "MainScreenHeader SetBusy false"}));
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
+}
+
+TEST_F(RootFiles, BrokenFileIsShownWithItsRuleAndChangesNothing) {
+    downloaded();
+    state::SELECTED_SERIAL().set(TESTER);
+    struct Case {
+        std::string content, reason;
+    };
+    const std::vector<Case> cases = {
+        {"", "empty"},
+        {"\xff\xfe", "UTF-8"},
+        {"Customer: x\n[]\n;_;\n[]", "Client: "},
+        {"Client: x\nT\n[]\n[]", ";_;"},
+        {"Client: x\nT\n[\n  {\"auto\": 5}\n]\n;_;\n[]", "line 4 column 12"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::write_file(dir() / "bad.client", c.content));
+        root.run(OpenClientDialog{});
+        root.effects.file_chooser.accept(dir() / "bad.client");
+    }
+    const auto texts = box_texts();
+    ASSERT_EQ(texts.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(texts[i].rfind("Error\n", 0), 0u);
+        EXPECT_NE(texts[i].find(cases[i].reason), std::string::npos) << texts[i];
+    }
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err).size(), cases.size());
+    EXPECT_EQ(root.sent(), Lines{});
+    EXPECT_EQ(state::SELECTED_SERIAL().get(), TESTER);
+    EXPECT_EQ(root.model.auto_packages.size(), 3u);
+}
+
+TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
+    root.run(ExportClientPreferences{{"Main St 1\nTown", "Ann", std::nullopt}});
+    EXPECT_EQ(root.effects.file_chooser.requests[0],
+              (platform::ChooserRequest{ChooserAction::Save, "", {{"Client preferences", {}, {"*.cprefs"}}},
+                                        std::nullopt}));
+    root.effects.file_chooser.accept(dir() / "prefs.cprefs");
+    EXPECT_EQ(platform::read_file(dir() / "prefs.cprefs").value(),
+              R"({"client":"Main St 1\nTown","client_representative":"Ann","imported_from":null})");
+    EXPECT_FALSE(fs::exists(dir() / "prefs.cprefs.cprefs"));
+
+    root.run(ExportClientPreferences{{"A", "B", "old.cprefs"}});
+    root.effects.file_chooser.accept(dir() / "prefs.CPREFS");
+    EXPECT_EQ(platform::read_file(dir() / "prefs.CPREFS.cprefs").value(),
+              R"({"client":"A","client_representative":"B","imported_from":"old.cprefs"})");
+
+    root.run(ExportClientPreferences{{"A", "B", std::nullopt}});
+    root.effects.file_chooser.accept(dir() / "missing" / "prefs");
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0].rfind("Error\n", 0), 0u);
+    const auto errors = log->messages("tvk310_exporter", spdlog::level::err);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Error occured while saving client preferences: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::app

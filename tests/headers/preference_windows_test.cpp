@@ -1,0 +1,393 @@
+// The client header's two preference windows driven through their widgets under a display, with
+// the file chooser and the warning box recorded.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/textview.h>
+
+#include "headers/client_preferences_dialog.hpp"
+#include "headers/report_preferences_dialog.hpp"
+#include "platform/file_writer.hpp"
+#include "report/window_probe.hpp"
+#include "state/state.hpp"
+#include "support/capture_sink.hpp"
+#include "support/effects.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tvk310_exporter::headers {
+namespace {
+
+namespace fs = std::filesystem;
+using report::ClientPreferences;
+using report::ReportPreferences;
+using test::click;
+
+constexpr const char* TARGET = "tvk310_exporter::headers::client_header";
+
+std::string slurp(const fs::path& path) { return platform::read_file(path).value_or("<none>"); }
+
+// A small real JPEG.
+void write_jpeg(const fs::path& path, guint8 shade) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 40, 20);
+    gdk_pixbuf_fill(pixbuf, (guint32(shade) << 24) | 0x3366ff);
+    ASSERT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "jpeg", nullptr, nullptr));
+    g_object_unref(pixbuf);
+}
+
+// What a window's sends received.
+template <class T>
+struct SendLog {
+    std::vector<T> sent;
+    bool fail = false;
+    std::function<std::expected<void, component::SendError>(T)> sender() {
+        return [this](T value) -> std::expected<void, component::SendError> {
+            sent.push_back(std::move(value));
+            if (fail) return std::unexpected(component::SendError{});
+            return {};
+        };
+    }
+};
+
+class PreferenceWindow : public test::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        fs::remove(logo());
+    }
+    void TearDown() override {
+        if (window && !gone->gone()) {
+            window->close();
+            gone->wait();
+        }
+        report::REPORT_PREFERENCES().set({});
+        report::CLIENT_PREFERENCES().set({});
+        fs::remove(logo());
+    }
+    static fs::path logo() { return state::APP_DATA_DIR() / "logo.jpg"; }
+    void watch(Gtk::Window& w) {
+        window = &w;
+        gone.emplace(w);
+    }
+    void close_with(const char* key) {
+        click(*test::button_labelled(*window, lang::tr(key)));
+        ASSERT_TRUE(gone->wait());
+    }
+    std::vector<Gtk::TextView*> views() { return test::all<Gtk::TextView>(*window); }
+
+    test::RecordedEffects effects;
+    test::ScopedCapture log;
+    test::TempDir files;
+    Gtk::Window* window = nullptr;
+    std::optional<test::Gone> gone;
+};
+
+// ---- report preferences -----------------------------------------------------------------------
+
+class ReportPreferencesWindow : public PreferenceWindow {
+protected:
+    void open() { watch(report_preferences_dialog(sends.sender(), effects.effects())); }
+    Gtk::Image& preview() { return *test::all<Gtk::Image>(*window).at(0); }
+    // The label above the preview.
+    std::string file_name_label() {
+        return dynamic_cast<Gtk::Label&>(*preview().get_parent()->get_first_child()).get_text().raw();
+    }
+    void choose(platform::ChooserAnswer answer) {
+        click(*test::button_labelled(*window, lang::tr("CHOOSE_FILE")));
+        ASSERT_EQ(effects.file_chooser.pending(), 1u);
+        effects.file_chooser.answer(std::move(answer));
+    }
+    void choose(const fs::path& path) {
+        choose({platform::ChooserResponse::Accept, platform::ChosenFile{"file://" + path.string(), path}});
+    }
+    SendLog<ReportPreferences> sends;
+};
+
+TEST_F(ReportPreferencesWindow, OpensWithTheCurrentPreferencesAndTheStoredLogo) {
+    report::REPORT_PREFERENCES().set({"Street 1\nTown", "Engineer", std::nullopt});
+    open();
+    EXPECT_EQ(window->get_title().raw(), lang::tr("REPORT_SETTINGS"));
+    EXPECT_TRUE(window->get_modal());
+    EXPECT_FALSE(window->get_resizable());
+    auto v = views();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(test::text_of(*v[0]), "Street 1\nTown");
+    EXPECT_EQ(test::text_of(*v[1]), "Engineer");
+    EXPECT_EQ(file_name_label(), "");
+    EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME);
+    EXPECT_EQ(preview().get_icon_name().raw(), "image-missing");
+    close_with("CANCEL");
+
+    write_jpeg(logo(), 10);
+    report::REPORT_PREFERENCES().set({"", "", "company.jpeg"});
+    open();
+    EXPECT_EQ(file_name_label(), "company.jpeg");
+    EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::PAINTABLE);
+}
+
+TEST_F(ReportPreferencesWindow, RowsKeepThreeLinesAndOnlyOkHandsThemOn) {
+    report::REPORT_PREFERENCES().set({"old", "old", std::nullopt});
+    open();
+    auto v = views();
+    v[0]->get_buffer()->set_text("");
+    test::type_at_end(*v[0], "a\nb\nc\nd\ne");
+    test::type_at_end(*v[1], "\n2\n3\n");  // Enter at the end of the third line
+    EXPECT_EQ(test::text_of(*v[0]), "a\nb\nc");
+    EXPECT_EQ(test::text_of(*v[1]), "old\n2\n3");
+    EXPECT_EQ(report::REPORT_PREFERENCES().get().contractor_address, "old");
+    EXPECT_TRUE(sends.sent.empty());
+    close_with("OK");
+    ASSERT_EQ(sends.sent.size(), 1u);
+    EXPECT_EQ(sends.sent[0], (ReportPreferences{"a\nb\nc", "old\n2\n3", std::nullopt}));
+    EXPECT_FALSE(fs::exists(logo()));
+}
+
+TEST_F(ReportPreferencesWindow, LogoChoicesThatTakeNoFile) {
+    write_jpeg(files.path() / "good.jpg", 1);
+    write_jpeg(files.path() / "upper.JPG", 2);
+    write_jpeg(files.path() / "dotted.", 3);
+    write_jpeg(files.path() / "bad\xff name.jpg", 4);
+    struct Case {
+        const char* what;
+        platform::ChooserAnswer answer;
+        bool not_found;  // the ERROR event "File not found: None"
+        bool refused;    // the INVALID_FILE_TYPE box
+    };
+    using platform::ChooserResponse;
+    using platform::ChosenFile;
+    const std::vector<Case> cases = {
+        {"cancel", {ChooserResponse::Cancel, ChosenFile{"file:///x.jpg", files.path() / "good.jpg"}}, false, false},
+        {"accept without a file", {ChooserResponse::Accept, std::nullopt}, true, false},
+        {"no local path", {ChooserResponse::Accept, ChosenFile{"sftp://host/x.jpg", std::nullopt}}, true, false},
+        {"gone", {ChooserResponse::Accept, ChosenFile{"file:///gone.jpg", files.path() / "gone.jpg"}}, true, false},
+        {"name not text", {ChooserResponse::Accept, ChosenFile{"file:///bad", files.path() / "bad\xff name.jpg"}}, true, false},
+        {"capitals", {ChooserResponse::Accept, ChosenFile{"file:///u", files.path() / "upper.JPG"}}, false, true},
+        {"empty extension", {ChooserResponse::Accept, ChosenFile{"file:///d", files.path() / "dotted."}}, false, true},
+    };
+    open();
+    for (const auto& c : cases) {
+        log->clear();
+        const auto boxes = effects.warning_box.texts().size();
+        choose(c.answer);
+        EXPECT_EQ(log->messages(TARGET, spdlog::level::err),
+                  c.not_found ? std::vector<std::string>{"File not found: None"}
+                              : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(effects.warning_box.texts().size(), boxes + (c.refused ? 1 : 0)) << c.what;
+        EXPECT_EQ(file_name_label(), "") << c.what;
+        EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME) << c.what;
+    }
+    EXPECT_EQ(effects.warning_box.texts().back(), lang::tr("INVALID_FILE_TYPE"));
+    const auto& request = effects.file_chooser.requests.at(0);
+    EXPECT_EQ(request.action, platform::ChooserAction::Open);
+    EXPECT_EQ(request.title, lang::tr("CHANGE_LOGO"));
+    EXPECT_EQ(request.filters,
+              (std::vector<platform::FileFilter>{{"Logo image", {"jpg", "jpeg"}, {}}}));
+    close_with("OK");
+    EXPECT_EQ(sends.sent.at(0).logo_display_filename, std::nullopt);
+    EXPECT_FALSE(fs::exists(logo()));
+}
+
+TEST_F(ReportPreferencesWindow, TheLastChoiceIsCopiedAtOk) {
+    write_jpeg(files.path() / "first.jpg", 1);
+    write_jpeg(files.path() / "second", 2);  // no extension: accepted
+    fs::create_symlink(files.path() / "second", files.path() / "link.jpeg");
+    open();
+    choose(files.path() / "first.jpg");
+    EXPECT_EQ(file_name_label(), "first.jpg");
+    EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::PAINTABLE);
+    log->clear();
+    choose(files.path() / "link.jpeg");  // resolved to the file it names
+    const auto canonical = fs::canonical(files.path() / "second").string();
+    EXPECT_EQ(log->messages(TARGET, spdlog::level::info),
+              std::vector<std::string>{"File chosen: \"" + canonical + "\""});
+    EXPECT_EQ(file_name_label(), "second");
+    EXPECT_FALSE(fs::exists(logo()));  // nothing copied before OK
+    close_with("OK");
+    EXPECT_EQ(slurp(logo()), slurp(files.path() / "second"));
+    ASSERT_EQ(sends.sent.size(), 1u);
+    EXPECT_EQ(sends.sent[0].logo_display_filename, "second");
+    EXPECT_EQ(report::REPORT_PREFERENCES().get(), ReportPreferences{});  // the header stores it
+}
+
+TEST_F(ReportPreferencesWindow, CancelKeepsTheStoredLogoAndName) {
+    write_jpeg(logo(), 9);
+    const std::string before = slurp(logo());
+    report::REPORT_PREFERENCES().set({"a", "b", "old.jpg"});
+    write_jpeg(files.path() / "new.jpg", 1);
+    open();
+    choose(files.path() / "new.jpg");
+    EXPECT_EQ(file_name_label(), "new.jpg");
+    close_with("CANCEL");
+    EXPECT_TRUE(sends.sent.empty());
+    EXPECT_EQ(slurp(logo()), before);
+    open();
+    EXPECT_EQ(file_name_label(), "old.jpg");
+    test::close_by_title_bar(*window);
+    ASSERT_TRUE(gone->wait());
+    EXPECT_TRUE(sends.sent.empty());
+}
+
+TEST_F(ReportPreferencesWindow, AFailedLogoCopyStillSendsWithTheOldName) {
+    write_jpeg(logo(), 9);
+    const std::string before = slurp(logo());
+    report::REPORT_PREFERENCES().set({"a", "b", "old.jpg"});
+    write_jpeg(files.path() / "new.jpg", 1);
+    open();
+    choose(files.path() / "new.jpg");
+    fs::remove(files.path() / "new.jpg");  // gone before OK
+    log->clear();
+    close_with("OK");
+    ASSERT_EQ(sends.sent.size(), 1u);
+    EXPECT_EQ(sends.sent[0], (ReportPreferences{"a", "b", "old.jpg"}));
+    EXPECT_EQ(slurp(logo()), before);
+    EXPECT_EQ(log->messages(TARGET, spdlog::level::err).size(), 1u);
+    ASSERT_EQ(effects.warning_box.texts().size(), 1u);
+    EXPECT_TRUE(effects.warning_box.texts()[0].starts_with(lang::tr("ERROR") + "\nFailed to read file: "))
+        << effects.warning_box.texts()[0];
+}
+
+using ReportPreferencesWindowDeathTest = ReportPreferencesWindow;
+
+TEST_F(ReportPreferencesWindowDeathTest, AFailedSendIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            sends.fail = true;
+            open();
+            click(*test::button_labelled(*window, lang::tr("OK")));
+        },
+        "Failed to send new preferences to the main!");
+}
+
+// ---- client preferences -----------------------------------------------------------------------
+
+class ClientPreferencesWindow : public PreferenceWindow {
+protected:
+    void open() {
+        watch(client_preferences_dialog({saves.sender(), exports.sender()}, effects.effects()));
+    }
+    // The second item of the main box.
+    std::string source() {
+        return dynamic_cast<Gtk::Label&>(*test::children(*window->get_child()).at(1)).get_text().raw();
+    }
+    void import(const fs::path& path) {
+        click(*test::button_labelled(*window, lang::tr("IMPORT")));
+        ASSERT_EQ(effects.file_chooser.pending(), 1u);
+        effects.file_chooser.accept(path);
+    }
+    SendLog<ClientPreferences> saves;
+    SendLog<ClientPreferences> exports;
+};
+
+TEST_F(ClientPreferencesWindow, OpensWithTheCurrentPreferences) {
+    report::CLIENT_PREFERENCES().set({"Client", "Rep", "client.cprefs"});
+    open();
+    EXPECT_EQ(window->get_title().raw(), lang::tr("CLIENT_SETTINGS"));
+    EXPECT_EQ(source(), lang::tr("IMPORTED_FROM") + ": client.cprefs");
+    EXPECT_EQ(test::text_of(*views().at(0)), "Client");
+    EXPECT_EQ(test::text_of(*views().at(1)), "Rep");
+    close_with("CANCEL");
+    report::CLIENT_PREFERENCES().set({"Client", "Rep", std::nullopt});
+    open();
+    EXPECT_EQ(source(), "");
+}
+
+TEST_F(ClientPreferencesWindow, Imports) {
+    auto put = [&](const char* name, const std::string& text) {
+        ASSERT_TRUE(platform::write_file(files.path() / name, text));
+    };
+    put("five.cprefs", R"({"client":"1\n2\n3\n4\n5","client_representative":"Rep","imported_from":"x"})");
+    put("broken.cprefs", R"({"client":"never")");
+    put("twice.cprefs", R"({"client":"a","client":"b","client_representative":"c"})");
+    put("other.json", R"({"client":"json","client_representative":"json"})");
+    put("plain", R"({"client":"plain","client_representative":"plain rep"})");
+    fs::create_directory(files.path() / "folder.cprefs");  // cannot be read as a file
+    struct Case {
+        const char* file;
+        std::string client, representative;  // the fields afterwards
+        std::string source;                  // empty: unchanged
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"five.cprefs", "1\n2\n3", "Rep", "five.cprefs", false},
+        {"broken.cprefs", "1\n2\n3", "Rep", "broken.cprefs", false},
+        {"twice.cprefs", "1\n2\n3", "Rep", "twice.cprefs", false},
+        {"other.json", "1\n2\n3", "Rep", "", true},
+        {"folder.cprefs", "1\n2\n3", "Rep", "folder.cprefs", false},
+        {"plain", "plain", "plain rep", "plain", false},
+    };
+    report::CLIENT_PREFERENCES().set({"before", "before rep", std::nullopt});
+    open();
+    std::string shown;
+    for (const auto& c : cases) {
+        const auto boxes = effects.warning_box.texts().size();
+        import(files.path() / c.file);
+        if (!c.source.empty()) shown = lang::tr("IMPORTED_FROM") + ": " + c.source;
+        EXPECT_EQ(source(), shown) << c.file;
+        EXPECT_EQ(test::text_of(*views().at(0)), c.client) << c.file;
+        EXPECT_EQ(test::text_of(*views().at(1)), c.representative) << c.file;
+        EXPECT_EQ(effects.warning_box.texts().size(), boxes + (c.refused ? 1 : 0)) << c.file;
+    }
+    EXPECT_EQ(effects.warning_box.texts().back(), lang::tr("INVALID_FILE_TYPE"));
+    // Cancelled or without a file: nothing, not even a log line.
+    log->clear();
+    click(*test::button_labelled(*window, lang::tr("IMPORT")));
+    effects.file_chooser.cancel();
+    click(*test::button_labelled(*window, lang::tr("IMPORT")));
+    effects.file_chooser.answer({platform::ChooserResponse::Accept, std::nullopt});
+    EXPECT_TRUE(log->events().empty());
+    EXPECT_EQ(source(), shown);
+    const auto& request = effects.file_chooser.requests.at(0);
+    EXPECT_EQ(request.title, lang::tr("IMPORT"));
+    EXPECT_EQ(request.filters,
+              (std::vector<platform::FileFilter>{{"Client preferences", {"cprefs"}, {}}}));
+
+    EXPECT_EQ(report::CLIENT_PREFERENCES().get(),
+              (ClientPreferences{"before", "before rep", std::nullopt}));
+    // Edited after the import: the name stays and OK hands both on.
+    test::type_at_end(*views().at(1), "!");
+    close_with("OK");
+    ASSERT_EQ(saves.sent.size(), 1u);
+    EXPECT_EQ(saves.sent[0], (ClientPreferences{"plain", "plain rep!", "plain"}));
+    EXPECT_TRUE(exports.sent.empty());
+}
+
+TEST_F(ClientPreferencesWindow, ExportSendsWhatIsShownAndTheWindowStays) {
+    report::CLIENT_PREFERENCES().set({"Client", "Rep", std::nullopt});
+    open();
+    test::type_at_end(*views().at(0), "\nStreet\nTown\nextra");
+    click(*test::button_labelled(*window, lang::tr("EXPORT")));
+    click(*test::button_labelled(*window, lang::tr("EXPORT")));
+    ASSERT_EQ(exports.sent.size(), 2u);
+    EXPECT_EQ(exports.sent[0], (ClientPreferences{"Client\nStreet\nTown", "Rep", std::nullopt}));
+    EXPECT_FALSE(gone->gone());
+    close_with("CANCEL");
+    EXPECT_TRUE(saves.sent.empty());
+    EXPECT_EQ(report::CLIENT_PREFERENCES().get(), (ClientPreferences{"Client", "Rep", std::nullopt}));
+    // OK without a change still hands the values on.
+    open();
+    close_with("OK");
+    ASSERT_EQ(saves.sent.size(), 1u);
+    EXPECT_EQ(saves.sent[0], (ClientPreferences{"Client", "Rep", std::nullopt}));
+}
+
+using ClientPreferencesWindowDeathTest = ClientPreferencesWindow;
+
+TEST_F(ClientPreferencesWindowDeathTest, AFailedExportSendIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            exports.fail = true;
+            open();
+            click(*test::button_labelled(*window, lang::tr("EXPORT")));
+        },
+        "Failed to send new preferences to the main!");
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::headers

@@ -1,0 +1,288 @@
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "report/preferences.hpp"
+#include "report/support.hpp"
+#include "support/file_size_limit.hpp"
+
+namespace tvk310_exporter::report {
+namespace {
+
+using test::CleanState;
+
+class PreferenceFiles : public CleanState {};
+using test::put;
+using test::slurp;
+
+std::filesystem::path data(const char* name) { return state::APP_DATA_DIR() / name; }
+
+// Quotes, backslashes, LF, CR, tab, DEL, another control character and Czech.
+const std::string kAwkward = "Na \"Hradě\" 5\\6\nPříliš\r\nžluťoučký\tkůň\x7f|\x01|\x1f end";
+
+TEST_F(PreferenceFiles, ConfigTomlHasExactlyTwoOrThreeLines) {
+    ASSERT_TRUE(save_report_preferences({"Main 1\nTown", "Eng. \"Q\" \\ 2", std::nullopt}));
+    EXPECT_EQ(slurp(data("config.toml")),
+              "contractor_address = \"Main 1\\nTown\"\n"
+              "contractor_contact_details = \"Eng. \\\"Q\\\" \\\\ 2\"\n");
+    ASSERT_TRUE(save_report_preferences({"", "\t\r\x7f\x02", "logo ž.jpg"}));
+    EXPECT_EQ(slurp(data("config.toml")),
+              "contractor_address = \"\"\n"
+              "contractor_contact_details = \"\\t\\r\\u007f\\u0002\"\n"
+              "logo_display_filename = \"logo ž.jpg\"\n");
+    for (const auto& entry : std::filesystem::directory_iterator(state::APP_DATA_DIR()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "a temporary file stays: " << entry.path();
+}
+
+TEST(ClientPreferencesText, ExactRonAndCprefsShapes) {
+    EXPECT_EQ(client_preferences_ron({"A\nB", "\"R\" \\", std::nullopt}),
+              "(client:\"A\\nB\",client_representative:\"\\\"R\\\" \\\\\",imported_from:None)");
+    EXPECT_EQ(client_preferences_ron({"", "", "x.cprefs"}),
+              "(client:\"\",client_representative:\"\",imported_from:Some(\"x.cprefs\"))");
+    EXPECT_EQ(client_preferences_cprefs({"A\nB", "\"R\"", std::nullopt}),
+              "{\"client\":\"A\\nB\",\"client_representative\":\"\\\"R\\\"\",\"imported_from\":null}");
+    EXPECT_EQ(client_preferences_cprefs({"", "", "x.cprefs"}),
+              "{\"client\":\"\",\"client_representative\":\"\",\"imported_from\":\"x.cprefs\"}");
+}
+
+TEST_F(PreferenceFiles, AwkwardTextsReadBackEqualInAllThreeForms) {
+    const ReportPreferences report{kAwkward, "b\\\\\"\n\n", kAwkward};
+    ASSERT_TRUE(save_report_preferences(report));
+    EXPECT_EQ(load_report_preferences(), report);
+    nlohmann::json expected_toml = {{"contractor_address", report.contractor_address},
+                                    {"contractor_contact_details", report.contractor_contact_details},
+                                    {"logo_display_filename", *report.logo_display_filename}};
+    EXPECT_EQ(nlohmann::json::parse(test::python_reads("toml", data("config.toml"))), expected_toml);
+
+    for (const auto& imported : {std::optional<std::string>(), std::optional<std::string>(kAwkward)}) {
+        const ClientPreferences client{kAwkward, "\x7f\r", imported};
+        ASSERT_TRUE(save_client_preferences(client_preferences_path(), client));
+        EXPECT_EQ(load_client_preferences(client_preferences_path()), client);
+
+        const auto cprefs = state::APP_DATA_DIR() / "export.cprefs";
+        put(cprefs, client_preferences_cprefs(client));
+        EXPECT_EQ(import_client_preferences(cprefs), client);
+        nlohmann::json expected = {{"client", client.client},
+                                   {"client_representative", client.client_representative},
+                                   {"imported_from", nullptr}};
+        if (imported) expected["imported_from"] = *imported;
+        EXPECT_EQ(nlohmann::json::parse(test::python_reads("json", cprefs)), expected);
+
+        // The TOML reading of the client record takes the same keys.
+        // A JSON string is a TOML basic string once DEL is escaped.
+        auto basic = [](const std::string& text) {
+            std::string out;
+            for (char ch : nlohmann::json(text).dump()) out += ch == '\x7f' ? std::string("\\u007f") : std::string(1, ch);
+            return out;
+        };
+        std::string toml = "client = " + basic(client.client) + "\nclient_representative = " +
+                           basic(client.client_representative) + "\n";
+        if (imported) toml += "imported_from = " + basic(*imported) + "\n";
+        EXPECT_EQ(read_client_preferences_toml(toml), client);
+    }
+}
+
+// One input and what reading it gives: a record, or a rejection.
+enum class Form { Toml, Ron, Cprefs };
+struct ReadCase {
+    const char* what;
+    Form form;
+    std::string text;
+    std::optional<std::variant<ReportPreferences, ClientPreferences>> expected;  // none: rejected
+};
+
+std::optional<std::variant<ReportPreferences, ClientPreferences>> read(const ReadCase& c) {
+    auto wrap = [](auto result) -> std::optional<std::variant<ReportPreferences, ClientPreferences>> {
+        if (!result) return std::nullopt;
+        return *result;
+    };
+    switch (c.form) {
+        case Form::Toml: return wrap(read_report_preferences_toml(c.text));
+        case Form::Ron: return wrap(read_client_preferences_ron(c.text));
+        case Form::Cprefs: return wrap(read_client_preferences_cprefs(c.text));
+    }
+    return std::nullopt;
+}
+
+TEST(PreferenceReaders, AcceptAndRejectByTheSameRules) {
+    using R = ReportPreferences;
+    using C = ClientPreferences;
+    const std::vector<ReadCase> cases = {
+        // TOML
+        {"toml, both texts", Form::Toml, "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n",
+         R{"a", "b", std::nullopt}},
+        {"toml, any order, unknown key, literal string, comment", Form::Toml,
+         "# prefs\nextra = 5\nlogo_display_filename = 'l.jpg'\ncontractor_contact_details = \"b\"\n"
+         "contractor_address = \"\"\"a\nb\"\"\"",
+         R{"a\nb", "b", "l.jpg"}},
+        {"toml, only the address", Form::Toml, "contractor_address = \"a\"\n", std::nullopt},
+        {"toml, a key twice", Form::Toml,
+         "contractor_address = \"a\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n",
+         std::nullopt},
+        {"toml, wrong kind", Form::Toml, "contractor_address = 1\ncontractor_contact_details = \"b\"\n",
+         std::nullopt},
+        {"toml, wrong kind of the logo name", Form::Toml,
+         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\nlogo_display_filename = true\n",
+         std::nullopt},
+        {"toml, a table", Form::Toml, "contractor_contact_details = \"b\"\n[contractor_address]\nx = 1\n",
+         std::nullopt},
+        {"toml, broken syntax", Form::Toml, "contractor_address = \"a\ncontractor_contact_details = \"b\"\n",
+         std::nullopt},
+        {"toml, a raw control character", Form::Toml,
+         "contractor_address = \"a\x7f\"\ncontractor_contact_details = \"b\"\n", std::nullopt},
+        {"toml, a key outside ASCII", Form::Toml,
+         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n\xC5\xBE = 1\n", std::nullopt},
+        {"toml, invalid UTF-8", Form::Toml,
+         "contractor_address = \"\xC3\x28\"\ncontractor_contact_details = \"b\"\n", std::nullopt},
+        // RON
+        {"ron, as written", Form::Ron, "(client:\"a\",client_representative:\"b\",imported_from:None)",
+         C{"a", "b", std::nullopt}},
+        {"ron, with its name, blanks, comments, any order, unknown field", Form::Ron,
+         "ClientPreferences( // mine\n  imported_from: Some(\"f.cprefs\"), /* c */ other: 1,\n"
+         "  client_representative: \"b\", client: \"a\",\n)\n",
+         C{"a", "b", "f.cprefs"}},
+        {"ron, without the optional field", Form::Ron, "(client:\"a\",client_representative:\"b\")",
+         C{"a", "b", std::nullopt}},
+        {"ron, another record name", Form::Ron, "Config(client:\"a\",client_representative:\"b\")",
+         std::nullopt},
+        {"ron, a missing text", Form::Ron, "(client:\"a\")", std::nullopt},
+        {"ron, a field twice", Form::Ron,
+         "(client:\"a\",client:\"a\",client_representative:\"b\")", std::nullopt},
+        {"ron, wrong kind", Form::Ron, "(client:1,client_representative:\"b\")", std::nullopt},
+        {"ron, a bare text for the option", Form::Ron,
+         "(client:\"a\",client_representative:\"b\",imported_from:\"f\")", std::nullopt},
+        {"ron, broken syntax", Form::Ron, "(client:\"a\",client_representative:\"b\"", std::nullopt},
+        // .cprefs
+        {"cprefs, as written", Form::Cprefs,
+         "{\"client\":\"a\",\"client_representative\":\"b\",\"imported_from\":null}",
+         C{"a", "b", std::nullopt}},
+        {"cprefs, any order, unknown key, no imported_from", Form::Cprefs,
+         "{ \"x\": [1, {}], \"client_representative\": \"b\", \"client\": \"a\" }",
+         C{"a", "b", std::nullopt}},
+        {"cprefs, the array of three values", Form::Cprefs, "[\"a\", \"b\", \"f.cprefs\"]",
+         C{"a", "b", "f.cprefs"}},
+        {"cprefs, an array of two", Form::Cprefs, "[\"a\", \"b\"]", std::nullopt},
+        {"cprefs, without client", Form::Cprefs, "{\"client_representative\":\"b\"}", std::nullopt},
+        {"cprefs, a key twice", Form::Cprefs,
+         "{\"client\":\"a\",\"client\":\"a\",\"client_representative\":\"b\"}", std::nullopt},
+        {"cprefs, wrong kind", Form::Cprefs, "{\"client\":\"a\",\"client_representative\":false}",
+         std::nullopt},
+        {"cprefs, invalid UTF-8", Form::Cprefs,
+         "{\"client\":\"\xff\",\"client_representative\":\"b\"}", std::nullopt},
+        {"cprefs, broken JSON", Form::Cprefs, "{\"client\":\"a\",", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c), c.expected) << c.what;
+}
+
+TEST_F(PreferenceFiles, NoConfigTomlGivesTheDefaultAndCreatesNothing) {
+    EXPECT_EQ(load_report_preferences(), ReportPreferences{});
+    EXPECT_FALSE(std::filesystem::exists(data("config.toml")));
+    EXPECT_EQ(load_client_preferences(client_preferences_path()), ClientPreferences{});
+    EXPECT_FALSE(std::filesystem::exists(client_preferences_path()));
+}
+
+TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultAndStayAsTheyAre) {
+    const std::vector<std::string> bad = {
+        "contractor_address = \"a\"\n",                                          // a text missing
+        "contractor_address = \"\xC3\"\ncontractor_contact_details = \"b\"\n",  // not UTF-8
+        "contractor_address = \"a\"\rcontractor_contact_details = \"b\"\n",     // a raw CR
+    };
+    for (const auto& text : bad) {
+        put(data("config.toml"), text);
+        EXPECT_EQ(load_report_preferences(), ReportPreferences{});
+        EXPECT_EQ(slurp(data("config.toml")), text);
+    }
+    std::filesystem::remove(data("config.toml"));
+    std::filesystem::create_directory(data("config.toml"));  // there, but not a readable file
+    EXPECT_EQ(load_report_preferences(), ReportPreferences{});
+}
+
+TEST_F(PreferenceFiles, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
+    put(data("config.toml"), "zz = \"x\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
+    auto prefs = load_report_preferences();
+    EXPECT_EQ(prefs, (ReportPreferences{"a", "b", std::nullopt}));
+    ASSERT_TRUE(save_report_preferences(prefs));
+    EXPECT_EQ(slurp(data("config.toml")), "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
+}
+
+TEST_F(PreferenceFiles, OnlyTheExtensionRonInSmallLettersIsReadAsRon) {
+    const std::string ron = client_preferences_ron({"a", "b", std::nullopt});
+    const std::string toml = "client = \"a\"\nclient_representative = \"b\"\n";
+    const ClientPreferences ab{"a", "b", std::nullopt};
+    put(data("upper.RON"), ron);
+    EXPECT_EQ(load_client_preferences(data("upper.RON")), ClientPreferences{});
+    put(data("upper.RON"), toml);
+    EXPECT_EQ(load_client_preferences(data("upper.RON")), ab);
+    put(data("lower.ron"), toml);
+    EXPECT_EQ(load_client_preferences(data("lower.ron")), ClientPreferences{});
+    put(data("lower.ron"), ron);
+    EXPECT_EQ(load_client_preferences(data("lower.ron")), ab);
+    put(data("lower.ron"), ron.substr(0, ron.size() - 1));  // cut off
+    EXPECT_EQ(load_client_preferences(data("lower.ron")), ClientPreferences{});
+}
+
+TEST_F(PreferenceFiles, AnUnreadableCprefsFailsLikeBrokenJson) {
+    EXPECT_FALSE(import_client_preferences(data("missing.cprefs")));
+    put(data("bad.cprefs"), "{\"client\":\"\xC3\",\"client_representative\":\"b\"}");
+    EXPECT_FALSE(import_client_preferences(data("bad.cprefs")));
+    put(data("good.cprefs"), "[\"a\",\"b\",null]");
+    EXPECT_EQ(import_client_preferences(data("good.cprefs")), (ClientPreferences{"a", "b", std::nullopt}));
+}
+
+TEST_F(PreferenceFiles, AFailedSaveKeepsTheOldFileWhole) {
+    const std::string old_toml = "contractor_address = \"old\"\ncontractor_contact_details = \"x\"\n";
+    put(data("config.toml"), old_toml);
+    std::expected<void, std::string> saved;
+    {
+        // Nothing may be written: the save fails halfway, even for root.
+        ::tvk310_exporter::test::FileSizeLimit limit(0);
+        saved = save_report_preferences({"new", "y", std::nullopt});
+    }
+    ASSERT_FALSE(saved);
+    EXPECT_FALSE(saved.error().empty());
+    EXPECT_EQ(slurp(data("config.toml")), old_toml);
+    EXPECT_EQ(load_report_preferences(), (ReportPreferences{"old", "x", std::nullopt}));
+}
+
+TEST_F(PreferenceFiles, ASaveIntoAReadOnlyDataFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const std::string old_ron = client_preferences_ron({"old", "x", std::nullopt});
+    put(client_preferences_path(), old_ron);
+    std::filesystem::permissions(state::APP_DATA_DIR(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    auto saved = save_client_preferences(client_preferences_path(), {"new", "y", std::nullopt});
+    std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_all);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(slurp(client_preferences_path()), old_ron);
+}
+
+TEST(PreferenceSetters, ChangeTheirTwoFieldsAndRejectOtherNames) {
+    ReportPreferences report;
+    set_report_preference(report, "contractor_address", "a");
+    set_report_preference(report, "contractor_contact_details", "b");
+    EXPECT_EQ(report, (ReportPreferences{"a", "b", std::nullopt}));
+    EXPECT_THROW(set_report_preference(report, "logo_display_filename", "x"), std::logic_error);
+    ClientPreferences client;
+    set_client_preference(client, "client", "c");
+    set_client_preference(client, "client_representative", "d");
+    EXPECT_EQ(client, (ClientPreferences{"c", "d", std::nullopt}));
+    try {
+        set_client_preference(client, "imported_from", "x");
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Unknown field name: imported_from");
+    }
+    EXPECT_EQ(client, (ClientPreferences{"c", "d", std::nullopt}));
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::report

@@ -1,0 +1,105 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lang/lookup.hpp"
+#include "platform/message_box.hpp"
+#include "report/storing.hpp"
+#include "report/support.hpp"
+#include "support/file_size_limit.hpp"
+#include "support/capture_sink.hpp"
+
+namespace tvk310_exporter::report {
+namespace {
+
+using test::put;
+using test::slurp;
+
+struct Box {
+    platform::BoxKind kind;
+    std::string title;
+    std::string text;
+};
+
+// The client header's two storing steps, with the boxes recorded instead of shown.
+class StoringPreferences : public test::CleanState {
+protected:
+    void SetUp() override {
+        CleanState::SetUp();
+        previous_ = platform::set_message_box_handler(
+            [this](platform::BoxKind kind, const std::string& title, const std::string& text) {
+                boxes_.push_back({kind, title, text});
+            });
+    }
+    void TearDown() override {
+        platform::set_message_box_handler(previous_);
+        CleanState::TearDown();
+    }
+    static std::filesystem::path report_file() { return state::APP_DATA_DIR() / "config.toml"; }
+    void expect_failure_box(::tvk310_exporter::test::ScopedCapture& log) {
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].kind, platform::BoxKind::Warning);
+        EXPECT_EQ(boxes_[0].title, lang::tr("WARNING"));
+        EXPECT_TRUE(boxes_[0].text.starts_with(lang::tr("ERROR") + "\nCannot write "))
+            << boxes_[0].text;
+        EXPECT_TRUE(boxes_[0].text.ends_with(": File too large")) << boxes_[0].text;
+        auto errors = log->messages("tvk310_exporter::headers::client_header",
+                                           spdlog::level::err);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("File too large"), std::string::npos) << errors[0];
+    }
+
+    std::vector<Box> boxes_;
+    platform::BoxHandler previous_;
+};
+
+TEST_F(StoringPreferences, ReportPreferencesGoToTheFileAndTheStatic) {
+    const ReportPreferences prefs{"Street 1\nTown", "Eng.", "logo.jpg"};
+    store_report_preferences(prefs);
+    EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
+    EXPECT_EQ(slurp(report_file()), report_preferences_toml(prefs));
+    EXPECT_EQ(load_report_preferences(), prefs);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(StoringPreferences, ClientPreferencesGoToTheStaticAndTheFile) {
+    const ClientPreferences prefs{"Client\nstreet", "Rep.", "a.cprefs"};
+    store_client_preferences(prefs);
+    EXPECT_EQ(CLIENT_PREFERENCES().get(), prefs);
+    EXPECT_EQ(slurp(client_preferences_path()), client_preferences_ron(prefs));
+    EXPECT_EQ(load_client_preferences(client_preferences_path()), prefs);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(StoringPreferences, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNewStatic) {
+    ::tvk310_exporter::test::ScopedCapture log;
+    const std::string old_text = report_preferences_toml({"old", "old", std::nullopt});
+    put(report_file(), old_text);
+    const ReportPreferences prefs{"new", "new", std::nullopt};
+    {
+        ::tvk310_exporter::test::FileSizeLimit limit(0);
+        store_report_preferences(prefs);
+    }
+    expect_failure_box(log);
+    EXPECT_EQ(slurp(report_file()), old_text);
+    EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
+}
+
+TEST_F(StoringPreferences, AFailedClientWriteShowsTheBoxKeepsTheOldFileAndTheNewStatic) {
+    ::tvk310_exporter::test::ScopedCapture log;
+    const std::string old_text = client_preferences_ron({"old", "old", std::nullopt});
+    put(client_preferences_path(), old_text);
+    const ClientPreferences prefs{"new", "new", std::nullopt};
+    {
+        ::tvk310_exporter::test::FileSizeLimit limit(0);
+        store_client_preferences(prefs);
+    }
+    expect_failure_box(log);
+    EXPECT_EQ(slurp(client_preferences_path()), old_text);
+    EXPECT_EQ(CLIENT_PREFERENCES().get(), prefs);
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::report

@@ -1,0 +1,125 @@
+// Pictures of the three settings windows for looking at them: light and dark, the report settings
+// window also in Czech and scrolled to its end. Run under Xvfb from the build folder (the
+// translation databases are read from the working directory):
+//   report_window_shots OUTPUT_FOLDER
+#include <adwaita.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/init.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include "report/gtk_start.hpp"
+#include "app/snapshot.hpp"
+#include "app/theme.hpp"
+#include "headers/client_preferences_dialog.hpp"
+#include "headers/report_preferences_dialog.hpp"
+#include "lang/lookup.hpp"
+#include "report/form.hpp"
+#include "report/preferences.hpp"
+#include "report/report_settings_dialog.hpp"
+#include "state/state.hpp"
+#include "support/data_folder.hpp"
+#include "support/effects.hpp"
+#include "support/main_loop.hpp"
+
+using namespace tvk310_exporter;
+
+namespace {
+
+void settle(Gtk::Window& window) {
+    test::iterate_until([&] { return window.get_mapped() && window.get_width() > 0; });
+    test::iterate_for(std::chrono::milliseconds(300));
+}
+
+void shoot(Gtk::Window& window, const std::filesystem::path& png) {
+    settle(window);
+    auto pic = test::snapshot(GTK_WIDGET(window.gobj()), png.string());
+    std::printf("%s %dx%d\n", png.c_str(), pic.width, pic.height);
+    window.close();
+    test::iterate_for(std::chrono::milliseconds(100));
+}
+
+models::autos::AutoWrapper an_auto_test() {
+    models::autos::AutoWrapper wrapper;
+    wrapper.auto_.code = "12";
+    wrapper.auto_.name = "Lis CP-250";
+    models::autos::StepHolder step;
+    models::autos::MeasurementHolder m;
+    m.measurement.date_time = 1760000000;
+    step.step.measurement.push_back(m);
+    wrapper.auto_.step_holder.push_back(step);
+    return wrapper;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    test::DataFolder home({.ports = false});
+    test::start_gtk_with_icons();
+    // A stored logo for the preview: a blue square with a white band.
+    GdkPixbuf* logo = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 200, 200);
+    gdk_pixbuf_fill(logo, 0x2050a0ff);
+    GdkPixbuf* band = gdk_pixbuf_new_subpixbuf(logo, 0, 80, 200, 40);
+    gdk_pixbuf_fill(band, 0xffffffff);
+    g_object_unref(band);
+    gdk_pixbuf_save(logo, (state::APP_DATA_DIR() / "logo.jpg").c_str(), "jpeg", nullptr, nullptr);
+    g_object_unref(logo);
+    test::RecordedEffects effects;
+    auto ok = [](auto) -> std::expected<void, component::SendError> { return {}; };
+
+    state::SELECTED_SERIAL().set(state::QzSerialInfo{"TVK-310 - 240017", "COM3"});
+    report::REPORT_PREFERENCES().set({"Elektro Servis s.r.o.\nPrůmyslová 12\n301 00 Plzeň",
+                                      "Ing. Jan Novák\n+420 123 456 789", "logo.jpg"});
+    report::CLIENT_PREFERENCES().set(
+        {"Strojírny a.s.\nHlavní 1\n110 00 Praha", "Petr Dvořák", "strojirny.cprefs"});
+    models::clients::Client client;
+    client.code = "C-17";
+    client.name = "Strojírny a.s.";
+
+    auto* style = adw_style_manager_get_default();
+    for (bool dark : {false, true}) {
+        adw_style_manager_set_color_scheme(style, dark ? ADW_COLOR_SCHEME_FORCE_DARK
+                                                       : ADW_COLOR_SCHEME_FORCE_LIGHT);
+        app::load_css();  // as the theme switch does: the sheet of the new appearance on top
+        const std::string suffix = dark ? "dark" : "light";
+        shoot(report::report_settings_dialog(an_auto_test(), client, false, [] {
+                  return std::expected<void, component::SendError>{};
+              }),
+              out / ("report_settings_" + suffix + ".png"));
+        shoot(headers::report_preferences_dialog(ok, effects.effects()),
+              out / ("report_preferences_" + suffix + ".png"));
+        shoot(headers::client_preferences_dialog({ok, ok}, effects.effects()),
+              out / ("client_preferences_" + suffix + ".png"));
+    }
+    adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_FORCE_LIGHT);
+    app::load_css();
+    lang::set_language(lang::Language::CZE);
+    report::REPORT_FORM().set(std::nullopt);
+    shoot(report::report_settings_dialog(an_auto_test(), client, false,
+                                         [] { return std::expected<void, component::SendError>{}; }),
+          out / "report_settings_czech.png");
+    // Scrolled to the standards and instruments, to the dates, and to the end.
+    for (auto [part, name] : {std::pair{0.4, "middle"}, std::pair{0.62, "dates"}, std::pair{1.0, "end"}}) {
+        auto& window = report::report_settings_dialog(
+            an_auto_test(), client, false,
+            [] { return std::expected<void, component::SendError>{}; });
+        settle(window);
+        auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(window.get_child());
+        auto adjustment = scrolled->get_vadjustment();
+        adjustment->set_value(part * (adjustment->get_upper() - adjustment->get_page_size()));
+        shoot(window, out / (std::string("report_settings_czech_scrolled_") + name + ".png"));
+    }
+    return 0;
+}

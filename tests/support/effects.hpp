@@ -1,0 +1,118 @@
+#pragma once
+// Recorders for the effects an update step uses: they keep what was asked and answer as the test
+// says. `RecordedEffects::effects()` is the bundle to put into a component's context.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "component/effects.hpp"
+
+namespace tvk310_exporter::test {
+
+// Keeps each request with its callback until the test answers it, oldest first.
+class RecordingFileChooser : public platform::FileChooser {
+public:
+    void choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) override {
+        requests.push_back(request);
+        pending_.push_back(std::move(on_answer));
+    }
+    std::size_t pending() const { return pending_.size(); }
+
+    // Answers the oldest open request; throws when none is open.
+    void answer(platform::ChooserAnswer answer) {
+        if (pending_.empty()) throw std::logic_error("no file chooser is open");
+        auto callback = std::move(pending_.front());
+        pending_.pop_front();
+        callback(std::move(answer));
+    }
+    void accept(const std::filesystem::path& path) {
+        answer({platform::ChooserResponse::Accept,
+                platform::ChosenFile{"file://" + path.string(), path}});
+    }
+    void cancel() { answer({platform::ChooserResponse::Cancel, std::nullopt}); }
+
+    std::vector<platform::ChooserRequest> requests;
+
+private:
+    std::deque<platform::ChooserCallback> pending_;
+};
+
+// Any thread: the worker raises boxes too.
+class RecordingWarningBox : public platform::WarningBox {
+public:
+    void show(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        texts_.push_back(text);
+    }
+    std::vector<std::string> texts() const {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
+
+// Records the files and the threads that asked; opens nothing. `failure`, when set, is returned
+// as the system's text.
+class RecordingOpener : public platform::Opener {
+public:
+    std::expected<void, std::string> open(const std::filesystem::path& file) override {
+        std::lock_guard lock(mutex_);
+        opened_.push_back(file);
+        threads_.push_back(std::this_thread::get_id());
+        if (failure) return std::unexpected(*failure);
+        return {};
+    }
+    std::vector<std::filesystem::path> opened() const {
+        std::lock_guard lock(mutex_);
+        return opened_;
+    }
+    std::vector<std::thread::id> threads() const {
+        std::lock_guard lock(mutex_);
+        return threads_;
+    }
+    // The files opened once `count` have been, or what there is after `limit`.
+    std::vector<std::filesystem::path> wait_for(std::size_t count,
+                                                std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (opened().size() < count && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return opened();
+    }
+    std::optional<std::string> failure;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::filesystem::path> opened_;
+    std::vector<std::thread::id> threads_;
+};
+
+// Stands still at `time` until the test moves it.
+class FixedClock : public platform::Clock {
+public:
+    std::chrono::system_clock::time_point now() override { return time; }
+    // Seconds since 1970, UTC.
+    void set_seconds(std::int64_t seconds) {
+        time = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
+    }
+    std::chrono::system_clock::time_point time{};
+};
+
+struct RecordedEffects {
+    RecordingFileChooser file_chooser;
+    RecordingWarningBox warning_box;
+    RecordingOpener opener;
+    FixedClock clock;
+    component::Effects effects() { return {file_chooser, warning_box, opener, clock}; }
+};
+
+}  // namespace tvk310_exporter::test
