@@ -1,6 +1,8 @@
 #include "crash/crash.hpp"
 
 #include <cxxabi.h>
+// The handlers themselves are POSIX here; crash_windows.cpp has those of Windows.
+#if !defined(_WIN32)
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <chrono>
@@ -35,6 +38,7 @@ std::string demangle(const char* name) {
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
+#if !defined(_WIN32)
 std::string current_backtrace() {
     std::array<void*, 64> frames{};
     int n = ::backtrace(frames.data(), static_cast<int>(frames.size()));
@@ -43,6 +47,7 @@ std::string current_backtrace() {
     for (int i = 0; names && i < n; ++i) out += fmt::format("        {}\n", names.get()[i]);
     return out;
 }
+#endif
 
 std::int64_t epoch_ms_now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -50,6 +55,7 @@ std::int64_t epoch_ms_now() {
         .count();
 }
 
+#if !defined(_WIN32)
 // --- what the handlers need, fixed at installation ---------------------------------------------
 
 std::filesystem::path& logs_folder() {
@@ -168,6 +174,7 @@ void on_signal(int sig, siginfo_t* info, void* context) {
     // (a fault re-executes, a raised signal is delivered again).
     ::raise(sig);
 }
+#endif
 
 }  // namespace
 
@@ -229,6 +236,7 @@ void save_crash_log(const FailureReport& report) {
         std::fputs(SAVE_FAILED.data(), stderr);
 }
 
+#if !defined(_WIN32)
 void install_crash_handler(const std::filesystem::path& folder) {
     logs_folder() = folder;
     std::snprintf(g_logs_folder, sizeof g_logs_folder, "%s", folder.c_str());
@@ -251,5 +259,6 @@ void install_crash_handler(const std::filesystem::path& folder) {
     sigemptyset(&action.sa_mask);
     for (int sig : FATAL_SIGNALS) ::sigaction(sig, &action, nullptr);
 }
+#endif
 
 }  // namespace tvk310_exporter::crash

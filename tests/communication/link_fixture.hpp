@@ -13,6 +13,7 @@
 #include "communication/uart.hpp"
 #include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
+#include "support/box_recorder.hpp"
 #include "support/capture_sink.hpp"
 #include "support/data_folder.hpp"
 #include "support/translations.hpp"
@@ -22,33 +23,6 @@ namespace tvk310_exporter::test {
 
 namespace sim = tester_sim;
 namespace uart = communication::uart;
-
-struct Box {
-    platform::BoxKind kind;
-    std::string title;
-    std::string text;
-};
-
-class BoxRecorder {
-public:
-    BoxRecorder() {
-        previous_ = platform::set_message_box_handler(
-            [this](platform::BoxKind kind, const std::string& title, const std::string& text) {
-                std::lock_guard lock(mutex_);
-                boxes_.push_back({kind, title, text});
-            });
-    }
-    ~BoxRecorder() { platform::set_message_box_handler(std::move(previous_)); }
-    std::vector<Box> boxes() {
-        std::lock_guard lock(mutex_);
-        return boxes_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<Box> boxes_;
-    platform::BoxHandler previous_;
-};
 
 inline const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 

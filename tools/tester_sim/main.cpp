@@ -32,7 +32,9 @@ application's serial layer looks for COM names. Stop it with Ctrl-C.
   --test-results FILE  test-result packages instead of the built-in ones
   --clients FILE       client packages instead of the built-in ones
                        (a FILE holds one package object {"Package": ...} or an array
-                       of them; each is sent pretty-printed)
+                       of them; each is sent pretty-printed; a FILE that is no JSON is
+                       sent as it stands; each option may be given more than once,
+                       the packages of its files in order)
   --silent             send nothing at all, answer nothing
   --no-greeting        do not talk by itself when the port is opened
   --reply-delay MS     wait before the first byte of a reply
@@ -56,9 +58,11 @@ std::vector<std::string> read_packages(const std::string& path) {
     if (!in) throw std::runtime_error("cannot read " + path);
     std::stringstream text;
     text << in.rdbuf();
-    auto value = nlohmann::ordered_json::parse(text.str());
+    auto value = nlohmann::ordered_json::parse(text.str(), nullptr, false);
     std::vector<std::string> out;
-    if (value.is_array())
+    if (value.is_discarded())
+        out.push_back(text.str());
+    else if (value.is_array())
         for (const auto& p : value) out.push_back(p.dump());
     else
         out.push_back(value.dump());
@@ -70,7 +74,7 @@ std::vector<std::string> read_packages(const std::string& path) {
 int main(int argc, char** argv) {
     std::string port = "COM1", model = "TVK-310", serial = "31000042", record;
     std::filesystem::path data_dir;
-    std::string identity, tests, clients;
+    std::vector<std::string> identity, tests, clients;
     sim::Behaviour behaviour;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -86,9 +90,9 @@ int main(int argc, char** argv) {
             else if (arg == "--data-dir") data_dir = value();
             else if (arg == "--model") model = value();
             else if (arg == "--serial") serial = value();
-            else if (arg == "--identity") identity = value();
-            else if (arg == "--test-results") tests = value();
-            else if (arg == "--clients") clients = value();
+            else if (arg == "--identity") identity.push_back(value());
+            else if (arg == "--test-results") tests.push_back(value());
+            else if (arg == "--clients") clients.push_back(value());
             else if (arg == "--silent") behaviour.silent = true;
             else if (arg == "--no-greeting") behaviour.greet = false;
             else if (arg == "--reply-delay") behaviour.reply_delay = std::chrono::milliseconds(std::stoul(value()));
@@ -104,9 +108,15 @@ int main(int argc, char** argv) {
             else throw std::runtime_error("unknown option " + arg + " (see --help)");
         }
         sim::Packages packages = sim::default_packages(model, serial);
-        if (!identity.empty()) packages.identity = read_packages(identity);
-        if (!tests.empty()) packages.test_results = read_packages(tests);
-        if (!clients.empty()) packages.clients = read_packages(clients);
+        auto read_all = [](const std::vector<std::string>& files, std::vector<std::string>& into) {
+            if (files.empty()) return;
+            into.clear();
+            for (const auto& f : files)
+                for (auto& p : read_packages(f)) into.push_back(std::move(p));
+        };
+        read_all(identity, packages.identity);
+        read_all(tests, packages.test_results);
+        read_all(clients, packages.clients);
         if (data_dir.empty()) data_dir = tvk310_exporter::platform::app_data_dir();
 
         sigset_t signals;

@@ -12,9 +12,8 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <algorithm>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 namespace tvk310_exporter::tester_sim {
 
@@ -30,18 +29,6 @@ constexpr std::string_view TEST_RESULT_LINE =
 constexpr std::string_view CLIENT_MACHINE_LINE =
     R"({"command":{"type":"export","property":"clientMachine","optionalParameter":""}})";
 
-std::string pretty(const std::string& text) {
-    auto value = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (value.is_discarded()) return text;
-    std::string dumped = value.dump(4);
-    std::string out;
-    for (char c : dumped) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // Lines of a GPS receiver, which never sends the end byte.
 std::string flood_text() {
     return "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
@@ -51,13 +38,6 @@ std::string flood_text() {
 void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
 
 }  // namespace
-
-std::string reply_bytes(const std::vector<std::string>& packages) {
-    std::string out = "QZ-4410\r\n";
-    for (const auto& p : packages) out += pretty(p) + "\r\n";
-    out += '\x04';
-    return out;
-}
 
 struct SimulatedTester::State {
     fs::path ports_dir, link, device;
