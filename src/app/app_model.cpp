@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/theme.hpp"
 #include "app/worker.hpp"
 #include "headers/report_logo.hpp"
 #include "lang/lookup.hpp"
@@ -68,6 +69,62 @@ std::vector<AutoWrapper> autos_of_no_known_machine(
 
 }  // namespace
 
+AppMsg to_app_msg(menus::MainScreenOutput out) {
+    namespace o = menus::main_screen::out;
+    return std::visit(component::Overload{
+                          [](o::SetSelectedAuto&& m) -> AppMsg { return SetSelectedAuto{std::move(m.selected)}; },
+                          [](o::RequestExport&& m) -> AppMsg {
+                              return RequestExport{std::move(m.selected), m.verbose, m.csv};
+                          },
+                      },
+                      std::move(out));
+}
+
+AppMsg to_app_msg(headers::MainScreenHeaderOutput out) {
+    namespace o = mh::out;
+    return std::visit(component::Overload{
+                          [](o::ToMainScreen&& m) -> AppMsg { return ToMainScreen{std::move(m.msg)}; },
+                          [](o::ShowClient m) -> AppMsg { return ShowClient{m.show}; },
+                          [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
+                          [](o::SaveClientDialog) -> AppMsg { return SaveClientDialog{}; },
+                      },
+                      std::move(out));
+}
+
+AppMsg to_app_msg(menus::ClientSelectionOutput out) {
+    namespace o = menus::client_selection::out;
+    return std::visit(component::Overload{
+                          [](o::SetClientDevices&& m) -> AppMsg {
+                              return SetClientDevices{std::move(m.label), std::move(m.devices)};
+                          },
+                          [](o::SelectClient&& m) -> AppMsg {
+                              return SelectClient{std::move(m.label), std::move(m.devices)};
+                          },
+                          [](o::OpenClientDialog) -> AppMsg { return OpenClientDialog{}; },
+                      },
+                      std::move(out));
+}
+
+AppMsg to_app_msg(headers::ClientHeaderOutput out) {
+    namespace o = ch::out;
+    return std::visit(component::Overload{
+                          [](o::DownloadClients) -> AppMsg { return DownloadClients{}; },
+                          [](o::ScanPorts) -> AppMsg { return ScanPorts{}; },
+                          [](o::SerialPortChanged&& m) -> AppMsg {
+                              return SerialPortChanged{std::move(m.port)};
+                          },
+                          [](o::RefreshTitles m) -> AppMsg { return RefreshTitles{m.language}; },
+                          [](o::ToClientSelection&& m) -> AppMsg {
+                              return ToClientSelection{std::move(m.msg)};
+                          },
+                          [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
+                          [](o::ExportClientPreferences&& m) -> AppMsg {
+                              return ExportClientPreferences{std::move(m.preferences)};
+                          },
+                      },
+                      std::move(out));
+}
+
 std::string debug_client_key(const std::optional<selection::ClientKey>& key, bool pretty) {
     if (!key) return "None";
     const std::string label = text::debug_quoted(key->label);
@@ -115,12 +172,35 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     w.worker = setup_.worker ? setup_.worker(std::move(replies))
                              : std::make_unique<ClientWorker>(std::move(replies));
     ctx.children.worker = w.worker.get();
+
+    auto to_root = [](auto out) { return to_app_msg(std::move(out)); };
+    auto toggle_theme = [] { return apply_theme(true); };
+    w.main_screen = component::make_child(menus::MainScreen{}, ctx, to_root);
+    w.main_screen_header = component::make_child(headers::MainScreenHeader(theme_icon, toggle_theme), ctx, to_root);
+    w.client_selection = component::make_child(menus::ClientSelection{}, ctx, to_root);
+    w.client_header = component::make_child(headers::ClientHeader(theme_icon, toggle_theme), ctx, to_root);
+    ctx.children.main_screen = w.main_screen->sender();
+    ctx.children.main_screen_header = w.main_screen_header->sender();
+    ctx.children.client_selection = w.client_selection->sender();
+    ctx.children.client_header = w.client_header->sender();
+    ctx.children.report_settings = [](const AutoWrapper& test, const models::clients::Client& client,
+                                      bool verbose, report::SendExportPdf send_export_pdf) {
+        report::report_settings_dialog(test, client, verbose, std::move(send_export_pdf));
+    };
     if (setup_.screens) setup_.screens(ctx.children);
+    view(w, ctx.self);
     return w;
 }
 
 void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) const {
     widgets.window->set_title(title_);
+    if (main_screen_shown_) {
+        widgets.window->set_titlebar(widgets.main_screen_header->widgets().root());
+        widgets.window->set_child(widgets.main_screen->widgets().root());
+    } else {
+        widgets.window->set_titlebar(widgets.client_header->widgets().root());
+        widgets.window->set_child(widgets.client_selection->widgets().root());
+    }
 }
 
 bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
@@ -195,7 +275,9 @@ void AppModel::request_export(RequestExport msg, Context<AppModel>& ctx) {
         ctx.self.emit(ExportCsv{});
         return;
     }
-    // The report settings window for msg.auto_ and *client opens here.
+    if (!ctx.children.report_settings) throw std::logic_error("the root has no report settings window");
+    ctx.children.report_settings(msg.auto_, *client, verbose,
+                                 [s = ctx.self] { return s.send(ExportPdf{}); });
 }
 
 void AppModel::save_client_dialog(Context<AppModel>& ctx) {

@@ -1,6 +1,5 @@
 #pragma once
-// The root component: owns the main window, the background worker and (once they exist) the four
-// screens, and holds what more than one screen needs: the downloaded packages, the client list
+// The root component: owns the main window, the background worker and the four screens, and holds what more than one screen needs: the downloaded packages, the client list
 // and map, the testers found, the chosen port, the selected client with its machines, the auto
 // test selected on the main screen and the report-detail flag.
 //
@@ -19,24 +18,43 @@
 #include "app/messages.hpp"
 #include "app/worker_msg.hpp"
 #include "component/component.hpp"
+#include "headers/client_header.hpp"
+#include "headers/main_screen_header.hpp"
+#include "menus/client_selection.hpp"
+#include "menus/main_screen.hpp"
 #include "models/autos.hpp"
 #include "models/clients.hpp"
+#include "report/report_settings_dialog.hpp"
 #include "selection/selection.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::app {
 
-// What the update step sends to.
+// Opens the report settings window for an auto test and its client; the last argument sends the
+// root's ExportPdf.
+using ReportSettingsOpener = std::function<void(const models::autos::AutoWrapper&,
+                                                const models::clients::Client&, bool verbose,
+                                                report::SendExportPdf)>;
+
+// What the update step sends to, and the one window it opens itself.
 struct AppChildren {
     Worker* worker = nullptr;
     component::Sender<menus::MainScreenMsg> main_screen;
     component::Sender<headers::MainScreenHeaderMsg> main_screen_header;
     component::Sender<menus::ClientSelectionMsg> client_selection;
     component::Sender<headers::ClientHeaderMsg> client_header;
+    ReportSettingsOpener report_settings;
 };
 
+// What each screen tells the root, as the root's message.
+AppMsg to_app_msg(menus::MainScreenOutput out);
+AppMsg to_app_msg(headers::MainScreenHeaderOutput out);
+AppMsg to_app_msg(menus::ClientSelectionOutput out);
+AppMsg to_app_msg(headers::ClientHeaderOutput out);
+
 // How the initial view step makes the children. By default the worker is a ClientWorker on the
-// tester; `screens`, when set, fills in the screens' senders.
+// tester; `screens`, when set, replaces the screens' senders after the screens are made (tests
+// record what the root sends them).
 struct AppSetup {
     std::function<std::unique_ptr<Worker>(ReplySender)> worker;
     std::function<void(AppChildren&)> screens;
@@ -47,6 +65,11 @@ public:
     using Input = AppMsg;
     using Children = AppChildren;
     struct Widgets {
+        // Declared before the window, so the window lets go of their widgets before they go.
+        std::unique_ptr<component::Controller<menus::MainScreen>> main_screen;
+        std::unique_ptr<component::Controller<headers::MainScreenHeader>> main_screen_header;
+        std::unique_ptr<component::Controller<menus::ClientSelection>> client_selection;
+        std::unique_ptr<component::Controller<headers::ClientHeader>> client_header;
         std::unique_ptr<Gtk::ApplicationWindow> window;
         std::unique_ptr<Worker> worker;  // goes first: its tasks may still reply while it stops
     };
@@ -85,11 +108,13 @@ public:
     // Cleared only by SetClientDevices; the view step does not read it.
     std::uint16_t changes() const { return changes_.bits(); }
 
-    // The window, the worker, then the screens.
+    // The window, the worker, then the screens in the order main screen, its header, client
+    // selection, client header; then the page as the view step sets it.
     Widgets init_view(component::Context<AppModel>& ctx);
     // False only for Quit.
     bool update(AppMsg msg, component::Context<AppModel>& ctx);
-    // Applies the title on every pass.
+    // Applies title, title bar and content on every pass: the main page when
+    // `main_screen_shown`, else the client page. The page left stays with its component.
     void view(Widgets& widgets, const component::Sender<AppMsg>& self) const;
 
 private:

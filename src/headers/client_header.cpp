@@ -1,6 +1,8 @@
 #include "headers/client_header.hpp"
 
 #include "config.hpp"
+#include "headers/client_preferences_dialog.hpp"
+#include "headers/report_preferences_dialog.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "report/storing.hpp"
@@ -92,9 +94,22 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
     tree.theme_button.signal_clicked().connect([this, self] {
         self.emit(ch::ThemeToggled{toggle_theme_()});
     });
-    // The settings windows are not part of the program yet: the entries only close the menu.
-    tree.report_settings.signal_clicked().connect([&popover = tree.popover] { hide_popover(popover); });
-    tree.client_settings.signal_clicked().connect([&popover = tree.popover] { hide_popover(popover); });
+    // The windows answer through the header's own messages, which store what they confirm.
+    tree.report_settings.signal_clicked().connect([&popover = tree.popover, self, effects = ctx.effects] {
+        hide_popover(popover);
+        report_preferences_dialog(
+            [self](report::ReportPreferences p) { return self.send(ch::SaveReportPreferences{std::move(p)}); },
+            effects);
+    });
+    tree.client_settings.signal_clicked().connect([&popover = tree.popover, self, effects = ctx.effects] {
+        hide_popover(popover);
+        client_preferences_dialog(
+            {[self](report::ClientPreferences p) { return self.send(ch::SaveClientPreferences{std::move(p)}); },
+             [self](report::ClientPreferences p) {
+                 return self.send(ch::ExportClientPreferences{std::move(p)});
+             }},
+            effects);
+    });
     set_icon_child(tree.theme_button, theme_icon);
     tree.settings_menu.set_icon_name(menu_icon);
     tree.language_combo.set_active_id(std::string(language.code()));

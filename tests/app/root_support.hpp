@@ -73,6 +73,7 @@ inline std::string describe(const app::WorkerMsg& msg) {
 inline std::string describe(const app::AppMsg& msg) {
     if (auto* m = std::get_if<app::ShowClient>(&msg)) return fmt::format("ShowClient {}", m->show);
     if (std::holds_alternative<app::ExportCsv>(msg)) return "ExportCsv";
+    if (std::holds_alternative<app::ExportPdf>(msg)) return "ExportPdf";
     if (auto* m = std::get_if<app::SaveClientTo>(&msg)) return "SaveClientTo " + m->path.string();
     if (auto* m = std::get_if<app::SetAutos>(&msg)) {
         std::vector<std::string> sizes;
@@ -104,6 +105,8 @@ struct RootHarness {
     TimelineWorker worker{timeline.sender()};
     app::AppChildren children;
     app::AppModel model = app::AppModel::create();
+    // What the last report settings window was given to send the root's ExportPdf.
+    report::SendExportPdf export_pdf;
 
     template <class Msg>
     component::Sender<Msg> line_sender(std::string prefix) {
@@ -118,6 +121,14 @@ struct RootHarness {
         children.main_screen_header = line_sender<headers::MainScreenHeaderMsg>("MainScreenHeader");
         children.client_selection = line_sender<menus::ClientSelectionMsg>("ClientSelection");
         children.client_header = line_sender<headers::ClientHeaderMsg>("ClientHeader");
+        children.report_settings = [this](const models::autos::AutoWrapper& test,
+                                          const models::clients::Client& client, bool verbose,
+                                          report::SendExportPdf send) {
+            timeline.sender().emit(fmt::format("ReportSettings {} for {}|{}|{} machines, verbose {}",
+                                               test.auto_.code, client.code, client.name,
+                                               client.device.size(), verbose));
+            export_pdf = std::move(send);
+        };
     }
 
     component::Context<app::AppModel> context() {

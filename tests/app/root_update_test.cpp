@@ -205,6 +205,79 @@ TEST_F(RootUpdate, RequestExportStoresVerboseAndLooksTheClientUp) {
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err), Lines{"Client not found"});
 }
 
+TEST_F(RootUpdate, RequestExportForAPdfOpensTheReportSettingsWithTheClientLookedUp) {
+    downloaded();
+    const auto& first = root.model.auto_packages[0].package.package[0].auto_;
+    models::autos::AutoWrapper test{first, std::nullopt};
+    root.run(RequestExport{test, false, false});
+    EXPECT_EQ(root.sent(), Lines{}) << "no client selected: no window";
+    EXPECT_FALSE(root.export_pdf);
+
+    root.run(SelectClient{"1 - Elektro Nord", std::nullopt});
+    root.sent();
+    root.run(RequestExport{test, false, false});
+    const auto& nord = ui::parse_clients(tester_sim::default_packages().clients).first.front();
+    EXPECT_EQ(root.sent(), Lines{fmt::format("ReportSettings {} for 1|Elektro Nord|{} machines, verbose false",
+                                             first.code, nord.device.size())});
+    EXPECT_FALSE(root.model.verbose);
+    ASSERT_TRUE(root.export_pdf);
+    ASSERT_TRUE(root.export_pdf());
+    EXPECT_EQ(root.sent(), Lines{"Self ExportPdf"}) << "SAVE_TO_PDF asks the root for the PDF";
+
+    // A client read from a file: its label names it, without machines.
+    root.model.clients.clear();
+    root.model.selected_client = selection::ClientKey{12, "12 - Acme"};
+    root.run(RequestExport{test, true, false});
+    EXPECT_EQ(root.sent(), Lines{fmt::format("ReportSettings {} for 12|Acme|0 machines, verbose true",
+                                             first.code)});
+}
+
+TEST(RootOutputs, EachScreensOutputBecomesTheRootsMessage) {
+    namespace ms = menus::main_screen::out;
+    namespace mh = headers::main_screen_header::out;
+    namespace cs = menus::client_selection::out;
+    namespace ch = headers::client_header::out;
+    models::autos::AutoWrapper test{test::default_auto_packages()[0].package.package[0].auto_, std::nullopt};
+    const state::QzSerialInfo port = TESTER;
+    const std::vector<models::clients::Device> machines(2);
+    report::ClientPreferences prefs;
+    prefs.client = "Acme";
+
+    EXPECT_EQ(std::get<SetSelectedAuto>(to_app_msg(menus::MainScreenOutput{ms::SetSelectedAuto{test}})).auto_.auto_.code,
+              test.auto_.code);
+    const auto request = std::get<RequestExport>(to_app_msg(menus::MainScreenOutput{ms::RequestExport{test, false, true}}));
+    EXPECT_EQ(request.auto_.auto_.code, test.auto_.code);
+    EXPECT_FALSE(request.verbose);
+    EXPECT_TRUE(request.csv);
+
+    const auto to_main = to_app_msg(headers::MainScreenHeaderOutput{mh::ToMainScreen{menus::main_screen::Search{"x"}}});
+    EXPECT_EQ(std::get<menus::main_screen::Search>(std::get<ToMainScreen>(to_main).msg).text, "x");
+    EXPECT_TRUE(std::get<ShowClient>(to_app_msg(headers::MainScreenHeaderOutput{mh::ShowClient{true}})).show);
+    EXPECT_FALSE(std::get<ShowClient>(to_app_msg(headers::MainScreenHeaderOutput{mh::ShowClient{false}})).show);
+    EXPECT_TRUE(std::get<ThemeChanged>(to_app_msg(headers::MainScreenHeaderOutput{mh::ThemeChanged{true}})).dark);
+    EXPECT_TRUE(std::holds_alternative<SaveClientDialog>(to_app_msg(headers::MainScreenHeaderOutput{mh::SaveClientDialog{}})));
+
+    const auto devices = std::get<SetClientDevices>(to_app_msg(menus::ClientSelectionOutput{cs::SetClientDevices{"1 - A", machines}}));
+    EXPECT_EQ(devices.label, "1 - A");
+    EXPECT_EQ(devices.devices->size(), 2u);
+    const auto select = std::get<SelectClient>(to_app_msg(menus::ClientSelectionOutput{cs::SelectClient{"2 - B", std::nullopt}}));
+    EXPECT_EQ(select.label, "2 - B");
+    EXPECT_FALSE(select.devices);
+    EXPECT_TRUE(std::holds_alternative<OpenClientDialog>(to_app_msg(menus::ClientSelectionOutput{cs::OpenClientDialog{}})));
+
+    EXPECT_TRUE(std::holds_alternative<DownloadClients>(to_app_msg(headers::ClientHeaderOutput{ch::DownloadClients{}})));
+    EXPECT_TRUE(std::holds_alternative<ScanPorts>(to_app_msg(headers::ClientHeaderOutput{ch::ScanPorts{}})));
+    EXPECT_EQ(std::get<SerialPortChanged>(to_app_msg(headers::ClientHeaderOutput{ch::SerialPortChanged{port}})).serial, port);
+    EXPECT_FALSE(std::get<SerialPortChanged>(to_app_msg(headers::ClientHeaderOutput{ch::SerialPortChanged{}})).serial);
+    EXPECT_EQ(std::get<RefreshTitles>(to_app_msg(headers::ClientHeaderOutput{ch::RefreshTitles{lang::Language::CZE}})).language,
+              lang::Language::CZE);
+    EXPECT_TRUE(std::holds_alternative<menus::client_selection::Refresh>(
+        std::get<ToClientSelection>(to_app_msg(headers::ClientHeaderOutput{ch::ToClientSelection{menus::client_selection::Refresh{}}})).msg));
+    EXPECT_FALSE(std::get<ThemeChanged>(to_app_msg(headers::ClientHeaderOutput{ch::ThemeChanged{false}})).dark);
+    EXPECT_EQ(std::get<ExportClientPreferences>(to_app_msg(headers::ClientHeaderOutput{ch::ExportClientPreferences{prefs}})).preferences.client,
+              "Acme");
+}
+
 TEST_F(RootUpdate, ExportClientLookup) {
     using models::clients::Client;
     struct Case {

@@ -162,10 +162,25 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     test::iterate_for(std::chrono::milliseconds(30));
     EXPECT_TRUE(tree().download_button.get_visible());
 
-    tree().settings_menu.popup();
-    ASSERT_TRUE(iterate_until([&] { return tree().popover.get_visible(); }));
-    click(tree().client_settings);
-    ASSERT_TRUE(iterate_until([&] { return !tree().popover.get_visible(); }));
+    // Each settings entry closes the menu and opens its window, which answers the header.
+    for (Gtk::Button* entry : {&tree().client_settings, &tree().report_settings}) {
+        const guint before = g_list_model_get_n_items(gtk_window_get_toplevels());
+        tree().settings_menu.popup();
+        ASSERT_TRUE(iterate_until([&] { return tree().popover.get_visible(); }));
+        click(*entry);
+        ASSERT_TRUE(iterate_until([&] { return !tree().popover.get_visible(); }));
+        GListModel* toplevels = gtk_window_get_toplevels();
+        ASSERT_EQ(g_list_model_get_n_items(toplevels), before + 1) << "the entry opened its window";
+        GtkWindow* opened = nullptr;
+        for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+            auto* candidate = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+            g_object_unref(candidate);  // the list keeps it
+            if (candidate != window->gobj() && gtk_widget_get_visible(GTK_WIDGET(candidate))) opened = candidate;
+        }
+        ASSERT_NE(opened, nullptr);
+        gtk_window_close(opened);
+        ASSERT_TRUE(iterate_until([&] { return g_list_model_get_n_items(gtk_window_get_toplevels()) == before; }));
+    }
     EXPECT_EQ(tree().report_settings_label.get_text(), "REPORT_SETTINGS");
 
     send(ch::SetDarkMode{false});

@@ -1,0 +1,87 @@
+// The root's two pages under Xvfb with the four real screens: the client page at start, the main
+// page once a client is shown, back again, and no page destroyed by a swap.
+#include <array>
+#include <memory>
+
+#include "app/app_model.hpp"
+#include "app/gui_fixture.hpp"
+#include "root_support.hpp"
+#include "tester_sim/simulator.hpp"
+#include "ui/client_list.hpp"
+
+namespace tvk310_exporter::app {
+namespace {
+
+class IdleWorker : public Worker {
+public:
+    void send(WorkerMsg) override {}
+};
+
+guint rows(Gtk::ColumnView& view) {
+    auto* model = gtk_column_view_get_model(view.gobj());
+    return model ? g_list_model_get_n_items(G_LIST_MODEL(model)) : 0;
+}
+
+class RootPages : public test::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Default client"},
+                                            {"APPLICATION_TITLE", "Exporter"}});
+    }
+};
+
+TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
+    test::RecordedEffects effects;
+    AppSetup setup;
+    setup.worker = [](ReplySender) { return std::make_unique<IdleWorker>(); };
+    component::Controller<AppModel> root(AppModel::create(setup), effects.effects());
+    auto& w = root.widgets();
+    w.window->present();
+    auto send = [&](AppMsg msg) { root.sender().emit(std::move(msg)); };
+
+    GtkWindow* window = GTK_WINDOW(w.window->gobj());
+    std::array<GtkWidget*, 4> pages{
+        w.client_header->widgets().root().gobj(), w.client_selection->widgets().root().gobj(),
+        w.main_screen_header->widgets().root().gobj(), w.main_screen->widgets().root().gobj()};
+    for (auto*& page : pages) g_object_add_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&page));
+    auto client_page = [&] {
+        return gtk_window_get_titlebar(window) == pages[0] && gtk_window_get_child(window) == pages[1];
+    };
+    auto main_page = [&] {
+        return gtk_window_get_titlebar(window) == pages[2] && gtk_window_get_child(window) == pages[3];
+    };
+    EXPECT_EQ(std::string(gtk_window_get_title(window)), root.model().title());
+    EXPECT_NE(root.model().title().find("Exporter"), std::string::npos);
+    ASSERT_TRUE(client_page()) << "the window starts on the client page";
+
+    send(SetAutos{test::default_auto_packages()});
+    send(ClientsDownloaded{tester_sim::default_packages().clients, true});
+    auto& clients = w.client_selection->widgets().tree->client_list;
+    ASSERT_TRUE(test::iterate_until([&] { return rows(clients) == 3; })) << "the downloaded clients listed";
+
+    const auto map = ui::parse_clients(tester_sim::default_packages().clients).second;
+    const selection::ClientKey nord{1, "1 - Elektro Nord"};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        send(SetClientDevices{nord.label, map.at(nord)});
+        send(SelectClient{nord.label, map.at(nord)});
+        ASSERT_TRUE(test::iterate_until(main_page));
+        auto& autos = w.main_screen->widgets().tree->column_view;
+        ASSERT_TRUE(test::iterate_until([&] { return rows(autos) == 2; })) << "the client's auto tests";
+        EXPECT_EQ(w.main_screen_header->model().client_name, nord.label);
+
+        send(ShowClient{false});
+        ASSERT_TRUE(test::iterate_until(client_page));
+        for (GtkWidget* page : pages) ASSERT_NE(page, nullptr) << "a page went with the swap";
+        EXPECT_EQ(gtk_widget_get_parent(pages[2]), nullptr);
+        EXPECT_EQ(gtk_widget_get_parent(pages[3]), nullptr);
+        EXPECT_EQ(rows(clients), 3u) << "the client page kept its list";
+    }
+    EXPECT_TRUE(effects.warning_box.texts().empty());
+    for (auto*& page : pages)
+        if (page) g_object_remove_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&page));
+}
+
+}  // namespace
+}  // namespace tvk310_exporter::app
