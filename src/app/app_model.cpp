@@ -72,7 +72,9 @@ std::vector<AutoWrapper> autos_of_no_known_machine(
 AppMsg to_app_msg(menus::MainScreenOutput out) {
     namespace o = menus::main_screen::out;
     return std::visit(component::Overload{
-                          [](o::SetSelectedAuto&& m) -> AppMsg { return SetSelectedAuto{std::move(m.selected)}; },
+                          [](o::SetSelectedAuto&& m) -> AppMsg {
+                              return SetSelectedAuto{std::move(m.selected)};
+                          },
                           [](o::RequestExport&& m) -> AppMsg {
                               return RequestExport{std::move(m.selected), m.verbose, m.csv};
                           },
@@ -83,7 +85,9 @@ AppMsg to_app_msg(menus::MainScreenOutput out) {
 AppMsg to_app_msg(headers::MainScreenHeaderOutput out) {
     namespace o = mh::out;
     return std::visit(component::Overload{
-                          [](o::ToMainScreen&& m) -> AppMsg { return ToMainScreen{std::move(m.msg)}; },
+                          [](o::ToMainScreen&& m) -> AppMsg {
+                              return ToMainScreen{std::move(m.msg)};
+                          },
                           [](o::ShowClient m) -> AppMsg { return ShowClient{m.show}; },
                           [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
                           [](o::SaveClientDialog) -> AppMsg { return SaveClientDialog{}; },
@@ -176,15 +180,18 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     auto to_root = [](auto out) { return to_app_msg(std::move(out)); };
     auto toggle_theme = [] { return apply_theme(true); };
     w.main_screen = component::make_child(menus::MainScreen{}, ctx, to_root);
-    w.main_screen_header = component::make_child(headers::MainScreenHeader(theme_icon, toggle_theme), ctx, to_root);
+    w.main_screen_header =
+        component::make_child(headers::MainScreenHeader(theme_icon, toggle_theme), ctx, to_root);
     w.client_selection = component::make_child(menus::ClientSelection{}, ctx, to_root);
-    w.client_header = component::make_child(headers::ClientHeader(theme_icon, toggle_theme), ctx, to_root);
+    w.client_header =
+        component::make_child(headers::ClientHeader(theme_icon, toggle_theme), ctx, to_root);
     ctx.children.main_screen = w.main_screen->sender();
     ctx.children.main_screen_header = w.main_screen_header->sender();
     ctx.children.client_selection = w.client_selection->sender();
     ctx.children.client_header = w.client_header->sender();
-    ctx.children.report_settings = [](const AutoWrapper& test, const models::clients::Client& client,
-                                      bool verbose, report::SendExportPdf send_export_pdf) {
+    ctx.children.report_settings = [](const AutoWrapper& test,
+                                      const models::clients::Client& client, bool verbose,
+                                      report::SendExportPdf send_export_pdf) {
         report::report_settings_dialog(test, client, verbose, std::move(send_export_pdf));
     };
     if (setup_.screens) setup_.screens(ctx.children);
@@ -275,7 +282,8 @@ void AppModel::request_export(RequestExport msg, Context<AppModel>& ctx) {
         ctx.self.emit(ExportCsv{});
         return;
     }
-    if (!ctx.children.report_settings) throw std::logic_error("the root has no report settings window");
+    if (!ctx.children.report_settings)
+        throw std::logic_error("the root has no report settings window");
     ctx.children.report_settings(msg.auto_, *client, verbose,
                                  [s = ctx.self] { return s.send(ExportPdf{}); });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The root component: owns the main window, the background worker and the four screens, and holds what more than one screen needs: the downloaded packages, the client list
-// and map, the testers found, the chosen port, the selected client with its machines, the auto
-// test selected on the main screen and the report-detail flag.
+// The root component: owns the main window, the background worker and the four screens, and
+// holds what more than one screen needs: the downloaded packages, the client list and map, the
+// testers found, the chosen port, the selected client with its machines, the auto test selected
+// on the main screen and the report-detail flag.
 //
 // The update step reaches the screens and the worker only through the senders in `AppChildren`
 // and asks for dialogs, boxes and the time only through its context's effects, so every message

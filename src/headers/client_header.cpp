@@ -95,20 +95,25 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
         self.emit(ch::ThemeToggled{toggle_theme_()});
     });
     // The windows answer through the header's own messages, which store what they confirm.
-    tree.report_settings.signal_clicked().connect([&popover = tree.popover, self, effects = ctx.effects] {
+    auto& popover = tree.popover;
+    const component::Effects effects = ctx.effects;
+    tree.report_settings.signal_clicked().connect([&popover, self, effects] {
         hide_popover(popover);
         report_preferences_dialog(
-            [self](report::ReportPreferences p) { return self.send(ch::SaveReportPreferences{std::move(p)}); },
+            [self](report::ReportPreferences p) {
+                return self.send(ch::SaveReportPreferences{std::move(p)});
+            },
             effects);
     });
-    tree.client_settings.signal_clicked().connect([&popover = tree.popover, self, effects = ctx.effects] {
+    tree.client_settings.signal_clicked().connect([&popover, self, effects] {
         hide_popover(popover);
-        client_preferences_dialog(
-            {[self](report::ClientPreferences p) { return self.send(ch::SaveClientPreferences{std::move(p)}); },
-             [self](report::ClientPreferences p) {
-                 return self.send(ch::ExportClientPreferences{std::move(p)});
-             }},
-            effects);
+        client_preferences_dialog({[self](report::ClientPreferences p) {
+                                       return self.send(ch::SaveClientPreferences{std::move(p)});
+                                   },
+                                   [self](report::ClientPreferences p) {
+                                       return self.send(ch::ExportClientPreferences{std::move(p)});
+                                   }},
+                                  effects);
     });
     set_icon_child(tree.theme_button, theme_icon);
     tree.settings_menu.set_icon_name(menu_icon);

@@ -44,13 +44,13 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
     std::array<GtkWidget*, 4> pages{
         w.client_header->widgets().root().gobj(), w.client_selection->widgets().root().gobj(),
         w.main_screen_header->widgets().root().gobj(), w.main_screen->widgets().root().gobj()};
-    for (auto*& page : pages) g_object_add_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&page));
-    auto client_page = [&] {
-        return gtk_window_get_titlebar(window) == pages[0] && gtk_window_get_child(window) == pages[1];
+    for (auto*& page : pages)
+        g_object_add_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&page));
+    auto shows = [&](GtkWidget* bar, GtkWidget* content) {
+        return gtk_window_get_titlebar(window) == bar && gtk_window_get_child(window) == content;
     };
-    auto main_page = [&] {
-        return gtk_window_get_titlebar(window) == pages[2] && gtk_window_get_child(window) == pages[3];
-    };
+    auto client_page = [&] { return shows(pages[0], pages[1]); };
+    auto main_page = [&] { return shows(pages[2], pages[3]); };
     EXPECT_EQ(std::string(gtk_window_get_title(window)), root.model().title());
     EXPECT_NE(root.model().title().find("Exporter"), std::string::npos);
     ASSERT_TRUE(client_page()) << "the window starts on the client page";
@@ -58,7 +58,8 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
     send(SetAutos{test::default_auto_packages()});
     send(ClientsDownloaded{tester_sim::default_packages().clients, true});
     auto& clients = w.client_selection->widgets().tree->client_list;
-    ASSERT_TRUE(test::iterate_until([&] { return rows(clients) == 3; })) << "the downloaded clients listed";
+    ASSERT_TRUE(test::iterate_until([&] { return rows(clients) == 3; }))
+        << "the downloaded clients listed";
 
     const auto map = ui::parse_clients(tester_sim::default_packages().clients).second;
     const selection::ClientKey nord{1, "1 - Elektro Nord"};
@@ -68,7 +69,8 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
         send(SelectClient{nord.label, map.at(nord)});
         ASSERT_TRUE(test::iterate_until(main_page));
         auto& autos = w.main_screen->widgets().tree->column_view;
-        ASSERT_TRUE(test::iterate_until([&] { return rows(autos) == 2; })) << "the client's auto tests";
+        ASSERT_TRUE(test::iterate_until([&] { return rows(autos) == 2; }))
+            << "the client's auto tests";
         EXPECT_EQ(w.main_screen_header->model().client_name, nord.label);
 
         send(ShowClient{false});

@@ -20,7 +20,8 @@ rm -f "$shots"/*.png
 
 export XDG_DATA_HOME=$work/data TVK_BUILD_DIR=$build
 export GSK_RENDERER=cairo GDK_DEBUG=gl-disable GTK_A11Y=none NO_AT_BRIDGE=1 TZ=UTC LC_ALL=C.UTF-8
-export GDK_BACKEND=x11
+# No session bus under Xvfb: the file chooser keeps its settings in memory.
+export GDK_BACKEND=x11 GSETTINGS_BACKEND=memory
 data=$XDG_DATA_HOME/SW-TVK-310
 log=$data/logs/latest.log
 app_out=$work/app.out
@@ -219,5 +220,7 @@ wait_for 5 "the CSV export was not announced" in_out "Exporting the csv"
 step "Closing the window ends the program"
 click 1251 27 1
 wait_for 10 "the program did not end" in_log "Main loop ended with status 0"
+cp "$app_out" "$shots/program.out"; cp "$work/app.err" "$shots/program.err"
 ls "$data/logs"/crash_*.log >/dev/null 2>&1 && fail "a crash file was written"
+grep -E "CRITICAL|WARNING \*\*" "$work/app.err" && fail "GTK or GLib complained (program.err)"
 echo "PASS: screenshots in $shots"
