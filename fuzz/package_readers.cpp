@@ -22,38 +22,38 @@ using tvk310_exporter::fuzz::fail;
 // A reading error names its place.
 template <class Read, class Write>
 void check_round_trip(std::string_view text, Read read, Write write, const char* what) {
-  tvk310_exporter::fuzz::check_round_trip(text, read, write, what, [](const auto& error) {
-    return !error.message.empty() && error.line != 0;
-  });
+    tvk310_exporter::fuzz::check_round_trip(text, read, write, what, [](const auto& error) {
+        return !error.message.empty() && error.line != 0;
+    });
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  // Results are dropped; the readers must come back with a value or an error.
-  (void)clients::read_package(text);
-  (void)tester_info::read_package(text);
-  if (const auto package = autos::read_package(text)) {
-    for (const auto& holder : package->package.package) {
-      const autos::AutoWrapper wrapper{holder.auto_, std::nullopt};
-      const auto back = autos::read_auto_wrapper(autos::to_pretty_json(wrapper));
-      if (!back || !(*back == wrapper)) fail("auto test of a package");
+    // Results are dropped; the readers must come back with a value or an error.
+    (void)clients::read_package(text);
+    (void)tester_info::read_package(text);
+    if (const auto package = autos::read_package(text)) {
+        for (const auto& holder : package->package.package) {
+            const autos::AutoWrapper wrapper{holder.auto_, std::nullopt};
+            const auto back = autos::read_auto_wrapper(autos::to_pretty_json(wrapper));
+            if (!back || !(*back == wrapper)) fail("auto test of a package");
+        }
     }
-  }
 
-  check_round_trip(
-      text, [](std::string_view t) { return autos::read_auto_wrapper_list(t); },
-      [](const auto& v) { return autos::to_pretty_json(v); }, "auto-test wrappers");
-  check_round_trip(
-      text, [](std::string_view t) { return autos::read_auto_wrapper(t); },
-      [](const auto& v) { return autos::to_pretty_json(v); }, "auto-test wrapper");
-  check_round_trip(
-      text, [](std::string_view t) { return clients::read_device_list(t); },
-      [](const auto& v) { return clients::to_pretty_json(v); }, "machines");
-  check_round_trip(
-      text, [](std::string_view t) { return clients::read_device(t); },
-      [](const auto& v) { return clients::to_pretty_json(v); }, "machine");
-  return 0;
+    check_round_trip(
+        text, [](std::string_view t) { return autos::read_auto_wrapper_list(t); },
+        [](const auto& v) { return autos::to_pretty_json(v); }, "auto-test wrappers");
+    check_round_trip(
+        text, [](std::string_view t) { return autos::read_auto_wrapper(t); },
+        [](const auto& v) { return autos::to_pretty_json(v); }, "auto-test wrapper");
+    check_round_trip(
+        text, [](std::string_view t) { return clients::read_device_list(t); },
+        [](const auto& v) { return clients::to_pretty_json(v); }, "machines");
+    check_round_trip(
+        text, [](std::string_view t) { return clients::read_device(t); },
+        [](const auto& v) { return clients::to_pretty_json(v); }, "machine");
+    return 0;
 }

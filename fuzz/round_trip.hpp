@@ -9,23 +9,23 @@
 namespace tvk310_exporter::fuzz {
 
 [[noreturn]] inline void fail(const char* what) {
-  __builtin_printf("round trip broken: %s\n", what);
-  std::abort();
+    __builtin_printf("round trip broken: %s\n", what);
+    std::abort();
 }
 
 template <class Read, class Write, class ErrorOk>
 void check_round_trip(std::string_view text, Read read, Write write, const char* what,
                       ErrorOk error_ok) {
-  const auto first = read(text);
-  if (!first) {
-    if (!error_ok(first.error())) fail("error without its text");
-    return;
-  }
-  const std::string written = write(*first);
-  const auto second = read(written);
-  if (!second) fail(what);
-  if (!(*second == *first)) fail(what);
-  if (write(*second) != written) fail(what);
+    const auto first = read(text);
+    if (!first) {
+        if (!error_ok(first.error())) fail("error without its text");
+        return;
+    }
+    const std::string written = write(*first);
+    const auto second = read(written);
+    if (!second) fail(what);
+    if (!(*second == *first)) fail(what);
+    if (write(*second) != written) fail(what);
 }
 
 }  // namespace tvk310_exporter::fuzz

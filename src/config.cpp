@@ -84,8 +84,8 @@ std::expected<void, std::string> ensure_config_file() {
 }
 
 std::expected<bool, std::string> read_dark_theme() {
-    if (auto ok = ensure_config_file(); !ok) return logged(std::expected<bool, std::string>(
-                                                 std::unexpected(ok.error())));
+    if (auto ok = ensure_config_file(); !ok)
+        return logged(std::expected<bool, std::string>(std::unexpected(ok.error())));
     auto text = read_whole(config_path());
     if (!text || !text::is_valid_utf8(*text))
         return logged(std::expected<bool, std::string>(std::unexpected(std::string(kReadFailed))));

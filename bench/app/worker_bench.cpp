@@ -178,7 +178,8 @@ void BM_DownloadFromTheSimulator(benchmark::State& state) {
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
         root_cpu += thread_cpu_seconds() - cpu_start;
         root_wall_max = std::max(root_wall_max, wall.count());
-        if (root.model.client_map.size() != 301) state.SkipWithError("the clients did not reach the root");
+        if (root.model.client_map.size() != 301)
+            state.SkipWithError("the clients did not reach the root");
         root.sent();
     }
     if (autos != 1000) state.SkipWithError("not every auto test came back");
@@ -187,13 +188,17 @@ void BM_DownloadFromTheSimulator(benchmark::State& state) {
     state.counters["cpu_of_line_pct"] = cpu / runs / line_seconds * 100.0;
     state.counters["root_cpu_ms"] = root_cpu / runs * 1e3;
     state.counters["root_slowest_wall_ms"] = root_wall_max * 1e3;
-    state.counters["worker_and_root_cpu_of_line_pct"] = (cpu + root_cpu) / runs / line_seconds * 100.0;
+    state.counters["worker_and_root_cpu_of_line_pct"] =
+        (cpu + root_cpu) / runs / line_seconds * 100.0;
     state.counters["line_MB"] = static_cast<double>(line_bytes) / 1e6;
     communication::uart::close_port();
 }
 
 }  // namespace
 
-BENCHMARK(BM_SendWhileEightBoxesHeld)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SendWhileEightBoxesHeld)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DownloadFromTheSimulator)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

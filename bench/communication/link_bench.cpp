@@ -52,7 +52,10 @@ void BM_ScanTwoTestersOneSilentPort(benchmark::State& state) {
     }
     uart::close_port();
 }
-BENCHMARK(BM_ScanTwoTestersOneSilentPort)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScanTwoTestersOneSilentPort)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_DownloadOneMegabyteReply(benchmark::State& state) {
     quiet_boxes();

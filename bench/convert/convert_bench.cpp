@@ -11,8 +11,8 @@ namespace {
 
 using namespace tvk310_exporter;
 
-using bench::STEPS;
 using bench::five_hundred_steps;
+using bench::STEPS;
 
 void BM_ConvertAuto500Steps(benchmark::State& state) {
     bench::set_realistic_translations();
@@ -25,9 +25,9 @@ void BM_ConvertAuto500Steps(benchmark::State& state) {
         benchmark::DoNotOptimize(converted);
     }
     state.counters["records"] = static_cast<double>(records);
-    state.counters["per_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * STEPS,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * STEPS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ConvertAuto500Steps)->Unit(benchmark::kMillisecond);
 

@@ -26,7 +26,8 @@ inline std::string read_text(const std::string& path) {
 }
 
 inline models::autos::AutoWrapper five_hundred_steps() {
-    const char* names[] = {"rpe", "riso", "loop", "ileak", "rcd", "up", "ures", "udrop",
+    const char* names[] = {"rpe",      "riso",      "loop",        "ileak",
+                           "rcd",      "up",        "ures",        "udrop",
                            "hv_adapt", "func_test", "visual_insp", "documentation"};
     std::vector<models::autos::StepHolder> pool;
     models::autos::AutoWrapper result;
@@ -52,7 +53,8 @@ inline models::autos::AutoWrapper five_hundred_steps() {
 // Lookups take the same lock and map as with the shipped texts.
 inline void set_realistic_translations() {
     std::unordered_map<std::string, std::string> texts;
-    for (int i = 0; i < 3000; ++i) texts.emplace("KEY_" + std::to_string(i), "Text " + std::to_string(i));
+    for (int i = 0; i < 3000; ++i)
+        texts.emplace("KEY_" + std::to_string(i), "Text " + std::to_string(i));
     texts.emplace("NOT_SPECIFIED", "Not specified");
     texts.emplace("OVERALL_RES", "Overall result");
     lang::set_translations_for_testing(std::move(texts));

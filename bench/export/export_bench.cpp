@@ -35,12 +35,18 @@ struct Setup {
         folder = ::mkdtemp(pattern);
         ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
         std::unordered_map<std::string, std::string> texts;
-        for (int i = 0; i < 3000; ++i) texts.emplace("KEY_" + std::to_string(i), "Text " + std::to_string(i));
+        for (int i = 0; i < 3000; ++i)
+            texts.emplace("KEY_" + std::to_string(i), "Text " + std::to_string(i));
         texts.emplace("NOT_SPECIFIED", "Not specified");
         lang::set_translations_for_testing(std::move(texts));
     }
     ~Setup() { fs::remove_all(folder); }
-    PdfExportSeams seams() { return {.clock = clock, .opener = opener, .logo = layout::RgbImage{256, 256, std::vector<std::uint8_t>(256 * 256 * 3, 128)}, .fonts_dir = FONTS}; }
+    PdfExportSeams seams() {
+        return {.clock = clock,
+                .opener = opener,
+                .logo = layout::RgbImage{256, 256, std::vector<std::uint8_t>(256 * 256 * 3, 128)},
+                .fonts_dir = FONTS};
+    }
 };
 
 Setup& setup() {
@@ -94,7 +100,8 @@ void BM_ReplayRecordedDrawing(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(sink.calls().size());
     for (auto _ : state) {
         std::string bytes;
-        auto pdf = layout::CairoPdfSink::create_in_memory(bytes, layout::A4, {"TVK-310 Report", s.clock.now()});
+        auto pdf = layout::CairoPdfSink::create_in_memory(bytes, layout::A4,
+                                                          {"TVK-310 Report", s.clock.now()});
         sink.replay(**pdf);
         if (!(*pdf)->finish()) state.SkipWithError("replay failed");
         benchmark::DoNotOptimize(bytes.data());

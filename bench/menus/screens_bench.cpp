@@ -62,12 +62,14 @@ struct FrameWatch {
         GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
         g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
                              static_cast<FrameWatch*>(self)->before_paint = Clock::now();
-                         }), this);
+                         }),
+                         this);
         g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
                              auto* w = static_cast<FrameWatch*>(self);
                              w->after_paint = Clock::now();
                              ++w->frames;
-                         }), this);
+                         }),
+                         this);
     }
 };
 
@@ -185,7 +187,8 @@ void BM_MainScreen_SearchKeystroke(benchmark::State& state) {
 void BM_MainScreen_StepActivation(benchmark::State& state) {
     auto s = main_screen(state.range(0) != 0);
     const auto& steps = s->model.converted_auto->measurements;
-    const std::uint64_t a = hash::calculate_hash(steps.at(0)), b = hash::calculate_hash(steps.at(1));
+    const std::uint64_t a = hash::calculate_hash(steps.at(0)),
+                        b = hash::calculate_hash(steps.at(1));
     bool second = false;
     run(state, *s, [&] {
         second = !second;
@@ -208,15 +211,18 @@ void BM_ClientSelection_SearchKeystroke(benchmark::State& state) {
 
 // Header messages: each view pass applies the whole header again.
 void BM_MainScreenHeader_SetClientName(benchmark::State& state) {
-    Shown<headers::MainScreenHeader> s{headers::MainScreenHeader("dark-mode-symbolic", [] { return false; })};
+    Shown<headers::MainScreenHeader> s{
+        headers::MainScreenHeader("dark-mode-symbolic", [] { return false; })};
     bool other = false;
     run(state, s, [&] {
-        return headers::main_screen_header::SetClientName{(other = !other) ? "1 - Elektro Nord" : "2 - Werkstatt Süd"};
+        return headers::main_screen_header::SetClientName{(other = !other) ? "1 - Elektro Nord"
+                                                                           : "2 - Werkstatt Süd"};
     });
 }
 
 void BM_ClientHeader_SetBusy(benchmark::State& state) {
-    Shown<headers::ClientHeader> s{headers::ClientHeader("dark-mode-symbolic", false, [] { return false; })};
+    Shown<headers::ClientHeader> s{
+        headers::ClientHeader("dark-mode-symbolic", false, [] { return false; })};
     s.handle(headers::client_header::SetSerialPorts{{{"TVK-310 - 31000042", "COM3"}}});
     bool busy = false;
     run(state, s, [&] { return headers::client_header::SetBusy{busy = !busy}; });

@@ -95,8 +95,8 @@ void BM_RecordWriter(benchmark::State& state) {
 
 void BM_ClientFileText(benchmark::State& state) {
     for (auto _ : state) {
-        std::string t = open_save::client_file_text("12 - Acme", "TVK-310 - 1", data().autos,
-                                                    data().machines);
+        std::string t =
+            open_save::client_file_text("12 - Acme", "TVK-310 - 1", data().autos, data().machines);
         benchmark::DoNotOptimize(t);
     }
     set_bytes(state);
@@ -149,9 +149,8 @@ void BM_OpenClientFile(benchmark::State& state) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 2);
     for (auto _ : state) {
-        auto opened = open_save::open_client_file(path, [](auto&&... loaded) {
-            (benchmark::DoNotOptimize(loaded), ...);
-        });
+        auto opened = open_save::open_client_file(
+            path, [](auto&&... loaded) { (benchmark::DoNotOptimize(loaded), ...); });
         if (!opened) state.SkipWithError(opened.error().c_str());
     }
     std::fflush(stderr);

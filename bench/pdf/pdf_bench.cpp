@@ -27,17 +27,19 @@ constexpr int STEPS = 500;
 constexpr int ROWS = 25;
 
 std::shared_ptr<FontFamily> family() {
-    static auto loaded = FontFamily::load(fs::path(TVK_BINARY_DIR) / "resources/fonts", "LiterationSans");
+    static auto loaded =
+        FontFamily::load(fs::path(TVK_BINARY_DIR) / "resources/fonts", "LiterationSans");
     if (!loaded) throw std::runtime_error(loaded.error().message);
     return *loaded;
 }
 
 fs::path target(const char* name) {
-    return fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".pdf");
+    return fs::temp_directory_path() /
+           (std::string(name) + "-" + std::to_string(::getpid()) + ".pdf");
 }
 
 class Margins10 final : public PageDecorator {
-public:
+  public:
     std::expected<Area, Error> decorate_page(const Context&, Area page, const Style&) override {
         return page.with_margins(Margins::all(10));
     }
@@ -55,9 +57,11 @@ std::unique_ptr<Document> report() {
         add_table_rows(rows, table, [step](int row) {
             const Style green = Style{}.with_color({0x13, 0x7B, 0x03});
             return std::vector<ReportRow>{{
-                ReportCell::from(bold_text_paragraph(row == 0 ? std::to_string(step + 1) + "." : "")),
+                ReportCell::from(
+                    bold_text_paragraph(row == 0 ? std::to_string(step + 1) + "." : "")),
                 ReportCell::from(bold_text_paragraph("Measurement R<small>PE</small>: ")),
-                ReportCell::from(text_paragraph(std::to_string(row * 7 % 100) + ".12 Ω at 10 A, 230 V")),
+                ReportCell::from(
+                    text_paragraph(std::to_string(row * 7 % 100) + ".12 Ω at 10 A, 230 V")),
                 ReportCell::from(styled_text_paragraph("Passed", green).aligned(Alignment::Right)),
             }};
         });
@@ -67,7 +71,7 @@ std::unique_ptr<Document> report() {
 }
 
 class NullSink final : public DrawSink {
-public:
+  public:
     void glyph_run(const GlyphRun&) override { ++runs; }
     void line(const std::vector<Position>&, const LineStyle&) override {}
     void rectangle(Position, Size, const LineStyle&) override {}

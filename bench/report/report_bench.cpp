@@ -64,8 +64,8 @@ BENCHMARK(BM_ImportCprefs);
 
 // One keystroke in a multi-line box and one check box, each stored under the form's key.
 void BM_SetFormFieldWithStore(benchmark::State& state) {
-    report::ReportForm form = report::apply_client_preferences(
-        report::apply_report_preferences({}, kReport), kClient);
+    report::ReportForm form =
+        report::apply_client_preferences(report::apply_report_preferences({}, kReport), kClient);
     form.notes = std::string(200, 'n');
     report::REPORT_FORM().set(std::pair{report::FormKey{"12", "Machine"}, form});
     const std::string text = kClient.client + " x";
@@ -83,7 +83,8 @@ BENCHMARK(BM_SetFormFieldWithStore)->Arg(0)->Arg(1);
 
 int main(int argc, char** argv) {
     // A data folder of its own, removed at the end.
-    std::string home = (std::filesystem::temp_directory_path() / "tvk_report_bench.XXXXXX").string();
+    std::string home =
+        (std::filesystem::temp_directory_path() / "tvk_report_bench.XXXXXX").string();
     if (::mkdtemp(home.data()) == nullptr) return 1;
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     benchmark::Initialize(&argc, argv);

@@ -70,7 +70,7 @@ models::autos::AutoWrapper an_auto_test() {
 }
 
 void BM_OneLabelWindow(benchmark::State& state) {
-    first_frame(state, [] () -> Gtk::Window& {
+    first_frame(state, []() -> Gtk::Window& {
         auto* window = new Gtk::Window;
         window->set_child(*Gtk::make_managed<Gtk::Label>("Label"));
         window->set_hide_on_close(true);
@@ -83,7 +83,7 @@ void BM_OneLabelWindow(benchmark::State& state) {
 BENCHMARK(BM_OneLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_ReportSettingsWindow(benchmark::State& state) {
-    first_frame(state, [] () -> Gtk::Window& {
+    first_frame(state, []() -> Gtk::Window& {
         report::REPORT_FORM().set(std::nullopt);  // a new form each time, the longer way
         return report::report_settings_dialog(an_auto_test(), {}, false, ok);
     });
@@ -93,19 +93,25 @@ BENCHMARK(BM_ReportSettingsWindow)->UseManualTime()->Unit(benchmark::kMillisecon
 component::Effects no_effects() { return {}; }
 
 void BM_ReportPreferencesWindow(benchmark::State& state) {
-    first_frame(state, [] () -> Gtk::Window& {
+    first_frame(state, []() -> Gtk::Window& {
         return headers::report_preferences_dialog([](auto) { return ok(); }, no_effects());
     });
 }
-BENCHMARK(BM_ReportPreferencesWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ReportPreferencesWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 void BM_ClientPreferencesWindow(benchmark::State& state) {
-    first_frame(state, [] () -> Gtk::Window& {
+    first_frame(state, []() -> Gtk::Window& {
         return headers::client_preferences_dialog(
             {[](auto) { return ok(); }, [](auto) { return ok(); }}, no_effects());
     });
 }
-BENCHMARK(BM_ClientPreferencesWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ClientPreferencesWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // One character typed at the end of the notes (three lines of prefilled text in the form).
 void BM_KeystrokeInTextRow(benchmark::State& state) {

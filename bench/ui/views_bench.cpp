@@ -41,7 +41,8 @@ std::string read_text(const std::string& path) {
     return out.str();
 }
 
-const char* const FIXTURES[] = {"rpe", "riso", "loop", "ileak", "rcd", "up", "ures", "udrop",
+const char* const FIXTURES[] = {"rpe",      "riso",      "loop",        "ileak",
+                                "rcd",      "up",        "ures",        "udrop",
                                 "hv_adapt", "func_test", "visual_insp", "documentation"};
 
 std::vector<models::autos::AutoWrapper> fixture_autos() {
@@ -114,13 +115,19 @@ Shown& shown() {
     return *s;
 }
 
-const std::vector<ui::Column> STEP_COLUMNS = {{"ID", "id"}, {"Standard", "standard"},
-                                              {"Function", "function"}, {"Status", "status"},
+const std::vector<ui::Column> STEP_COLUMNS = {{"ID", "id"},
+                                              {"Standard", "standard"},
+                                              {"Function", "function"},
+                                              {"Status", "status"},
                                               {"Time", "measurementTimestamp"}};
-const std::vector<ui::Column> AUTO_COLUMNS = {
-    {"Machine code", "machinecode"}, {"Machine", "machinename"}, {"Site code", "sitecode"},
-    {"Site", "sitename"},            {"Location", "location"},   {"Code", "code"},
-    {"Name", "name"},                {"Counts", "counts"}};
+const std::vector<ui::Column> AUTO_COLUMNS = {{"Machine code", "machinecode"},
+                                              {"Machine", "machinename"},
+                                              {"Site code", "sitecode"},
+                                              {"Site", "sitename"},
+                                              {"Location", "location"},
+                                              {"Code", "code"},
+                                              {"Name", "name"},
+                                              {"Counts", "counts"}};
 
 // Cells made ("setup" of any signal factory), counted by an emission hook.
 std::uint64_t setups = 0;
@@ -137,15 +144,15 @@ void run(benchmark::State& state, Build build) {
         build(s.view);
         Shown::drain();
     }
-    state.counters["cells"] = benchmark::Counter(static_cast<double>(setups),
-                                                 benchmark::Counter::kAvgIterations);
+    state.counters["cells"] =
+        benchmark::Counter(static_cast<double>(setups), benchmark::Counter::kAvgIterations);
 }
 
 // The chain of a prebuilt store, as the builders make it.
 GtkSelectionModel* chain_over(GListStore* store, GtkColumnView* view) {
     auto* inner = GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(g_object_ref(store))));
-    auto* sort = gtk_sort_list_model_new(G_LIST_MODEL(inner),
-                                         GTK_SORTER(g_object_ref(gtk_column_view_get_sorter(view))));
+    auto* sort = gtk_sort_list_model_new(
+        G_LIST_MODEL(inner), GTK_SORTER(g_object_ref(gtk_column_view_get_sorter(view))));
     return GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(sort)));
 }
 
@@ -181,12 +188,13 @@ void BM_step_view_prebuilt_chain(benchmark::State& state) {
 // The order that sets the model first and wraps it after inserting the columns.
 void BM_step_view_model_first(benchmark::State& state) {
     run(state, [](Gtk::ColumnView& view) {
-        GListStore* store = store_of(glib::register_step_row_type(), ui::auto_step_rows(steps_500()));
+        GListStore* store =
+            store_of(glib::register_step_row_type(), ui::auto_step_rows(steps_500()));
         auto* first = GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(store)));
         gtk_column_view_set_model(view.gobj(), first);
         ui::add_columns(view, glib::register_step_row_type(), STEP_COLUMNS, false);
-        auto* sort = gtk_sort_list_model_new(G_LIST_MODEL(first),
-                                             GTK_SORTER(g_object_ref(gtk_column_view_get_sorter(view.gobj()))));
+        auto* sort = gtk_sort_list_model_new(
+            G_LIST_MODEL(first), GTK_SORTER(g_object_ref(gtk_column_view_get_sorter(view.gobj()))));
         auto* outer = GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(sort)));
         gtk_column_view_set_model(view.gobj(), outer);
         g_object_unref(outer);
@@ -199,7 +207,8 @@ void BM_step_rows_string_objects(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<Glib::RefPtr<Gtk::StringObject>> rows;
         rows.reserve(500);
-        for (std::size_t i = 0; i < 500; ++i) rows.push_back(Gtk::StringObject::create(steps_500().measurements[i].name));
+        for (std::size_t i = 0; i < 500; ++i)
+            rows.push_back(Gtk::StringObject::create(steps_500().measurements[i].name));
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -209,7 +218,8 @@ void BM_build_auto_view(benchmark::State& state) {
 }
 void BM_auto_view_prebuilt_chain(benchmark::State& state) {
     std::vector<Glib::RefPtr<glib::AutoRowObject>> rows;
-    for (const auto& w : ui::rename_single_memory(autos_1000())) rows.push_back(glib::AutoRowObject::from_wrapper(w));
+    for (const auto& w : ui::rename_single_memory(autos_1000()))
+        rows.push_back(glib::AutoRowObject::from_wrapper(w));
     GListStore* store = store_of(glib::register_auto_row_type(), rows);
     prebuilt(state, store, glib::register_auto_row_type(), AUTO_COLUMNS, true);
     g_object_unref(store);

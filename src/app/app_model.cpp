@@ -71,28 +71,26 @@ std::vector<AutoWrapper> autos_of_no_known_machine(
 
 AppMsg to_app_msg(menus::MainScreenOutput out) {
     namespace o = menus::main_screen::out;
-    return std::visit(component::Overload{
-                          [](o::SetSelectedAuto&& m) -> AppMsg {
-                              return SetSelectedAuto{std::move(m.selected)};
-                          },
-                          [](o::RequestExport&& m) -> AppMsg {
-                              return RequestExport{std::move(m.selected), m.verbose, m.csv};
-                          },
-                      },
-                      std::move(out));
+    return std::visit(
+        component::Overload{
+            [](o::SetSelectedAuto&& m) -> AppMsg { return SetSelectedAuto{std::move(m.selected)}; },
+            [](o::RequestExport&& m) -> AppMsg {
+                return RequestExport{std::move(m.selected), m.verbose, m.csv};
+            },
+        },
+        std::move(out));
 }
 
 AppMsg to_app_msg(headers::MainScreenHeaderOutput out) {
     namespace o = mh::out;
-    return std::visit(component::Overload{
-                          [](o::ToMainScreen&& m) -> AppMsg {
-                              return ToMainScreen{std::move(m.msg)};
-                          },
-                          [](o::ShowClient m) -> AppMsg { return ShowClient{m.show}; },
-                          [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
-                          [](o::SaveClientDialog) -> AppMsg { return SaveClientDialog{}; },
-                      },
-                      std::move(out));
+    return std::visit(
+        component::Overload{
+            [](o::ToMainScreen&& m) -> AppMsg { return ToMainScreen{std::move(m.msg)}; },
+            [](o::ShowClient m) -> AppMsg { return ShowClient{m.show}; },
+            [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
+            [](o::SaveClientDialog) -> AppMsg { return SaveClientDialog{}; },
+        },
+        std::move(out));
 }
 
 AppMsg to_app_msg(menus::ClientSelectionOutput out) {
@@ -111,22 +109,19 @@ AppMsg to_app_msg(menus::ClientSelectionOutput out) {
 
 AppMsg to_app_msg(headers::ClientHeaderOutput out) {
     namespace o = ch::out;
-    return std::visit(component::Overload{
-                          [](o::DownloadClients) -> AppMsg { return DownloadClients{}; },
-                          [](o::ScanPorts) -> AppMsg { return ScanPorts{}; },
-                          [](o::SerialPortChanged&& m) -> AppMsg {
-                              return SerialPortChanged{std::move(m.port)};
-                          },
-                          [](o::RefreshTitles m) -> AppMsg { return RefreshTitles{m.language}; },
-                          [](o::ToClientSelection&& m) -> AppMsg {
-                              return ToClientSelection{std::move(m.msg)};
-                          },
-                          [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
-                          [](o::ExportClientPreferences&& m) -> AppMsg {
-                              return ExportClientPreferences{std::move(m.preferences)};
-                          },
-                      },
-                      std::move(out));
+    return std::visit(
+        component::Overload{
+            [](o::DownloadClients) -> AppMsg { return DownloadClients{}; },
+            [](o::ScanPorts) -> AppMsg { return ScanPorts{}; },
+            [](o::SerialPortChanged&& m) -> AppMsg { return SerialPortChanged{std::move(m.port)}; },
+            [](o::RefreshTitles m) -> AppMsg { return RefreshTitles{m.language}; },
+            [](o::ToClientSelection&& m) -> AppMsg { return ToClientSelection{std::move(m.msg)}; },
+            [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
+            [](o::ExportClientPreferences&& m) -> AppMsg {
+                return ExportClientPreferences{std::move(m.preferences)};
+            },
+        },
+        std::move(out));
 }
 
 std::string debug_client_key(const std::optional<selection::ClientKey>& key, bool pretty) {
@@ -213,9 +208,7 @@ void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) const {
 bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
     bool running = true;
     component::dispatch(
-        std::move(msg),
-        [&](ExportPdf) { export_pdf(ctx); },
-        [&](ExportCsv) { export_csv(ctx); },
+        std::move(msg), [&](ExportPdf) { export_pdf(ctx); }, [&](ExportCsv) { export_csv(ctx); },
         [&](DownloadClients) { download_clients(ctx); },
         [&](SetAutos m) {
             auto_packages = std::move(m.packages);
@@ -241,8 +234,7 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
         [&](OpenClientDialog) { open_client_dialog(ctx); },
         [&](SaveClientTo m) { save_client_to(m, ctx); },
         [&](ExportClientPreferences m) { export_client_preferences(std::move(m), ctx); },
-        [&](ThemeChanged m) { theme_changed(m.dark, ctx); },
-        [&](Quit) { running = false; });
+        [&](ThemeChanged m) { theme_changed(m.dark, ctx); }, [&](Quit) { running = false; });
     return running;
 }
 
@@ -362,8 +354,8 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
     std::expected<std::filesystem::path, std::string> saved;
     if (!devices.empty()) {
         print_line("Selected client #2: " + debug_client_key(selected_client));
-        auto autos = selection::collect_client_autos(auto_packages, devices,
-                                                     selected_client->number == -1);
+        auto autos =
+            selection::collect_client_autos(auto_packages, devices, selected_client->number == -1);
         saved = open_save::save_client_file(msg.path, selected_client->label, autos, devices);
     } else {
         auto autos = selection::collect_device_autos(client_map, auto_packages);
@@ -371,8 +363,8 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
     }
     // SELECTED_SERIAL is free again here, before the box.
     if (!saved)
-        open_save::ui::report_failure(ctx.effects.warning_box(), "Failed to save the client: ",
-                                      saved.error());
+        open_save::ui::report_failure(ctx.effects.warning_box(),
+                                      "Failed to save the client: ", saved.error());
 }
 
 void AppModel::export_pdf(Context<AppModel>& ctx) {
@@ -392,11 +384,12 @@ void AppModel::export_pdf(Context<AppModel>& ctx) {
 
 void AppModel::export_csv(Context<AppModel>& ctx) {
     if (!selected_auto) return;
-    open_save::ui::open_dialog(
-        ctx.effects.file_chooser(), Dialog::Csv, selection::sanitize_file_name("report"),
-        [&box = ctx.effects.warning_box(), auto_test = *selected_auto](platform::ChooserAnswer answer) {
-            open_save::ui::on_csv_response(answer, box, auto_test);
-        });
+    open_save::ui::open_dialog(ctx.effects.file_chooser(), Dialog::Csv,
+                               selection::sanitize_file_name("report"),
+                               [&box = ctx.effects.warning_box(),
+                                auto_test = *selected_auto](platform::ChooserAnswer answer) {
+                                   open_save::ui::on_csv_response(answer, box, auto_test);
+                               });
 }
 
 void AppModel::open_client_dialog(Context<AppModel>& ctx) {

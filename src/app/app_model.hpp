@@ -33,9 +33,9 @@ namespace tvk310_exporter::app {
 
 // Opens the report settings window for an auto test and its client; the last argument sends the
 // root's ExportPdf.
-using ReportSettingsOpener = std::function<void(const models::autos::AutoWrapper&,
-                                                const models::clients::Client&, bool verbose,
-                                                report::SendExportPdf)>;
+using ReportSettingsOpener =
+    std::function<void(const models::autos::AutoWrapper&, const models::clients::Client&,
+                       bool verbose, report::SendExportPdf)>;
 
 // What the update step sends to, and the one window it opens itself.
 struct AppChildren {
@@ -62,7 +62,7 @@ struct AppSetup {
 };
 
 class AppModel {
-public:
+  public:
     using Input = AppMsg;
     using Children = AppChildren;
     struct Widgets {
@@ -96,16 +96,20 @@ public:
     std::optional<selection::ClientKey> selected_client;
     std::optional<std::vector<models::clients::Device>> selected_devices;
     const std::vector<state::QzSerialInfo>& ports() const { return ports_; }
-    bool verbose = true;  // report detail of the next PDF export
+    bool verbose = true;     // report detail of the next PDF export
     std::string theme_icon;  // the main-screen header's theme toggle starts with it
 
     // Each stores the value and marks its bit only when the value differs.
-    void set_main_screen_shown(bool shown) { changes_.set(main_screen_shown_, shown, MAIN_SCREEN_SHOWN); }
+    void set_main_screen_shown(bool shown) {
+        changes_.set(main_screen_shown_, shown, MAIN_SCREEN_SHOWN);
+    }
     void set_selected_port(std::optional<std::string> port) {
         changes_.set(selected_port_, std::move(port), SELECTED_PORT);
     }
     void set_title(std::string title) { changes_.set(title_, std::move(title), TITLE); }
-    void set_ports(std::vector<state::QzSerialInfo> ports) { changes_.set(ports_, std::move(ports), PORTS); }
+    void set_ports(std::vector<state::QzSerialInfo> ports) {
+        changes_.set(ports_, std::move(ports), PORTS);
+    }
     // Cleared only by SetClientDevices; the view step does not read it.
     std::uint16_t changes() const { return changes_.bits(); }
 
@@ -118,7 +122,7 @@ public:
     // `main_screen_shown`, else the client page. The page left stays with its component.
     void view(Widgets& widgets, const component::Sender<AppMsg>& self) const;
 
-private:
+  private:
     bool main_screen_shown_ = false;
     std::optional<std::string> selected_port_;
     std::string title_;

@@ -13,7 +13,7 @@ namespace tvk310_exporter::app {
 
 template <class T>
 class Channel {
-public:
+  public:
     explicit Channel(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
@@ -56,7 +56,7 @@ public:
     }
     std::size_t capacity() const { return capacity_; }
 
-private:
+  private:
     const std::size_t capacity_;
     mutable std::mutex mutex_;
     std::condition_variable not_full_;

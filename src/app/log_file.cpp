@@ -14,7 +14,9 @@
 namespace tvk310_exporter::app {
 
 LineWriter::LineWriter(Output output, Flush flush, std::size_t capacity)
-    : output_(std::move(output)), flush_(std::move(flush)), capacity_(capacity),
+    : output_(std::move(output)),
+      flush_(std::move(flush)),
+      capacity_(capacity),
       thread_([this] { run(); }) {}
 
 LineWriter::~LineWriter() {
@@ -64,8 +66,8 @@ void LineWriter::run() {
 }
 
 QueuedSink::QueuedSink(std::shared_ptr<LineWriter> writer) : writer_(std::move(writer)) {
-    set_formatter(std::make_unique<spdlog::pattern_formatter>(
-        std::string(LOG_PATTERN), spdlog::pattern_time_type::utc));
+    set_formatter(std::make_unique<spdlog::pattern_formatter>(std::string(LOG_PATTERN),
+                                                              spdlog::pattern_time_type::utc));
 }
 
 void QueuedSink::sink_it_(const spdlog::details::log_msg& msg) {
@@ -79,7 +81,8 @@ LogFileGuard::LogFileGuard(std::shared_ptr<QueuedSink> sink, std::shared_ptr<Lin
     : sink_(std::move(sink)), writer_(std::move(writer)), file_(file) {}
 
 LogFileGuard::LogFileGuard(LogFileGuard&& other) noexcept
-    : sink_(std::move(other.sink_)), writer_(std::move(other.writer_)),
+    : sink_(std::move(other.sink_)),
+      writer_(std::move(other.writer_)),
       file_(std::exchange(other.file_, nullptr)) {}
 
 LogFileGuard::~LogFileGuard() {
@@ -92,10 +95,13 @@ LogFileGuard::~LogFileGuard() {
 std::expected<LogFileGuard, std::string> install_log_file(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) return std::unexpected(fmt::format("Cannot create {}: {}", path.parent_path().string(), ec.message()));
+    if (ec)
+        return std::unexpected(
+            fmt::format("Cannot create {}: {}", path.parent_path().string(), ec.message()));
     std::FILE* file = std::fopen(path.c_str(), "ab");
     if (file == nullptr)
-        return std::unexpected(fmt::format("Cannot open {}: {}", path.string(), std::strerror(errno)));
+        return std::unexpected(
+            fmt::format("Cannot open {}: {}", path.string(), std::strerror(errno)));
     auto writer = std::make_shared<LineWriter>(
         [file](std::string_view line) { std::fwrite(line.data(), 1, line.size(), file); },
         [file] { std::fflush(file); });

@@ -24,7 +24,7 @@ inline constexpr std::size_t LOG_QUEUE_LINES = 128'000;
 
 // A bounded queue of lines and the thread that hands them to `output` in order.
 class LineWriter {
-public:
+  public:
     // Called on the writer thread with each line (line feed included), then `flush` once the
     // queue has run empty.
     using Output = std::function<void(std::string_view line)>;
@@ -40,7 +40,7 @@ public:
     bool push(std::string line);
     std::size_t dropped() const;
 
-private:
+  private:
     void run();
 
     Output output_;
@@ -59,14 +59,14 @@ private:
 
 // Formats each event as one line without colour codes and queues it.
 class QueuedSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     explicit QueuedSink(std::shared_ptr<LineWriter> writer);
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override;
     void flush_() override {}
 
-private:
+  private:
     std::shared_ptr<LineWriter> writer_;
 };
 
@@ -76,7 +76,7 @@ inline constexpr std::string_view LOG_PATTERN = "%Y-%m-%dT%H:%M:%S.%fZ %-7l %n: 
 // Keeps the log file attached to every module logger; dropping it detaches the sink and writes
 // out the queued lines.
 class LogFileGuard {
-public:
+  public:
     LogFileGuard(std::shared_ptr<QueuedSink> sink, std::shared_ptr<LineWriter> writer,
                  std::FILE* file);
     ~LogFileGuard();
@@ -84,7 +84,7 @@ public:
     LogFileGuard& operator=(LogFileGuard&&) = delete;
     LogFileGuard(const LogFileGuard&) = delete;
 
-private:
+  private:
     std::shared_ptr<QueuedSink> sink_;
     std::shared_ptr<LineWriter> writer_;
     std::FILE* file_;

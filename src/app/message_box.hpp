@@ -16,13 +16,13 @@ void show_gtk_message_box(platform::BoxKind kind, const std::string& title,
 // main thread. Dropping it restores the previous handler and releases threads still waiting
 // (after the main loop has ended no box can be answered).
 class GtkMessageBoxes {
-public:
+  public:
     GtkMessageBoxes();
     ~GtkMessageBoxes();
     GtkMessageBoxes(const GtkMessageBoxes&) = delete;
     GtkMessageBoxes& operator=(const GtkMessageBoxes&) = delete;
 
-private:
+  private:
     platform::BoxHandler previous_;
 };
 

@@ -92,10 +92,10 @@ struct Quit {};
 
 using AppMsg =
     std::variant<ExportPdf, ExportCsv, DownloadClients, SetAutos, ClientsDownloaded, RequestExport,
-                 SaveClientDialog, ShowClient, ToMainScreen, ToClientSelection,
-                 ToMainScreenHeader, ToClientHeader, SetSelectedAuto, SetClientDevices,
-                 SelectClient, ScanPorts, PortsFound, SerialPortChanged, RefreshTitles,
-                 OpenClientDialog, SaveClientTo, ExportClientPreferences, ThemeChanged, Quit>;
+                 SaveClientDialog, ShowClient, ToMainScreen, ToClientSelection, ToMainScreenHeader,
+                 ToClientHeader, SetSelectedAuto, SetClientDevices, SelectClient, ScanPorts,
+                 PortsFound, SerialPortChanged, RefreshTitles, OpenClientDialog, SaveClientTo,
+                 ExportClientPreferences, ThemeChanged, Quit>;
 
 static_assert(std::variant_size_v<AppMsg> == 24);
 

@@ -40,8 +40,7 @@ void after_first_frame(Gtk::Window& window, std::function<void()> fn) {
     };
     auto* once = new Once{std::move(fn)};
     once->id = g_signal_connect_data(
-        clock, "after-paint",
-        G_CALLBACK(+[](GdkFrameClock* c, gpointer data) {
+        clock, "after-paint", G_CALLBACK(+[](GdkFrameClock* c, gpointer data) {
             auto* o = static_cast<Once*>(data);
             auto run = std::move(o->fn);
             g_signal_handler_disconnect(c, o->id);  // frees `o` through the destroy notify

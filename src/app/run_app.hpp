@@ -17,7 +17,7 @@ inline constexpr const char* RESOURCE_BASE_PATH = "/com/example1/tk_exporter";
 // Points where a test build looks at the running program; all run on the main thread.
 struct StartHooks {
     std::function<void(Gtk::Window&, const AppModel&)> before_present;  // ready, not yet shown
-    std::function<void(Gtk::Window&)> first_frame;     // the first frame has been drawn
+    std::function<void(Gtk::Window&)> first_frame;  // the first frame has been drawn
 };
 
 // Registers the compiled-in icons with GIO; safe to call more than once.

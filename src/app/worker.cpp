@@ -27,7 +27,8 @@ void reply(const ReplySender& root, WorkerReply message) {
 
 // The exception being handled goes into a crash file; the task goes on to answer.
 void record_task_failure() {
-    crash::FailureReport report = crash::report_exception(std::current_exception(), "exception in a task");
+    crash::FailureReport report =
+        crash::report_exception(std::current_exception(), "exception in a task");
     logger()->error("{}: {}", report.kind, report.message);
     crash::save_crash_log(report);
 }
@@ -43,8 +44,10 @@ void failure_sequence(const ReplySender& root) {
 void scan_task(const WorkerJobs& jobs, const ReplySender& root) {
     std::vector<state::QzSerialInfo> found;
     try {
-        if (auto ports = jobs.scan()) found = std::move(*ports);
-        else logger()->error("{}", ports.error());
+        if (auto ports = jobs.scan())
+            found = std::move(*ports);
+        else
+            logger()->error("{}", ports.error());
     } catch (...) {
         record_task_failure();
     }
@@ -89,7 +92,7 @@ void run_request(const WorkerJobs& jobs, const ReplySender& root, const WorkerMs
 
 // A fixed set of threads running queued tasks in order of arrival.
 class ClientWorker::Pool {
-public:
+  public:
     explicit Pool(std::size_t threads) {
         for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
     }
@@ -119,7 +122,7 @@ public:
         ready_.notify_one();
     }
 
-private:
+  private:
     void run() {
         for (;;) {
             std::function<void()> task;
@@ -158,9 +161,8 @@ ClientWorker::ClientWorker(ReplySender root, WorkerJobs jobs)
     : jobs_(std::move(jobs)), pool_(std::make_unique<Pool>(THREADS)) {
     receive_loop_ = std::jthread([this, root = std::move(root)] {
         while (auto request = requests_.receive()) {
-            pool_->spawn([this, root, request = std::move(*request)] {
-                run_request(jobs_, root, request);
-            });
+            pool_->spawn(
+                [this, root, request = std::move(*request)] { run_request(jobs_, root, request); });
         }
     });
 }

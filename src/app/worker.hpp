@@ -40,7 +40,7 @@ struct WorkerJobs {
 WorkerJobs tester_jobs();
 
 class ClientWorker final : public Worker {
-public:
+  public:
     static constexpr std::size_t THREADS = 8;
     static constexpr std::size_t QUEUE_CAPACITY = 10;
 
@@ -52,7 +52,7 @@ public:
     // Waits only while QUEUE_CAPACITY requests are queued.
     void send(WorkerMsg request) override;
 
-private:
+  private:
     class Pool;
 
     const WorkerJobs jobs_;

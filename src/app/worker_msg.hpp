@@ -35,10 +35,9 @@ using ReplySender = std::function<std::expected<void, component::SendError>(Work
 
 // Replies through a component sender whose message type holds every reply.
 template <class Msg>
-    requires(std::constructible_from<Msg, SetAutos> &&
-             std::constructible_from<Msg, ClientsDownloaded> &&
-             std::constructible_from<Msg, ScanPorts> && std::constructible_from<Msg, PortsFound>)
-ReplySender reply_to(component::Sender<Msg> sender) {
+requires(std::constructible_from<Msg, SetAutos>&& std::constructible_from<Msg, ClientsDownloaded>&&
+             std::constructible_from<Msg, ScanPorts>&& std::constructible_from<Msg, PortsFound>)
+    ReplySender reply_to(component::Sender<Msg> sender) {
     return [sender = std::move(sender)](WorkerReply reply) {
         return std::visit([&](auto&& m) { return sender.send(Msg(std::move(m))); },
                           std::move(reply));
@@ -56,7 +55,7 @@ using WorkerMsg = std::variant<worker::ScanPorts, worker::DownloadClients>;
 
 // The root's update reaches the worker only through this.
 class Worker {
-public:
+  public:
     virtual ~Worker() = default;
     // Queues the request; may wait while the queue is full, never for the request itself.
     virtual void send(WorkerMsg request) = 0;

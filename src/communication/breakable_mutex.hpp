@@ -11,9 +11,9 @@
 namespace tvk310_exporter::communication {
 
 class BreakableMutex {
-public:
+  public:
     class Guard {
-    public:
+      public:
         Guard(Guard&& other) noexcept
             : owner_(std::exchange(other.owner_, nullptr)), uncaught_(other.uncaught_) {}
         Guard(const Guard&) = delete;
@@ -25,7 +25,7 @@ public:
             owner_->mutex_.unlock();
         }
 
-    private:
+      private:
         friend class BreakableMutex;
         explicit Guard(BreakableMutex* owner)
             : owner_(owner), uncaught_(std::uncaught_exceptions()) {}
@@ -45,7 +45,7 @@ public:
 
     bool is_broken() const { return broken_.load(); }
 
-private:
+  private:
     std::mutex mutex_;
     std::atomic<bool> broken_{false};
 };

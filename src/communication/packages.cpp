@@ -48,7 +48,7 @@ std::size_t marker_end(std::string_view text, std::size_t at) {
 
 // Follows the JSON strings of a text, one character after the other.
 class StringTracker {
-public:
+  public:
     bool in_string() const { return in_string_; }
     void take(char c) {
         if (!in_string_)
@@ -61,7 +61,7 @@ public:
             in_string_ = false;
     }
 
-private:
+  private:
     bool in_string_ = false, escaped_ = false;
 };
 
@@ -122,9 +122,7 @@ std::string wrap_package(std::string_view piece) {
     return out;
 }
 
-std::string_view before_eot(std::string_view text) {
-    return text.substr(0, text.find(EOT));
-}
+std::string_view before_eot(std::string_view text) { return text.substr(0, text.find(EOT)); }
 
 std::vector<std::string> split_packages(std::string_view reply) {
     // The banner on a line of its own goes wherever it stands; elsewhere only outside strings.

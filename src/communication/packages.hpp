@@ -16,8 +16,9 @@ inline constexpr char EOT = '\x04';
 
 // The package texts of a reply, in reply order. Every banner line ("QZ-4410" CR LF), CR and LF
 // goes, anywhere; the banner text alone and runs of four blanks (a run of n keeps n mod 4) go
-// except inside JSON string values, which keep what the tester sent. The text is then cut before each package marker; a non-empty piece ahead of
-// the first marker becomes a package of its own, and each package ends before its first EOT.
+// except inside JSON string values, which keep what the tester sent. The text is then cut before
+// each package marker; a non-empty piece ahead of the first marker becomes a package of its own,
+// and each package ends before its first EOT.
 std::vector<std::string> split_packages(std::string_view reply);
 
 // Whether a package marker stands in `text` once its line breaks and indentation are gone.

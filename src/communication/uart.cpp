@@ -54,12 +54,12 @@ std::atomic<std::size_t>& export_reply_limit() {
 
 struct ExchangeFailure {
     Error error;
-    bool gave_up = false;  // the bounds were passed
+    bool gave_up = false;      // the bounds were passed
     std::string partial = {};  // what was read before the failure
 };
 
 std::expected<std::string, ExchangeFailure> run_exchange(std::string_view command,
-                                                     std::optional<Bounds> bounds) {
+                                                         std::optional<Bounds> bounds) {
     const auto& log = logger();
     log->trace("Writing to serial...");
     auto guard = CONNECTION().mutex.lock();
@@ -134,13 +134,15 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
         return std::unexpected(ExchangeFailure{
             {fmt::format("Gave up after {} bytes in {} ms without an end byte", reply.size(),
                          std::chrono::duration_cast<milliseconds>(Clock::now() - start).count())},
-            true, text::decode_utf8_lossy(reply)});
+            true,
+            text::decode_utf8_lossy(reply)});
     // A reply cut off by a device that went away is not the whole reply.
     if (hung_up)
         return std::unexpected(ExchangeFailure{
             {fmt::format("The device hung up after {} bytes, before the end of its reply",
                          reply.size())},
-            false, text::decode_utf8_lossy(reply)});
+            false,
+            text::decode_utf8_lossy(reply)});
     std::string text = text::decode_utf8_lossy(reply);
     log->trace("Reading from the port finished!");
     return text;
@@ -165,8 +167,8 @@ std::expected<std::vector<std::string>, Error> export_packages(std::string_view 
                                                                std::string_view success_line) {
     const auto& log = logger();
     std::vector<std::string> result;
-    auto reply = run_exchange(command, Bounds{export_reply_limit().load(), std::nullopt,
-                                              EXPORT_MARKER_WINDOW});
+    auto reply = run_exchange(
+        command, Bounds{export_reply_limit().load(), std::nullopt, EXPORT_MARKER_WINDOW});
     if (!reply) {
         log->error("Failed to read from the serial.");
         const ExchangeFailure& failure = reply.error();
@@ -202,7 +204,8 @@ std::string debug_entries(const std::vector<TesterEntry>& entries) {
     std::vector<std::string> items;
     items.reserve(entries.size());
     for (const auto& [label, port] : entries)
-        items.push_back(fmt::format("({}, {})", text::debug_quoted(label), text::debug_quoted(port)));
+        items.push_back(
+            fmt::format("({}, {})", text::debug_quoted(label), text::debug_quoted(port)));
     return fmt::format("[{}]", fmt::join(items, ", "));
 }
 

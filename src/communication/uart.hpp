@@ -48,7 +48,8 @@ inline constexpr std::string_view DEFAULT_MODEL_NAME = "TVK";
 inline constexpr std::string_view TESTER_INFO_COMMAND =
     "{\"command\":{\"type\":\"testerInfo\",\"property\":\"\"}}\r\n";
 inline constexpr std::string_view EXPORT_TEST_RESULT_COMMAND =
-    "{\"command\":{\"type\":\"export\",\"property\":\"testResult\",\"optionalParameter\":\"\"}}\r\n";
+    "{\"command\":{\"type\":\"export\",\"property\":\"testResult\",\"optionalParameter\":\"\"}}"
+    "\r\n";
 inline constexpr std::string_view EXPORT_CLIENT_MACHINE_COMMAND =
     "{\"command\":{\"type\":\"export\",\"property\":\"clientMachine\",\"optionalParameter\":\"\"}}"
     "\r\n";
@@ -72,7 +73,7 @@ std::expected<void, Error> open_port(const std::string& name, std::uint64_t time
 // guard goes (the port stays open after it). A scan waits for it, so it cannot close the port
 // between two exports.
 class Session {
-public:
+  public:
     Session(Session&&) = default;
     Session& operator=(Session&&) = default;
 
@@ -80,7 +81,7 @@ public:
     std::expected<std::vector<std::string>, Error> export_test_results() const;
     std::expected<std::vector<std::string>, Error> export_client_machines() const;
 
-private:
+  private:
     friend std::expected<Session, Error> open_session(const std::string&, std::uint64_t);
     explicit Session(std::unique_lock<std::mutex> lock) : lock_(std::move(lock)) {}
     std::unique_lock<std::mutex> lock_;

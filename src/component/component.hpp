@@ -58,7 +58,7 @@ struct SendError {
 
 // Thrown by `Sender::emit`, for callers that expect the receiver to be there.
 class ReceiverDropped : public std::logic_error {
-public:
+  public:
     ReceiverDropped() : std::logic_error(std::string(RECEIVER_DROPPED)) {}
 };
 
@@ -71,7 +71,7 @@ void post_to_main_loop(std::function<void()> fn);
 // end is closed.
 template <class Msg>
 class Inbox {
-public:
+  public:
     virtual ~Inbox() = default;
     virtual bool push(Msg&& msg) = 0;
 };
@@ -87,7 +87,7 @@ namespace detail {
 
 template <class Msg>
 class Mailbox : public Inbox<Msg>, public std::enable_shared_from_this<Mailbox<Msg>> {
-public:
+  public:
     using Handler = std::function<void(Msg&&)>;
 
     void set_handler(Handler handler) { handler_ = std::move(handler); }
@@ -127,7 +127,7 @@ public:
         handling_ = false;
     }
 
-private:
+  private:
     std::optional<Msg> pop() {
         std::lock_guard lock(mutex_);
         if (queue_.empty() || closed_) {
@@ -153,7 +153,7 @@ private:
 // component alive.
 template <class Msg>
 class Sender {
-public:
+  public:
     Sender() = default;  // a sender with no receiver: every send fails
 
     [[nodiscard]] std::expected<void, SendError> send(Msg msg) const {
@@ -167,7 +167,7 @@ public:
         if (!send(std::move(msg))) throw ReceiverDropped();
     }
 
-private:
+  private:
     template <class>
     friend class Receiver;
     template <class M>
@@ -210,7 +210,7 @@ Sender<Out> forward(Sender<In> target, Map map) {
 // main thread, one at a time. Destroying the receiver makes later sends fail.
 template <class Msg>
 class Receiver {
-public:
+  public:
     explicit Receiver(std::function<void(Msg&&)> handler = {})
         : box_(std::make_shared<detail::Mailbox<Msg>>()) {
         box_->set_handler(std::move(handler));
@@ -222,11 +222,9 @@ public:
     Receiver& operator=(const Receiver&) = delete;
 
     void set_handler(std::function<void(Msg&&)> handler) { box_->set_handler(std::move(handler)); }
-    Sender<Msg> sender() const {
-        return Sender<Msg>(std::weak_ptr<Inbox<Msg>>(box_));
-    }
+    Sender<Msg> sender() const { return Sender<Msg>(std::weak_ptr<Inbox<Msg>>(box_)); }
 
-private:
+  private:
     std::shared_ptr<detail::Mailbox<Msg>> box_;
 };
 
@@ -238,13 +236,17 @@ struct NoChildren {};
 namespace detail {
 template <class C>
 auto output_of() {
-    if constexpr (requires { typename C::Output; }) return std::type_identity<typename C::Output>{};
-    else return std::type_identity<NoOutput>{};
+    if constexpr (requires { typename C::Output; })
+        return std::type_identity<typename C::Output>{};
+    else
+        return std::type_identity<NoOutput>{};
 }
 template <class C>
 auto children_of() {
-    if constexpr (requires { typename C::Children; }) return std::type_identity<typename C::Children>{};
-    else return std::type_identity<NoChildren>{};
+    if constexpr (requires { typename C::Children; })
+        return std::type_identity<typename C::Children>{};
+    else
+        return std::type_identity<NoChildren>{};
 }
 }  // namespace detail
 
@@ -265,20 +267,25 @@ struct Context {
 };
 
 template <class C>
-concept Component =
-    requires { typename C::Input; typename C::Widgets; } &&
-    requires(C& c, const C& cc, typename C::Input msg, typename C::Widgets& w,
-             const Sender<typename C::Input>& self, Context<C>& ctx) {
-        requires requires { c.init_view(ctx); } || requires { c.init_view(self); };
-        requires requires { c.update(std::move(msg), ctx); } ||
-                     requires { c.update(std::move(msg), self); };
-        cc.view(w, self);  // read-only: a view step that writes the model does not build
+concept Component = requires {
+    typename C::Input;
+    typename C::Widgets;
+}
+&&requires(C& c, const C& cc, typename C::Input msg, typename C::Widgets& w,
+           const Sender<typename C::Input>& self, Context<C>& ctx) {
+    requires requires { c.init_view(ctx); } || requires {
+        c.init_view(self);
     };
+    requires requires { c.update(std::move(msg), ctx); } || requires {
+        c.update(std::move(msg), self);
+    };
+    cc.view(w, self);  // read-only: a view step that writes the model does not build
+};
 
 // A change mask beside a model's fields: one bit per field.
 template <std::unsigned_integral Bits = std::uint16_t>
 class ChangeMask {
-public:
+  public:
     // Stores `value` and marks `bit` only when it differs from what `field` held.
     template <class T, class U>
     void set(T& field, U&& value, Bits bit) {
@@ -291,7 +298,7 @@ public:
     Bits bits() const { return bits_; }
     void reset() { bits_ = 0; }
 
-private:
+  private:
     Bits bits_ = 0;
 };
 
@@ -306,7 +313,7 @@ inline constexpr bool is_change_mask<ChangeMask<Bits>> = true;
 // children's controllers), and handles its messages on the main loop.
 template <Component C>
 class Controller {
-public:
+  public:
     using Input = typename C::Input;
     using Output = output_t<C>;
     using Widgets = typename C::Widgets;
@@ -329,7 +336,7 @@ public:
     // Called when an update step returns false (the root's quit).
     void on_quit(std::function<void()> fn) { on_quit_ = std::move(fn); }
 
-private:
+  private:
     Widgets init() {
         auto build = [this] {
             if constexpr (requires { model_.init_view(context_); })
@@ -380,8 +387,7 @@ private:
 template <Component Child, class Parent, class Map>
 std::unique_ptr<Controller<Child>> make_child(Child model, Context<Parent>& parent, Map map) {
     return std::make_unique<Controller<Child>>(
-        std::move(model), parent.effects,
-        forward<output_t<Child>>(parent.self, std::move(map)));
+        std::move(model), parent.effects, forward<output_t<Child>>(parent.self, std::move(map)));
 }
 
 // The same for a child without an output.

@@ -9,7 +9,9 @@ namespace {
 
 [[noreturn]] void missing() { throw std::logic_error("No effects were given to this component"); }
 
-struct Missing final : platform::FileChooser, platform::WarningBox, platform::Opener,
+struct Missing final : platform::FileChooser,
+                       platform::WarningBox,
+                       platform::Opener,
                        platform::Clock {
     void choose(platform::ChooserRequest, platform::ChooserCallback) override { missing(); }
     void show(const std::string&) override { missing(); }
@@ -24,7 +26,8 @@ Missing& missing_effects() {
 
 }  // namespace
 
-Effects::Effects() : Effects(missing_effects(), missing_effects(), missing_effects(), missing_effects()) {}
+Effects::Effects()
+    : Effects(missing_effects(), missing_effects(), missing_effects(), missing_effects()) {}
 
 struct GuiEffects::Parts {
     explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}

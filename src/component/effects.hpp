@@ -14,13 +14,15 @@
 namespace tvk310_exporter::component {
 
 class Effects {
-public:
+  public:
     // No effects: a component that uses one is a programming error (std::logic_error). For
     // components that use none.
     Effects();
     Effects(platform::FileChooser& file_chooser, platform::WarningBox& warning_box,
             platform::Opener& opener, platform::Clock& clock)
-        : file_chooser_(&file_chooser), warning_box_(&warning_box), opener_(&opener),
+        : file_chooser_(&file_chooser),
+          warning_box_(&warning_box),
+          opener_(&opener),
           clock_(&clock) {}
 
     platform::FileChooser& file_chooser() const { return *file_chooser_; }
@@ -28,7 +30,7 @@ public:
     platform::Opener& opener() const { return *opener_; }
     platform::Clock& clock() const { return *clock_; }
 
-private:
+  private:
     platform::FileChooser* file_chooser_;
     platform::WarningBox* warning_box_;
     platform::Opener* opener_;
@@ -39,7 +41,7 @@ private:
 // platform's message box titled by `warning_title` (asked at every box), the system's opener and
 // clock. Lives as long as the components that use it.
 class GuiEffects {
-public:
+  public:
     explicit GuiEffects(std::function<std::string()> warning_title);
     ~GuiEffects();
     GuiEffects(const GuiEffects&) = delete;
@@ -47,7 +49,7 @@ public:
 
     Effects effects();
 
-private:
+  private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };

@@ -8,14 +8,16 @@
 
 namespace tvk310_exporter::component {
 
-void NativeFileChooser::choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) {
+void NativeFileChooser::choose(platform::ChooserRequest request,
+                               platform::ChooserCallback on_answer) {
     Gtk::init_gtkmm_internals();
     const GtkFileChooserAction action = request.action == platform::ChooserAction::Save
                                             ? GTK_FILE_CHOOSER_ACTION_SAVE
                                             : GTK_FILE_CHOOSER_ACTION_OPEN;
     // No parent window; no title unless one is asked for.
-    auto dialog = Glib::wrap(gtk_file_chooser_native_new(
-        request.title.empty() ? nullptr : request.title.c_str(), nullptr, action, nullptr, nullptr));
+    auto dialog = Glib::wrap(
+        gtk_file_chooser_native_new(request.title.empty() ? nullptr : request.title.c_str(),
+                                    nullptr, action, nullptr, nullptr));
     dialog->set_modal(true);
     for (std::size_t i = 0; i < request.filters.size(); ++i) {
         const auto& f = request.filters[i];

@@ -6,10 +6,10 @@
 namespace tvk310_exporter::component {
 
 class NativeFileChooser : public platform::FileChooser {
-public:
+  public:
     // Builds the dialog with no parent window, adds the filters (the first made current), sets
-    // the title (none when empty) and the suggested name when given, shows it and returns. The dialog lives until it
-    // has answered.
+    // the title (none when empty) and the suggested name when given, shows it and returns. The
+    // dialog lives until it has answered.
     void choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) override;
 };
 

@@ -57,9 +57,8 @@ std::string step_display_name(const Step& step) {
 // Only the keys of the environment rows decide which ones are unset temperatures.
 void fix_unset_values(std::vector<Parameter>& changes) {
     for (auto& row : changes) {
-        const bool unset = row.raw_name == "TEMPERATURE"
-                               ? row.value == "-999999999"
-                               : row.value == "-1" || row.value == "-1.0";
+        const bool unset = row.raw_name == "TEMPERATURE" ? row.value == "-999999999"
+                                                         : row.value == "-1" || row.value == "-1.0";
         if (unset) row.value = lang::tr("NOT_SPECIFIED");
     }
 }
@@ -243,10 +242,9 @@ void memory_info(ConvertedAuto& converted, const AutoWrapper& wrapper) {
     machine.inventory_number = d->inventory_number;
     machine.additional_information = d->additional_information;
     machine.construction_date = format_date(static_cast<std::int64_t>(d->construction_year));
-    machine.test_interval = d->test_interval_value == -1
-                                ? "-"
-                                : std::to_string(d->test_interval_value) + " " +
-                                      d->test_interval_unit;
+    machine.test_interval = d->test_interval_value == -1 ? "-"
+                                                         : std::to_string(d->test_interval_value) +
+                                                               " " + d->test_interval_unit;
     machine.site_code = d->site.code;
     machine.site_name = d->site.name;
     machine.location = location;

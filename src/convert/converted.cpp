@@ -126,6 +126,8 @@ void write(json::PrettyWriter& w, const Position& p) { record::write_value(w, p)
 void write(json::PrettyWriter& w, const Limit& l) { record::write_value(w, l); }
 void write(json::PrettyWriter& w, const Parameter& p) { record::write_value(w, p); }
 
-std::string to_pretty_json(const ConvertedAuto& converted) { return record::pretty_text(converted); }
+std::string to_pretty_json(const ConvertedAuto& converted) {
+    return record::pretty_text(converted);
+}
 
 }  // namespace tvk310_exporter::convert

@@ -26,7 +26,7 @@ using CounterOp = std::variant<Next, SetLevel, Indent, Unindent>;
 std::string debug_string(const CounterOp& op);
 
 class Counter {
-public:
+  public:
     // Stack [1], nothing queued.
     Counter();
     static Counter create() { return Counter(); }
@@ -50,7 +50,7 @@ public:
     const std::vector<std::uint32_t>& stack() const { return stack_; }
     const std::vector<CounterOp>& ops() const { return ops_; }
 
-private:
+  private:
     std::vector<std::uint32_t> stack_;
     std::vector<CounterOp> ops_;
 };

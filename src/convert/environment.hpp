@@ -13,9 +13,19 @@ namespace tvk310_exporter::convert {
 
 namespace detail {
 inline constexpr std::string_view environment_order[] = {
-    "MAINS_SYSTEM",     "CONNECTION",  "U_NOM_PHASE_TO_EARTH_L_PE", "U_NOM_PHASE_TO_PHASE_L_L",
-    "U_NOM_PHASE_TO_EARTH_AUX", "FREQUENCY", "PROTECTION_CLASS", "CAT_RATING", "CAT_VOLTAGE",
-    "CONTACT_VOLTAGE", "MAX_CURRENT", "MAX_POWER", "PRESSURE",
+    "MAINS_SYSTEM",
+    "CONNECTION",
+    "U_NOM_PHASE_TO_EARTH_L_PE",
+    "U_NOM_PHASE_TO_PHASE_L_L",
+    "U_NOM_PHASE_TO_EARTH_AUX",
+    "FREQUENCY",
+    "PROTECTION_CLASS",
+    "CAT_RATING",
+    "CAT_VOLTAGE",
+    "CONTACT_VOLTAGE",
+    "MAX_CURRENT",
+    "MAX_POWER",
+    "PRESSURE",
 };
 }  // namespace detail
 

@@ -217,8 +217,8 @@ std::string escape_minimal(std::string_view text) {
 
 std::string colour_markup(std::string_view text, std::string_view colour, bool escape) {
     if (colour.empty()) return escape_minimal(text);
-    std::string inner = escape && !text.starts_with("<span") ? escape_minimal(text)
-                                                             : std::string(text);
+    std::string inner =
+        escape && !text.starts_with("<span") ? escape_minimal(text) : std::string(text);
     return fmt::format("<span foreground=\"{}\">{}</span>", colour, inner);
 }
 

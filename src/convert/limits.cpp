@@ -39,7 +39,6 @@ std::string parameter_text(const models::autos::Limit& limit, std::string_view n
     return std::string();
 }
 
-
 // The MEAS text for a limit description. A MEAS value that is no string is described by its
 // JSON text instead of failing the whole auto test.
 std::string description_mode(const StepSettings& settings) {
@@ -75,8 +74,8 @@ std::string limit_name(std::string_view function, const std::string& key,
         if (key.starts_with("THD_U_")) return "THD_U__%";
         const auto conn = std::find_if(parameters.begin(), parameters.end(),
                                        [](const Parameter& p) { return p.raw_name == "CONN"; });
-        if (conn != parameters.end() && (conn->value == THREE_PHASE_N || conn->value == THREE_PHASE) &&
-            key.starts_with("U_"))
+        if (conn != parameters.end() &&
+            (conn->value == THREE_PHASE_N || conn->value == THREE_PHASE) && key.starts_with("U_"))
             return "T_U";
         return key;
     }
@@ -145,7 +144,6 @@ std::expected<std::string, std::string> limit_description(std::string_view funct
     return std::unexpected(std::string("INVALID LIMIT!"));
 }
 
-
 std::vector<Limit> convert_limits(std::string_view function, const Limits& limits,
                                   const StepSettings& settings, std::vector<Measure>& measures,
                                   const std::vector<Parameter>& parameters) {
@@ -153,7 +151,8 @@ std::vector<Limit> convert_limits(std::string_view function, const Limits& limit
     for (const auto& holder : limits) {
         const auto& limit = holder.limit;
         const auto paired = std::find_if(measures.begin(), measures.end(), [&](const Measure& m) {
-            return m.limit_number >= 0 && static_cast<std::uint32_t>(m.limit_number) == limit.number;
+            return m.limit_number >= 0 &&
+                   static_cast<std::uint32_t>(m.limit_number) == limit.number;
         });
         if (paired == measures.end() || paired->raw_name == "TRIPOUTS") continue;
         // Copies: the measured reference below may remove an element of `measures`.

@@ -21,7 +21,7 @@ struct OrderEntry {
 
 // A constant map from a function code to its order list, looked up by exact code.
 class OrderTable {
-public:
+  public:
     constexpr explicit OrderTable(std::span<const OrderEntry> entries) : entries_(entries) {}
     constexpr std::optional<OrderList> find(std::string_view code) const {
         for (const auto& e : entries_)
@@ -30,7 +30,7 @@ public:
     }
     constexpr std::span<const OrderEntry> entries() const { return entries_; }
 
-private:
+  private:
     std::span<const OrderEntry> entries_;
 };
 
@@ -40,8 +40,9 @@ struct PrecisionEntry {
 };
 
 class PrecisionTable {
-public:
-    constexpr explicit PrecisionTable(std::span<const PrecisionEntry> entries) : entries_(entries) {}
+  public:
+    constexpr explicit PrecisionTable(std::span<const PrecisionEntry> entries)
+        : entries_(entries) {}
     constexpr std::optional<unsigned> find(std::string_view code) const {
         for (const auto& e : entries_)
             if (e.code == code) return e.decimals;
@@ -49,7 +50,7 @@ public:
     }
     constexpr std::span<const PrecisionEntry> entries() const { return entries_; }
 
-private:
+  private:
     std::span<const PrecisionEntry> entries_;
 };
 

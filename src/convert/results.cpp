@@ -107,9 +107,8 @@ std::vector<Measure> convert_results(std::string_view function, const Results& r
 
 void order_results(std::string_view function, std::vector<Measure>& measures) {
     if (auto order = RESULT_ORDER.find(function))
-        sort_by_order(*order, measures, [](const Measure& m) -> const std::string& {
-            return m.raw_name;
-        });
+        sort_by_order(*order, measures,
+                      [](const Measure& m) -> const std::string& { return m.raw_name; });
 }
 
 std::string overall_colour(const std::vector<Measure>& measures) {

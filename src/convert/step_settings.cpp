@@ -46,7 +46,8 @@ bool skipped(std::string_view function, std::string_view name, std::string_view 
     return false;
 }
 
-std::string row_key(std::string_view function, const StepSettings& settings, std::string_view name) {
+std::string row_key(std::string_view function, const StepSettings& settings,
+                    std::string_view name) {
     if (function == "RCD" && name == "RCD_IMD_R_START") {
         const auto* mode = find_setting(settings, "RCD_IMD_MODE");
         if (mode == nullptr) {

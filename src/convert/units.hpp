@@ -13,7 +13,7 @@ struct UnitEntry {
 };
 
 class UnitTable {
-public:
+  public:
     constexpr explicit UnitTable(std::span<const UnitEntry> entries) : entries_(entries) {}
     // The entry of `key` (exact, case-sensitive), or null when the table has none.
     constexpr const UnitEntry* find(std::string_view key) const {
@@ -23,7 +23,7 @@ public:
     }
     constexpr std::span<const UnitEntry> entries() const { return entries_; }
 
-private:
+  private:
     std::span<const UnitEntry> entries_;
 };
 

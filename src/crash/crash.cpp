@@ -103,12 +103,18 @@ struct Buf {
 
 const char* signal_name(int sig) {
     switch (sig) {
-        case SIGSEGV: return "SIGSEGV (invalid memory access)";
-        case SIGBUS: return "SIGBUS (bus error)";
-        case SIGFPE: return "SIGFPE (arithmetic fault)";
-        case SIGILL: return "SIGILL (illegal instruction)";
-        case SIGABRT: return "SIGABRT (abort)";
-        default: return "fatal signal";
+        case SIGSEGV:
+            return "SIGSEGV (invalid memory access)";
+        case SIGBUS:
+            return "SIGBUS (bus error)";
+        case SIGFPE:
+            return "SIGFPE (arithmetic fault)";
+        case SIGILL:
+            return "SIGILL (illegal instruction)";
+        case SIGABRT:
+            return "SIGABRT (abort)";
+        default:
+            return "fatal signal";
     }
 }
 
@@ -192,7 +198,8 @@ FailureReport report_exception(std::exception_ptr error, std::string kind) {
         report.message = fmt::format("{}: {}", demangle(typeid(e).name()), e.what());
     } catch (...) {
         auto* type = abi::__cxa_current_exception_type();
-        report.message = fmt::format("exception of type {}", type ? demangle(type->name()) : "unknown");
+        report.message =
+            fmt::format("exception of type {}", type ? demangle(type->name()) : "unknown");
     }
     return report;
 }
@@ -203,7 +210,8 @@ std::string render(const FailureReport& report) {
     out += fmt::format("    message: {},\n", ron::write_string(report.message));
     if (report.place) {
         out += fmt::format(
-            "    location: Location {{\n        file: {},\n        line: {},\n        column: {},\n    }},\n",
+            "    location: Location {{\n        file: {},\n        line: {},\n        column: "
+            "{},\n    }},\n",
             ron::write_string(report.place->file), report.place->line, report.place->column);
     } else {
         out += "    location: unknown,\n";
@@ -253,7 +261,7 @@ void install_crash_handler(const std::filesystem::path& folder) {
     ss.ss_size = alt_stack.size();
     ::sigaltstack(&ss, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = on_signal;
     action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

@@ -15,12 +15,12 @@ namespace tvk310_exporter::crash {
 
 // An exception that knows where it was raised; `fail` throws one.
 class Failure : public std::runtime_error {
-public:
+  public:
     Failure(const std::string& message, std::source_location where)
         : std::runtime_error(message), where_(where) {}
     const std::source_location& where() const { return where_; }
 
-private:
+  private:
     std::source_location where_;
 };
 

@@ -79,14 +79,22 @@ int backtrace_text(char (&out)[N], ULONG skip) {
 
 const char* exception_name(DWORD code) {
     switch (code) {
-        case EXCEPTION_ACCESS_VIOLATION: return "EXCEPTION_ACCESS_VIOLATION (invalid memory access)";
-        case EXCEPTION_STACK_OVERFLOW: return "EXCEPTION_STACK_OVERFLOW (stack overflow)";
-        case EXCEPTION_ILLEGAL_INSTRUCTION: return "EXCEPTION_ILLEGAL_INSTRUCTION (illegal instruction)";
-        case EXCEPTION_INT_DIVIDE_BY_ZERO: return "EXCEPTION_INT_DIVIDE_BY_ZERO (arithmetic fault)";
-        case EXCEPTION_IN_PAGE_ERROR: return "EXCEPTION_IN_PAGE_ERROR (page could not be read)";
-        case EXCEPTION_DATATYPE_MISALIGNMENT: return "EXCEPTION_DATATYPE_MISALIGNMENT (bus error)";
-        case EXCEPTION_PRIV_INSTRUCTION: return "EXCEPTION_PRIV_INSTRUCTION (illegal instruction)";
-        default: return "fatal exception";
+        case EXCEPTION_ACCESS_VIOLATION:
+            return "EXCEPTION_ACCESS_VIOLATION (invalid memory access)";
+        case EXCEPTION_STACK_OVERFLOW:
+            return "EXCEPTION_STACK_OVERFLOW (stack overflow)";
+        case EXCEPTION_ILLEGAL_INSTRUCTION:
+            return "EXCEPTION_ILLEGAL_INSTRUCTION (illegal instruction)";
+        case EXCEPTION_INT_DIVIDE_BY_ZERO:
+            return "EXCEPTION_INT_DIVIDE_BY_ZERO (arithmetic fault)";
+        case EXCEPTION_IN_PAGE_ERROR:
+            return "EXCEPTION_IN_PAGE_ERROR (page could not be read)";
+        case EXCEPTION_DATATYPE_MISALIGNMENT:
+            return "EXCEPTION_DATATYPE_MISALIGNMENT (bus error)";
+        case EXCEPTION_PRIV_INSTRUCTION:
+            return "EXCEPTION_PRIV_INSTRUCTION (illegal instruction)";
+        default:
+            return "fatal exception";
     }
 }
 
@@ -131,12 +139,13 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
         len += std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len),
                              "    fault_address: 0x%llx,\n",
                              static_cast<unsigned long long>(record->ExceptionInformation[1]));
-    len += std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "    backtrace:\n");
+    len +=
+        std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "    backtrace:\n");
     static char frames[12000];
     int frames_len = backtrace_text(frames, 0);
 
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD ignored = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), SAVE_FAILED, sizeof SAVE_FAILED - 1, &ignored,

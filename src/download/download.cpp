@@ -71,7 +71,8 @@ std::expected<T, json::ReadError> parse_reply(std::string_view text) {
     std::string_view cut = communication::before_eot(text);
     auto result = read_as<T>(cut);
     if (!result) {
-        if (auto written = platform::write_file(state::APP_DATA_DIR() / "error.json", cut); !written)
+        if (auto written = platform::write_file(state::APP_DATA_DIR() / "error.json", cut);
+            !written)
             logger()->error("Failed to write error.json: {}", written.error());
         const auto here = std::source_location::current();
         const auto& e = result.error();
@@ -85,11 +86,11 @@ std::expected<T, json::ReadError> parse_reply(std::string_view text) {
 }
 
 template std::expected<models::autos::PackageHolder, json::ReadError>
-parse_reply<models::autos::PackageHolder>(std::string_view);
+    parse_reply<models::autos::PackageHolder>(std::string_view);
 template std::expected<models::clients::PackageHolder, json::ReadError>
-parse_reply<models::clients::PackageHolder>(std::string_view);
+    parse_reply<models::clients::PackageHolder>(std::string_view);
 template std::expected<models::tester_info::PackageHolder, json::ReadError>
-parse_reply<models::tester_info::PackageHolder>(std::string_view);
+    parse_reply<models::tester_info::PackageHolder>(std::string_view);
 
 namespace {
 
@@ -98,7 +99,8 @@ namespace {
 std::expected<std::vector<models::autos::PackageHolder>, std::string> fetch_test_results(
     const communication::uart::Session& session) {
     std::vector<std::string> texts = or_empty(session.export_test_results());
-    if (auto written = platform::write_file(state::APP_DATA_DIR() / "intermediate.json", join_lines(texts));
+    if (auto written =
+            platform::write_file(state::APP_DATA_DIR() / "intermediate.json", join_lines(texts));
         !written)
         return std::unexpected(written.error());
     std::vector<models::autos::PackageHolder> packages;
@@ -114,9 +116,11 @@ std::expected<std::vector<models::autos::PackageHolder>, std::string> fetch_test
 
 std::expected<Download, std::string> download_from_tester(const std::string& port) {
     // One session through both exports: a scan would otherwise close this port in between.
-    auto session = communication::uart::open_session(port, communication::uart::DOWNLOAD_TIMEOUT_MS);
+    auto session =
+        communication::uart::open_session(port, communication::uart::DOWNLOAD_TIMEOUT_MS);
     if (!session)
-        return std::unexpected(fmt::format("Failed to open port {}! {}", port, session.error().message));
+        return std::unexpected(
+            fmt::format("Failed to open port {}! {}", port, session.error().message));
     auto autos = fetch_test_results(*session);
     if (!autos) return std::unexpected(autos.error());
     std::vector<std::string> clients = or_empty(session->export_client_machines());
@@ -124,8 +128,8 @@ std::expected<Download, std::string> download_from_tester(const std::string& por
             return models::clients::read_package(text).has_value();
         }))
         report_unreadable(clients);
-    if (auto written =
-            platform::write_file(state::APP_DATA_DIR() / "intermediate_clients.json", join_lines(clients));
+    if (auto written = platform::write_file(state::APP_DATA_DIR() / "intermediate_clients.json",
+                                            join_lines(clients));
         !written)
         return std::unexpected(written.error());
     return Download{std::move(*autos), std::move(clients)};

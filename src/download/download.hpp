@@ -28,9 +28,9 @@ template <class T>
 std::expected<T, json::ReadError> parse_reply(std::string_view text);
 
 // Opens a link session on `port` (15 s time-out) and runs both exports in it, so that a port
-// scan cannot close the port in between; the test results are kept in "intermediate.json". Blocks the calling thread;
-// meant for a worker thread. Fails with "Failed to open port {port}! {error}" or with the I/O
-// failure of writing an intermediate file.
+// scan cannot close the port in between; the test results are kept in "intermediate.json". Blocks
+// the calling thread; meant for a worker thread. Fails with "Failed to open port {port}! {error}"
+// or with the I/O failure of writing an intermediate file.
 std::expected<Download, std::string> download_from_tester(const std::string& port);
 
 }  // namespace tvk310_exporter::download

@@ -10,7 +10,7 @@ namespace tvk310_exporter::glib {
 GType register_auto_details_row_type();
 
 class AutoDetailsRowObject : public RowObject {
-public:
+  public:
     static GType get_base_type() { return register_auto_details_row_type(); }
     // The name translated (or as written, quotes dropped) with ":"; the value translated, or when
     // no translation knows it, shown as written without its quotes. `value_is_markup` keeps an
@@ -19,7 +19,7 @@ public:
                                                      const std::string& value,
                                                      bool value_is_markup = false);
 
-private:
+  private:
     explicit AutoDetailsRowObject(GObject* castitem) : RowObject(castitem) {}
     template <class T>
     friend Glib::ObjectBase* wrap_row(GObject*);

@@ -10,13 +10,13 @@ namespace tvk310_exporter::glib {
 GType register_environment_row_type();
 
 class EnvironmentRowObject : public RowObject {
-public:
+  public:
     static GType get_base_type() { return register_environment_row_type(); }
     // "name" is the name with ":", "value" the value; nothing is translated.
     static Glib::RefPtr<EnvironmentRowObject> create(const std::string& name,
                                                      const std::string& value);
 
-private:
+  private:
     explicit EnvironmentRowObject(GObject* castitem) : RowObject(castitem) {}
     template <class T>
     friend Glib::ObjectBase* wrap_row(GObject*);

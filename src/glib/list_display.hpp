@@ -11,7 +11,7 @@ namespace tvk310_exporter::glib {
 GType register_auto_row_type();
 
 class AutoRowObject : public RowObject {
-public:
+  public:
     static GType get_base_type() { return register_auto_row_type(); }
     // The nine texts as they are shown; empty ones read tr("NOT_SPECIFIED"), the standard is
     // translated after that.
@@ -23,7 +23,7 @@ public:
     // The auto test and its machine; their texts are shown as written, never as markup.
     static Glib::RefPtr<AutoRowObject> from_wrapper(const models::autos::AutoWrapper& wrapper);
 
-private:
+  private:
     explicit AutoRowObject(GObject* castitem) : RowObject(castitem) {}
     template <class T>
     friend Glib::ObjectBase* wrap_row(GObject*);

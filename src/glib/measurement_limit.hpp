@@ -9,11 +9,11 @@ namespace tvk310_exporter::glib {
 GType register_measurement_limit_row_type();
 
 class MeasurementLimitRowObject : public RowObject {
-public:
+  public:
     static GType get_base_type() { return register_measurement_limit_row_type(); }
     static Glib::RefPtr<MeasurementLimitRowObject> create(const conv::Limit& limit);
 
-private:
+  private:
     explicit MeasurementLimitRowObject(GObject* castitem) : RowObject(castitem) {}
     template <class T>
     friend Glib::ObjectBase* wrap_row(GObject*);

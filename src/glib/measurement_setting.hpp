@@ -10,14 +10,14 @@ namespace tvk310_exporter::glib {
 GType register_measurement_setting_row_type();
 
 class MeasurementSettingRowObject : public RowObject {
-public:
+  public:
     static GType get_base_type() { return register_measurement_setting_row_type(); }
     // Name with ":" and value; with a colour both are put in a span of that colour.
     static Glib::RefPtr<MeasurementSettingRowObject> create(const std::string& name,
                                                             const std::string& value,
                                                             const std::string& colour);
 
-private:
+  private:
     explicit MeasurementSettingRowObject(GObject* castitem) : RowObject(castitem) {}
     template <class T>
     friend Glib::ObjectBase* wrap_row(GObject*);

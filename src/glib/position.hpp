@@ -10,14 +10,14 @@ namespace tvk310_exporter::glib {
 GType register_position_row_type();
 
 class PositionRowObject : public RowObject {
-public:
+  public:
     static GType get_base_type() { return register_position_row_type(); }
     static Glib::RefPtr<PositionRowObject> create(const std::string& main_panel,
                                                   const std::string& sub_panel,
                                                   const std::string& control_panel,
                                                   const std::string& test_point);
 
-private:
+  private:
     explicit PositionRowObject(GObject* castitem) : RowObject(castitem) {}
     template <class T>
     friend Glib::ObjectBase* wrap_row(GObject*);

@@ -42,12 +42,18 @@ union Slot {
 
 GType value_type(PropKind kind) {
     switch (kind) {
-        case PropKind::Text: return G_TYPE_STRING;
-        case PropKind::UInt64: return G_TYPE_UINT64;
-        case PropKind::Int64: return G_TYPE_INT64;
-        case PropKind::Int32: return G_TYPE_INT;
-        case PropKind::UInt32: return G_TYPE_UINT;
-        case PropKind::Boolean: return G_TYPE_BOOLEAN;
+        case PropKind::Text:
+            return G_TYPE_STRING;
+        case PropKind::UInt64:
+            return G_TYPE_UINT64;
+        case PropKind::Int64:
+            return G_TYPE_INT64;
+        case PropKind::Int32:
+            return G_TYPE_INT;
+        case PropKind::UInt32:
+            return G_TYPE_UINT;
+        case PropKind::Boolean:
+            return G_TYPE_BOOLEAN;
     }
     return G_TYPE_INVALID;
 }
@@ -96,17 +102,28 @@ struct Callbacks {
         switch (prop.kind) {
             case PropKind::Text: {
                 const char* text = g_value_get_string(value);
-                if (text == nullptr) fault("{}: property \"{}\" given no text", ti.type_name, prop.name);
+                if (text == nullptr)
+                    fault("{}: property \"{}\" given no text", ti.type_name, prop.name);
                 char* old = slot.text;
                 slot.text = g_strdup(text);
                 g_free(old);
                 break;
             }
-            case PropKind::UInt64: slot.u64 = g_value_get_uint64(value); break;
-            case PropKind::Int64: slot.i64 = g_value_get_int64(value); break;
-            case PropKind::Int32: slot.i32 = g_value_get_int(value); break;
-            case PropKind::UInt32: slot.u32 = g_value_get_uint(value); break;
-            case PropKind::Boolean: slot.flag = g_value_get_boolean(value); break;
+            case PropKind::UInt64:
+                slot.u64 = g_value_get_uint64(value);
+                break;
+            case PropKind::Int64:
+                slot.i64 = g_value_get_int64(value);
+                break;
+            case PropKind::Int32:
+                slot.i32 = g_value_get_int(value);
+                break;
+            case PropKind::UInt32:
+                slot.u32 = g_value_get_uint(value);
+                break;
+            case PropKind::Boolean:
+                slot.flag = g_value_get_boolean(value);
+                break;
         }
     }
 
@@ -115,12 +132,24 @@ struct Callbacks {
         const PropSpec& prop = checked_prop(ti, prop_id, pspec);
         const Slot& slot = slots_of(ti, object)[prop_id - 1];
         switch (prop.kind) {
-            case PropKind::Text: g_value_set_string(value, slot.text ? slot.text : ""); break;
-            case PropKind::UInt64: g_value_set_uint64(value, slot.u64); break;
-            case PropKind::Int64: g_value_set_int64(value, slot.i64); break;
-            case PropKind::Int32: g_value_set_int(value, slot.i32); break;
-            case PropKind::UInt32: g_value_set_uint(value, slot.u32); break;
-            case PropKind::Boolean: g_value_set_boolean(value, slot.flag); break;
+            case PropKind::Text:
+                g_value_set_string(value, slot.text ? slot.text : "");
+                break;
+            case PropKind::UInt64:
+                g_value_set_uint64(value, slot.u64);
+                break;
+            case PropKind::Int64:
+                g_value_set_int64(value, slot.i64);
+                break;
+            case PropKind::Int32:
+                g_value_set_int(value, slot.i32);
+                break;
+            case PropKind::UInt32:
+                g_value_set_uint(value, slot.u32);
+                break;
+            case PropKind::Boolean:
+                g_value_set_boolean(value, slot.flag);
+                break;
         }
     }
 
@@ -136,7 +165,8 @@ struct Callbacks {
         const TypeInfo& ti = info();
         Slot* slots = slots_of(ti, object);
         for (std::size_t i = 0; i < ti.spec->props.size(); ++i)
-            if (ti.spec->props[i].kind == PropKind::Text) g_free(std::exchange(slots[i].text, nullptr));
+            if (ti.spec->props[i].kind == PropKind::Text)
+                g_free(std::exchange(slots[i].text, nullptr));
         if (ti.parent_class->finalize) ti.parent_class->finalize(object);
     }
 
@@ -158,16 +188,24 @@ struct Callbacks {
             const char* n = prop.name;
             GParamSpec* spec = nullptr;
             switch (prop.kind) {
-                case PropKind::Text: spec = g_param_spec_string(n, n, n, TEXT_DEFAULT, flags); break;
+                case PropKind::Text:
+                    spec = g_param_spec_string(n, n, n, TEXT_DEFAULT, flags);
+                    break;
                 case PropKind::UInt64:
                     spec = g_param_spec_uint64(n, n, n, 0, G_MAXUINT64, 0, flags);
                     break;
                 case PropKind::Int64:
                     spec = g_param_spec_int64(n, n, n, G_MININT64, G_MAXINT64, 0, flags);
                     break;
-                case PropKind::Int32: spec = g_param_spec_int(n, n, n, G_MININT, G_MAXINT, 0, flags); break;
-                case PropKind::UInt32: spec = g_param_spec_uint(n, n, n, 0, G_MAXUINT, 0, flags); break;
-                case PropKind::Boolean: spec = g_param_spec_boolean(n, n, n, FALSE, flags); break;
+                case PropKind::Int32:
+                    spec = g_param_spec_int(n, n, n, G_MININT, G_MAXINT, 0, flags);
+                    break;
+                case PropKind::UInt32:
+                    spec = g_param_spec_uint(n, n, n, 0, G_MAXUINT, 0, flags);
+                    break;
+                case PropKind::Boolean:
+                    spec = g_param_spec_boolean(n, n, n, FALSE, flags);
+                    break;
             }
             ti.pspecs.push_back(spec);
         }
@@ -219,8 +257,7 @@ GType register_row_type(RowTypeIndex index, WrapFactory wrap) {
         G_TYPE_OBJECT, g_intern_string(ti.type_name.c_str()), sizeof(GObjectClass),
         CALLBACKS[index].class_init, sizeof(GObject), CALLBACKS[index].instance_init,
         static_cast<GTypeFlags>(0));
-    ti.private_offset =
-        g_type_add_instance_private(type, sizeof(Slot) * ti.spec->props.size());
+    ti.private_offset = g_type_add_instance_private(type, sizeof(Slot) * ti.spec->props.size());
     if (type == 0 || !G_TYPE_IS_OBJECT(type)) fault("type {} not registered", ti.type_name);
     ti.type = type;
     Gtk::init_gtkmm_internals();  // sets up the wrapper table
@@ -243,7 +280,9 @@ GObject* new_row(GType type, std::span<const PropInit> values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         names[i] = values[i].name;
         const auto props = info->spec->props;
-        std::size_t at = next < props.size() && std::strcmp(props[next].name, names[i]) == 0 ? next : props.size();
+        std::size_t at = next < props.size() && std::strcmp(props[next].name, names[i]) == 0
+                             ? next
+                             : props.size();
         for (std::size_t j = 0; at == props.size() && j < props.size(); ++j)
             if (std::strcmp(props[j].name, names[i]) == 0) at = j;
         if (at == props.size()) fault("{}: no property \"{}\"", info->type_name, names[i]);
@@ -325,8 +364,8 @@ std::string markup_safe(std::string text) {
         g_free(valid);
     }
     if (text.find_first_of("&<") == std::string::npos) return text;
-    if (pango_parse_markup(text.data(), static_cast<int>(text.size()), 0, nullptr, nullptr,
-                           nullptr, nullptr))
+    if (pango_parse_markup(text.data(), static_cast<int>(text.size()), 0, nullptr, nullptr, nullptr,
+                           nullptr))
         return text;
     std::string escaped = escape_minimal(text);
     // A small-print tag without its partner still spoils the escaped text.

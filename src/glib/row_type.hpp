@@ -53,25 +53,30 @@ enum RowTypeIndex : std::size_t {
 namespace detail {
 using enum PropKind;
 inline constexpr PropSpec auto_row[] = {
-    {"code", Text},      {"name", Text},     {"machinecode", Text},
-    {"sitecode", Text},  {"sitename", Text}, {"location", Text},
+    {"code", Text},        {"name", Text},     {"machinecode", Text},
+    {"sitecode", Text},    {"sitename", Text}, {"location", Text},
     {"machinename", Text}, {"standard", Text}, {"counts", Text},
 };
 inline constexpr PropSpec step_row[] = {
-    {"id", Text},     {"standard", Text},    {"function", Text},
-    {"status", Text}, {"index", UInt64},     {"measurement", Int64},
-    {"measurementTimestamp", Text},          {"hash", UInt64},
+    {"id", Text},
+    {"standard", Text},
+    {"function", Text},
+    {"status", Text},
+    {"index", UInt64},
+    {"measurement", Int64},
+    {"measurementTimestamp", Text},
+    {"hash", UInt64},
 };
 inline constexpr PropSpec name_value[] = {{"name", Text}, {"value", Text}};
 inline constexpr PropSpec position_row[] = {
     {"mainPanel", Text}, {"subPanel", Text}, {"controlPanel", Text}, {"testPoint", Text}};
 inline constexpr PropSpec measurement_result_row[] = {
-    {"name", Text}, {"state", Text}, {"result", Text},
+    {"name", Text}, {"state", Text},     {"result", Text},
     {"unit", Text}, {"isMain", Boolean}, {"limitNr", Int32},
 };
 inline constexpr PropSpec measurement_limit_row[] = {
-    {"name", Text},  {"number", UInt32},  {"multiplier", Int32},
-    {"value", Text}, {"enabled", Text},   {"remarks", Text},
+    {"name", Text},  {"number", UInt32}, {"multiplier", Int32},
+    {"value", Text}, {"enabled", Text},  {"remarks", Text},
 };
 }  // namespace detail
 
@@ -101,8 +106,8 @@ GType register_row_type(RowTypeIndex index, WrapFactory wrap);
 
 // A value given to a constructor: the alternatives stand in PropKind order, and the one given
 // must be the property's kind.
-using PropValue = std::variant<std::string, std::uint64_t, std::int64_t, std::int32_t,
-                               std::uint32_t, bool>;
+using PropValue =
+    std::variant<std::string, std::uint64_t, std::int64_t, std::int32_t, std::uint32_t, bool>;
 struct PropInit {
     const char* name;
     PropValue value;
@@ -114,7 +119,7 @@ GObject* new_row(GType type, std::span<const PropInit> values);
 
 // The C++ face of every row object; the eight types derive from it.
 class RowObject : public Glib::Object {
-public:
+  public:
     // Property reads by name; a name the type lacks, or another kind, aborts.
     std::string get_text(const char* property) const;
     std::uint64_t get_uint64(const char* property) const;
@@ -123,7 +128,7 @@ public:
     std::uint32_t get_uint(const char* property) const;
     bool get_bool(const char* property) const;
 
-protected:
+  protected:
     explicit RowObject(GObject* castitem) : Glib::Object(castitem) {}
 };
 

@@ -30,7 +30,8 @@ std::string colour_span(std::string_view colour, std::string_view content) {
 }
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
 
@@ -50,7 +51,9 @@ GType register_step_row_type() { return registered<StepRowObject, STEP_ROW>(); }
 GType register_auto_details_row_type() {
     return registered<AutoDetailsRowObject, AUTO_DETAILS_ROW>();
 }
-GType register_environment_row_type() { return registered<EnvironmentRowObject, ENVIRONMENT_ROW>(); }
+GType register_environment_row_type() {
+    return registered<EnvironmentRowObject, ENVIRONMENT_ROW>();
+}
 GType register_position_row_type() { return registered<PositionRowObject, POSITION_ROW>(); }
 GType register_measurement_result_row_type() {
     return registered<MeasurementResultRowObject, MEASUREMENT_RESULT_ROW>();
@@ -126,7 +129,8 @@ Glib::RefPtr<StepRowObject> StepRowObject::create(const std::string& id,
                                                   const std::string& status, std::uint64_t index,
                                                   const StepRowState& state, std::uint64_t hash) {
     std::string shown_status = markup_safe(lang::tr(status));
-    if (state.passed) shown_status = colour_span(*state.passed ? OK_COLOUR : NOT_OK_COLOUR, shown_status);
+    if (state.passed)
+        shown_status = colour_span(*state.passed ? OK_COLOUR : NOT_OK_COLOUR, shown_status);
     return make_row<StepRowObject>({
         {"id", id},
         {"standard", lang::tr(standard)},
@@ -145,7 +149,9 @@ Glib::RefPtr<StepRowObject> StepRowObject::from_measurement(const std::string& i
                   StepRowState{step.measurement_timestamp, 0, state_passed(step.state)}, 0);
 }
 
-std::string unit_markup(std::string_view unit) { return lang::db_text_to_markup(escaped_unit(unit)); }
+std::string unit_markup(std::string_view unit) {
+    return lang::db_text_to_markup(escaped_unit(unit));
+}
 
 Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
     std::string_view function, const conv::Measure& measure) {
@@ -178,7 +184,8 @@ Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
 Glib::RefPtr<MeasurementSettingRowObject> MeasurementSettingRowObject::create(
     const std::string& name, const std::string& value, const std::string& colour) {
     if (colour.empty())
-        return make_row<MeasurementSettingRowObject>({{"name", with_colon(name)}, {"value", value}});
+        return make_row<MeasurementSettingRowObject>(
+            {{"name", with_colon(name)}, {"value", value}});
     // The content is made safe before the span goes round it, or the span would be escaped too.
     return make_row<MeasurementSettingRowObject>({
         {"name", colour_span(colour, markup_safe(with_colon(name))), true},
@@ -186,7 +193,8 @@ Glib::RefPtr<MeasurementSettingRowObject> MeasurementSettingRowObject::create(
     });
 }
 
-Glib::RefPtr<MeasurementLimitRowObject> MeasurementLimitRowObject::create(const conv::Limit& limit) {
+Glib::RefPtr<MeasurementLimitRowObject> MeasurementLimitRowObject::create(
+    const conv::Limit& limit) {
     std::string value = lang::db_text_to_markup(limit.value);
     replace_all(value, "&amp;", "&");
     replace_all(value, "&lt;small&gt;", "<small>");

@@ -20,7 +20,7 @@ struct StepRowState {
 GType register_step_row_type();
 
 class StepRowObject : public RowObject {
-public:
+  public:
     static GType get_base_type() { return register_step_row_type(); }
     static Glib::RefPtr<StepRowObject> create(const std::string& id, const std::string& standard,
                                               const std::string& function,
@@ -30,7 +30,7 @@ public:
     static Glib::RefPtr<StepRowObject> from_measurement(const std::string& id,
                                                         const conv::Measurement& step);
 
-private:
+  private:
     explicit StepRowObject(GObject* castitem) : RowObject(castitem) {}
     template <class T>
     friend Glib::ObjectBase* wrap_row(GObject*);

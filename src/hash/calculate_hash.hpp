@@ -11,9 +11,9 @@ namespace tvk310_exporter::hash {
 
 template <class T>
 std::uint64_t calculate_hash(const T& value) {
-  hash::SipHasher13 hasher;
-  hash::feed(hasher, value);
-  return hasher.finish();
+    hash::SipHasher13 hasher;
+    hash::feed(hasher, value);
+    return hasher.finish();
 }
 
 }  // namespace tvk310_exporter::hash

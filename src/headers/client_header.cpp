@@ -69,7 +69,8 @@ ClientHeader::ClientHeader(std::string icon, ThemeSwitch toggle_theme)
                    std::move(toggle_theme)) {}
 
 ClientHeader::ClientHeader(std::string icon, bool dark_stored, ThemeSwitch toggle_theme)
-    : theme_icon(std::move(icon)), menu_icon(menu_icon_for(dark_stored)),
+    : theme_icon(std::move(icon)),
+      menu_icon(menu_icon_for(dark_stored)),
       toggle_theme_(std::move(toggle_theme)) {}
 
 ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
@@ -91,9 +92,8 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
         if (auto language = lang::Language::from_code(std::string(combo.get_active_id())))
             self.emit(ch::SwitchLanguage{*language});
     });
-    tree.theme_button.signal_clicked().connect([this, self] {
-        self.emit(ch::ThemeToggled{toggle_theme_()});
-    });
+    tree.theme_button.signal_clicked().connect(
+        [this, self] { self.emit(ch::ThemeToggled{toggle_theme_()}); });
     // The windows answer through the header's own messages, which store what they confirm.
     auto& popover = tree.popover;
     const component::Effects effects = ctx.effects;

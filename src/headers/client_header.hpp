@@ -47,7 +47,7 @@ struct ClientHeaderView {
 };
 
 class ClientHeader {
-public:
+  public:
     using Input = ClientHeaderMsg;
     using Output = ClientHeaderOutput;
     using Sender = component::Sender<ClientHeaderMsg>;
@@ -80,7 +80,7 @@ public:
     void update(Input msg, Context& ctx);
     void view(Widgets& widgets, const Sender& self) const;
 
-private:
+  private:
     ThemeSwitch toggle_theme_;
 };
 

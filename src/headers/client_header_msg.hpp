@@ -94,13 +94,14 @@ struct ExportClientPreferences {
 
 namespace tvk310_exporter::headers {
 
-using ClientHeaderMsg = std::variant<
-    client_header::Download, client_header::SetBusy, client_header::SwitchLanguage,
-    client_header::SelectSerial, client_header::SearchInstrument, client_header::SetSerialPorts,
-    client_header::RefreshBusy, client_header::Activate, client_header::ResetChanges,
-    client_header::SetDownloadState, client_header::SetDarkMode, client_header::ThemeToggled,
-    client_header::SaveReportPreferences, client_header::SaveClientPreferences,
-    client_header::ExportClientPreferences>;
+using ClientHeaderMsg =
+    std::variant<client_header::Download, client_header::SetBusy, client_header::SwitchLanguage,
+                 client_header::SelectSerial, client_header::SearchInstrument,
+                 client_header::SetSerialPorts, client_header::RefreshBusy, client_header::Activate,
+                 client_header::ResetChanges, client_header::SetDownloadState,
+                 client_header::SetDarkMode, client_header::ThemeToggled,
+                 client_header::SaveReportPreferences, client_header::SaveClientPreferences,
+                 client_header::ExportClientPreferences>;
 
 using ClientHeaderOutput =
     std::variant<client_header::out::DownloadClients, client_header::out::ScanPorts,

@@ -75,8 +75,9 @@ void confirm_client_preferences(ClientPreferencesWindow& w) {
 }  // namespace
 
 void show_imported_from(const report::ClientPreferences& preferences, Gtk::Label& label) {
-    label.set_text(preferences.imported_from ? tr("IMPORTED_FROM") + ": " + *preferences.imported_from
-                                             : std::string());
+    label.set_text(preferences.imported_from
+                       ? tr("IMPORTED_FROM") + ": " + *preferences.imported_from
+                       : std::string());
 }
 
 std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(const SharedClientPreferences& copy,
@@ -107,36 +108,37 @@ Gtk::Window& client_preferences_dialog(ClientPreferencesSends sends, component::
     auto* export_ = Gtk::make_managed<Gtk::Button>(tr("EXPORT"));
     import->set_hexpand(true);
     export_->set_hexpand(true);
-    import->signal_clicked().connect([w] { import_client_preferences(*w); });
-    export_->signal_clicked().connect([w] { export_client_preferences(*w); });
-    file_line->append(*import);
-    file_line->append(*export_);
-    main_box->append(*file_line);
+    import->signal_clicked().connect([w] { import_client_preferences(*w);
+});
+export_->signal_clicked().connect([w] { export_client_preferences(*w); });
+file_line->append(*import);
+file_line->append(*export_);
+main_box->append(*file_line);
 
-    w->source = Gtk::make_managed<Gtk::Label>();
-    w->source->set_margin_bottom(20);
-    w->source->set_hexpand(true);
-    w->source->set_halign(Gtk::Align::START);
-    show_imported_from(preferences, *w->source);
-    main_box->append(*w->source);
+w->source = Gtk::make_managed<Gtk::Label>();
+w->source->set_margin_bottom(20);
+w->source->set_hexpand(true);
+w->source->set_halign(Gtk::Align::START);
+show_imported_from(preferences, *w->source);
+main_box->append(*w->source);
 
-    auto [client, client_row] =
-        client_preference_row(w->copy, line_height, tr("CLIENT"), preferences.client, "client");
-    auto [representative, representative_row] = client_preference_row(
-        w->copy, line_height, tr("CLIENT_REPRESENTATIVE"), preferences.client_representative,
-        "client_representative");
-    w->client = client;
-    w->representative = representative;
-    main_box->append(*client_row);
-    main_box->append(*representative_row);
+auto [client, client_row] =
+    client_preference_row(w->copy, line_height, tr("CLIENT"), preferences.client, "client");
+auto [representative, representative_row] =
+    client_preference_row(w->copy, line_height, tr("CLIENT_REPRESENTATIVE"),
+                          preferences.client_representative, "client_representative");
+w->client = client;
+w->representative = representative;
+main_box->append(*client_row);
+main_box->append(*representative_row);
 
-    auto* buttons = report::cancel_ok_row(w->window, [w] { confirm_client_preferences(*w); });
-    buttons->set_margin_top(50);
-    main_box->append(*buttons);
+auto* buttons = report::cancel_ok_row(w->window, [w] { confirm_client_preferences(*w); });
+buttons->set_margin_top(50);
+main_box->append(*buttons);
 
-    report::release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
-    w->window.present();
-    return w->window;
-}
+report::release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
+w->window.present();
+return w->window;
+}  // namespace tvk310_exporter::headers
 
 }  // namespace tvk310_exporter::headers

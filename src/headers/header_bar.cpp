@@ -16,8 +16,7 @@ HeaderBar::HeaderBar() : bar_(adw_header_bar_new()) {
 
 HeaderBar::~HeaderBar() {
     // The packed children belong to the component and outlive the bar's last reference here.
-    for (GtkWidget* child : packed_)
-        adw_header_bar_remove(ADW_HEADER_BAR(bar_), child);
+    for (GtkWidget* child : packed_) adw_header_bar_remove(ADW_HEADER_BAR(bar_), child);
     g_object_unref(bar_);
 }
 

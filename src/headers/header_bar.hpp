@@ -15,7 +15,7 @@ using ThemeSwitch = std::function<bool()>;
 
 // Declare it after the widgets packed into it, so that it goes first and hands them back.
 class HeaderBar {
-public:
+  public:
     HeaderBar();
     ~HeaderBar();
     HeaderBar(const HeaderBar&) = delete;
@@ -30,7 +30,7 @@ public:
     Gtk::Widget& widget() { return *widget_; }
     GtkWidget* gobj() const { return bar_; }
 
-private:
+  private:
     GtkWidget* bar_;
     Gtk::Widget* widget_;  // gtkmm's wrapper of `bar_`, owned by it
     std::vector<GtkWidget*> packed_;

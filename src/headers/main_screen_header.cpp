@@ -86,9 +86,8 @@ MainScreenHeader::Widgets MainScreenHeader::init_view(Context& ctx) {
     MainScreenHeaderView& tree = *widgets.tree;
     const Sender& self = ctx.self;
     tree.back_button.signal_clicked().connect([self] { self.emit(mh::SwitchScreen{false}); });
-    tree.search_entry.signal_search_changed().connect([&entry = tree.search_entry, self] {
-        self.emit(mh::Search{entry.get_text()});
-    });
+    tree.search_entry.signal_search_changed().connect(
+        [&entry = tree.search_entry, self] { self.emit(mh::Search{entry.get_text()}); });
     tree.scarce_toggle.signal_clicked().connect([self] { self.emit(mh::SetVerbose{false}); });
     tree.verbose_toggle.signal_clicked().connect([self] { self.emit(mh::SetVerbose{true}); });
     tree.save_to_pdf.signal_clicked().connect([&button = tree.save_to_pdf, self] {
@@ -104,9 +103,8 @@ MainScreenHeader::Widgets MainScreenHeader::init_view(Context& ctx) {
         self.emit(mh::Export{true});
     });
     tree.save_client.signal_clicked().connect([self] { self.emit(mh::SaveClient{}); });
-    tree.theme_button.signal_clicked().connect([this, self] {
-        self.emit(mh::ThemeToggled{toggle_theme_()});
-    });
+    tree.theme_button.signal_clicked().connect(
+        [this, self] { self.emit(mh::ThemeToggled{toggle_theme_()}); });
     set_icon_child(tree.theme_button, theme_icon);
     tree.client_label.set_markup(lang::escape_markup(client_name));
     return widgets;
@@ -127,8 +125,7 @@ void MainScreenHeader::update(Input msg, Context& ctx) {
         [&](Search m) {
             ctx.output.emit(out::ToMainScreen{menus::main_screen::Search{std::move(m.text)}});
         },
-        [&](Activate) { show_window_buttons = true; },
-        [&](SetVerbose m) { verbose = m.verbose; },
+        [&](Activate) { show_window_buttons = true; }, [&](SetVerbose m) { verbose = m.verbose; },
         [&](Retranslate) { texts_translated = false; },
         [&](TextsTranslated) { texts_translated = true; },
         [&](SetDarkMode m) { theme_icon = m.dark ? "light-mode-symbolic" : "dark-mode-symbolic"; },

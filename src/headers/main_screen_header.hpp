@@ -43,7 +43,7 @@ struct MainScreenHeaderView {
 };
 
 class MainScreenHeader {
-public:
+  public:
     using Input = MainScreenHeaderMsg;
     using Output = MainScreenHeaderOutput;
     using Sender = component::Sender<MainScreenHeaderMsg>;
@@ -69,7 +69,7 @@ public:
     void update(Input msg, Context& ctx);
     void view(Widgets& widgets, const Sender& self) const;
 
-private:
+  private:
     ThemeSwitch toggle_theme_;
 };
 

@@ -55,10 +55,12 @@ namespace detail {
 std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path) {
     std::string extension = utf8(path.extension());
     if (!extension.empty()) extension.erase(0, 1);
-    if (extension.empty()) return std::unexpected(std::string("The file name has no extension to name its format"));
+    if (extension.empty())
+        return std::unexpected(std::string("The file name has no extension to name its format"));
     const std::string format = format_for(extension);
     if (format.empty())
-        return std::unexpected(fmt::format("The file extension \"{}\" names no image format", extension));
+        return std::unexpected(
+            fmt::format("The file extension \"{}\" names no image format", extension));
 
     gchar* data = nullptr;
     gsize length = 0;
@@ -102,7 +104,8 @@ void copy_rgb(const GdkPixbuf* image, guint8* to, std::size_t to_stride, int dx,
     const guint8* from = gdk_pixbuf_read_pixels(image);
     for (int y = 0; y < height; ++y) {
         const guint8* in = from + static_cast<std::size_t>(y) * stride;
-        guint8* out = to + static_cast<std::size_t>(y + dy) * to_stride + static_cast<std::size_t>(dx) * 3;
+        guint8* out =
+            to + static_cast<std::size_t>(y + dy) * to_stride + static_cast<std::size_t>(dx) * 3;
         for (int x = 0; x < width; ++x, in += channels, out += 3) std::memcpy(out, in, 3);
     }
 }
@@ -117,7 +120,8 @@ PixbufPtr square_canvas(const GdkPixbuf* image) {
     gdk_pixbuf_fill(canvas.get(), 0xFFFFFFFFu);
     const int dx = width > height ? 0 : (height - width) / 2;
     const int dy = width > height ? (width - height) / 2 : 0;
-    copy_rgb(image, gdk_pixbuf_get_pixels(canvas.get()), gdk_pixbuf_get_rowstride(canvas.get()), dx, dy);
+    copy_rgb(image, gdk_pixbuf_get_pixels(canvas.get()), gdk_pixbuf_get_rowstride(canvas.get()), dx,
+             dy);
     return canvas;
 }
 
@@ -147,11 +151,14 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
     PixbufPtr image = decoded ? std::move(*decoded) : fallback_logo(decoded.error());
     PixbufPtr canvas = image ? detail::square_canvas(image.get()) : nullptr;
     if (image && !canvas) {
-        const int side = std::max(gdk_pixbuf_get_width(image.get()), gdk_pixbuf_get_height(image.get()));
+        const int side =
+            std::max(gdk_pixbuf_get_width(image.get()), gdk_pixbuf_get_height(image.get()));
         canvas = fallback_logo(fmt::format("Cannot allocate a canvas of {0} x {0} pixels", side));
     }
     PixbufPtr scaled;
-    if (canvas) scaled.reset(gdk_pixbuf_scale_simple(canvas.get(), LOGO_SIZE, LOGO_SIZE, GDK_INTERP_BILINEAR));
+    if (canvas)
+        scaled.reset(
+            gdk_pixbuf_scale_simple(canvas.get(), LOGO_SIZE, LOGO_SIZE, GDK_INTERP_BILINEAR));
     if (!scaled) {
         // Not even the black stand-in could be allocated: black all the same.
         exports::pdf::layout::RgbImage black;

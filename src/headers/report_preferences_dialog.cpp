@@ -122,8 +122,7 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     const int line_height = report::text_height_of_x(*main_box);
 
     main_box->append(*report_preference_row(w->copy, line_height, tr("CONTRACTOR_ADDRESS"),
-                                            preferences.contractor_address,
-                                            "contractor_address"));
+                                            preferences.contractor_address, "contractor_address"));
     main_box->append(*report_preference_row(w->copy, line_height, tr("TEST_ENGINEER"),
                                             preferences.contractor_contact_details,
                                             "contractor_contact_details"));

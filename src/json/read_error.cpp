@@ -5,7 +5,7 @@
 namespace tvk310_exporter::json {
 
 std::string ReadError::to_string() const {
-  return fmt::format("{} at line {} column {}", message, line, column);
+    return fmt::format("{} at line {} column {}", message, line, column);
 }
 
 }  // namespace tvk310_exporter::json

@@ -9,13 +9,13 @@
 namespace tvk310_exporter::json {
 
 struct ReadError {
-  std::string message;
-  std::size_t line = 0;
-  std::size_t column = 0;
+    std::string message;
+    std::size_t line = 0;
+    std::size_t column = 0;
 
-  // "<message> at line L column C"
-  std::string to_string() const;
-  bool operator==(const ReadError&) const = default;
+    // "<message> at line L column C"
+    std::string to_string() const;
+    bool operator==(const ReadError&) const = default;
 };
 
 }  // namespace tvk310_exporter::json

@@ -36,11 +36,12 @@ std::expected<TranslationMap, std::string> read_translation_db(const IdMap& ids,
                                                                const std::string& file_name) {
     // Read-only: a missing file must not be created where the program runs.
     sqlite3* raw_db = nullptr;
-    const int opened = sqlite3_open_v2(file_name.c_str(), &raw_db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+    const int opened =
+        sqlite3_open_v2(file_name.c_str(), &raw_db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw_db, &sqlite3_close);
-    if (opened != SQLITE_OK) return std::unexpected(std::string("There's no lang.db file present!"));
+    if (opened != SQLITE_OK)
+        return std::unexpected(std::string("There's no lang.db file present!"));
 
     const std::string sql =
         fmt::format("SELECT ID, ENG, {}, TRANSLATABLE FROM Lang", language.code());

@@ -32,8 +32,8 @@ std::vector<std::string> member_lines(std::string_view header) {
     // Two tabs, or eight white-space characters.
     const auto member_indent = [](std::string_view line) {
         return line.starts_with("\t\t") ||
-               (line.size() >= 8 && line.substr(0, 8).find_first_not_of(WHITE_SPACE) ==
-                                        std::string_view::npos);
+               (line.size() >= 8 &&
+                line.substr(0, 8).find_first_not_of(WHITE_SPACE) == std::string_view::npos);
     };
     std::vector<std::string> members;
     std::size_t start = 0;
@@ -98,7 +98,9 @@ std::optional<std::int32_t> parse_decimal_i32(std::string_view text) {
 
 std::string_view firmware_text_ids() { return embedded::FIRMWARE_TEXT_IDS; }
 
-std::expected<IdMap, std::string> parse_lang_header() { return parse_lang_header(firmware_text_ids()); }
+std::expected<IdMap, std::string> parse_lang_header() {
+    return parse_lang_header(firmware_text_ids());
+}
 
 std::expected<IdMap, std::string> parse_lang_header(std::string_view header) {
     IdMap ids;
@@ -116,11 +118,13 @@ std::expected<IdMap, std::string> parse_lang_header(std::string_view header) {
                                                 [&](const auto& e) { return e.second == base; });
                 if (entry == ids.end()) return std::unexpected(std::string("Wut 0_o"));
                 const auto offset = parse_decimal_i32(value.substr(plus + 2));
-                if (!offset) return std::unexpected(fmt::format("Invalid text id offset in \"{}\"", member));
+                if (!offset)
+                    return std::unexpected(fmt::format("Invalid text id offset in \"{}\"", member));
                 counter = std::int64_t{entry->first} + *offset;
             } else {
                 const auto number = parse_decimal_i32(trim(value));
-                if (!number) return std::unexpected(fmt::format("Invalid text id in \"{}\"", member));
+                if (!number)
+                    return std::unexpected(fmt::format("Invalid text id in \"{}\"", member));
                 counter = *number;
             }
         } else {

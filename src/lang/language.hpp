@@ -12,7 +12,7 @@ namespace tvk310_exporter::lang {
 // ENG, GER, ITA, CZE; one byte. The three-letter code also names the database column and is the
 // id of the language drop-down entries.
 class Language {
-public:
+  public:
     enum Value : std::uint8_t { ENG = 0, GER = 1, ITA = 2, CZE = 3 };
 
     constexpr Language() = default;
@@ -29,15 +29,19 @@ public:
     // "ENG", "GER", "ITA" or "CZE".
     constexpr std::string_view code() const {
         switch (value_) {
-            case GER: return "GER";
-            case ITA: return "ITA";
-            case CZE: return "CZE";
-            case ENG: break;
+            case GER:
+                return "GER";
+            case ITA:
+                return "ITA";
+            case CZE:
+                return "CZE";
+            case ENG:
+                break;
         }
         return "ENG";
     }
 
-private:
+  private:
     Value value_ = ENG;
 };
 static_assert(sizeof(Language) == 1);

@@ -130,7 +130,7 @@ struct Prepared {
 // results. Immutable once built: open addressing with linear probing, at most half full, and
 // the hash kept beside each key so that a probe rarely compares texts.
 class Lookups {
-public:
+  public:
     explicit Lookups(std::vector<std::pair<std::string, Prepared>> entries)
         : entries_(std::move(entries)) {
         std::size_t size = 16;
@@ -155,7 +155,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Slot {
         std::size_t hash = 0;
         std::size_t entry = 0;  // index + 1 into entries_; 0: empty
@@ -282,7 +282,7 @@ CurrentLanguage& CURRENT_LANGUAGE() {
 // The usual key, short ASCII without markup, is formed on the stack, eight bytes at a time;
 // anything else takes the general way (`strip_quotes`, `is_markup`, `make_key`).
 class StackKey {
-public:
+  public:
     explicit StackKey(std::string_view text) {
         if (text.size() > CAPACITY) return;
         std::uint64_t high = 0;
@@ -304,8 +304,9 @@ public:
         }
         if (high != 0 || angle) return;
         length_ = text.size();
-        if (quote) length_ = static_cast<std::size_t>(std::remove(buffer_, buffer_ + length_, '"') -
-                                                       buffer_);
+        if (quote)
+            length_ =
+                static_cast<std::size_t>(std::remove(buffer_, buffer_ + length_, '"') - buffer_);
         formed_ = true;
     }
     StackKey(const StackKey&) = delete;
@@ -314,7 +315,7 @@ public:
     bool formed() const { return formed_; }
     std::string_view key() const { return {buffer_, length_}; }
 
-private:
+  private:
     static constexpr std::size_t CAPACITY = 128;
     static constexpr std::size_t WORD = sizeof(std::uint64_t);
     static constexpr std::uint64_t ONES = 0x0101010101010101;

@@ -24,10 +24,9 @@ bool is_ascii_alnum(char c) {
 const char* named_reference(std::string_view name_with_semicolon) {
     const NamedReference* begin = NAMED_REFERENCES;
     const NamedReference* end = NAMED_REFERENCES + NAMED_REFERENCE_COUNT;
-    const auto* it = std::lower_bound(begin, end, name_with_semicolon,
-                                      [](const NamedReference& r, std::string_view n) {
-                                          return std::string_view(r.name) < n;
-                                      });
+    const auto* it = std::lower_bound(
+        begin, end, name_with_semicolon,
+        [](const NamedReference& r, std::string_view n) { return std::string_view(r.name) < n; });
     if (it == end || std::string_view(it->name) != name_with_semicolon) return nullptr;
     return it->value;
 }
@@ -39,12 +38,23 @@ std::string escape_markup(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '"': out += "&quot;"; break;
-            case '&': out += "&amp;"; break;
-            case '\'': out += "&#x27;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out.push_back(c);
+            case '"':
+                out += "&quot;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '\'':
+                out += "&#x27;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;

@@ -36,7 +36,8 @@ std::string to_upper_by_table(std::string_view text) {
             json::append_utf8(out, cp);
             continue;
         }
-        for (char32_t u : detail::UPPER_TARGETS.subspan(it->at, it->length)) json::append_utf8(out, u);
+        for (char32_t u : detail::UPPER_TARGETS.subspan(it->at, it->length))
+            json::append_utf8(out, u);
     }
     return out;
 }

@@ -47,9 +47,8 @@ ClientSelection::Widgets ClientSelection::init_view(Context& ctx) {
     Widgets widgets{std::make_unique<ClientSelectionView>()};
     ClientSelectionView& tree = *widgets.tree;
     tree.load_button.signal_clicked().connect([self = ctx.self] { self.emit(cs::OpenFile{}); });
-    tree.search_entry.signal_search_changed().connect([&entry = tree.search_entry, self = ctx.self] {
-        self.emit(cs::Search{entry.get_text()});
-    });
+    tree.search_entry.signal_search_changed().connect(
+        [&entry = tree.search_entry, self = ctx.self] { self.emit(cs::Search{entry.get_text()}); });
     return widgets;
 }
 

@@ -34,7 +34,7 @@ struct ClientSelectionView {
 };
 
 class ClientSelection {
-public:
+  public:
     using Input = ClientSelectionMsg;
     using Output = ClientSelectionOutput;
     using Sender = component::Sender<ClientSelectionMsg>;
@@ -57,7 +57,7 @@ public:
     void update(Input msg, Context& ctx);
     void view(Widgets& widgets, const Sender& self) const;
 
-private:
+  private:
     void set_filtered(std::vector<selection::ClientKey> keys);
 };
 

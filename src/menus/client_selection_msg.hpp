@@ -58,7 +58,8 @@ namespace tvk310_exporter::menus {
 using ClientSelectionMsg =
     std::variant<client_selection::Refresh, client_selection::SetClients,
                  client_selection::SelectClient, client_selection::OpenSelectedClient,
-                 client_selection::LoadClient, client_selection::Search, client_selection::OpenFile>;
+                 client_selection::LoadClient, client_selection::Search,
+                 client_selection::OpenFile>;
 
 using ClientSelectionOutput =
     std::variant<client_selection::out::SetClientDevices, client_selection::out::SelectClient,

@@ -84,7 +84,9 @@ std::string text_property(GObject* row, const char* name) {
 }
 
 // An auto test's text as its row shows it: escaped for markup.
-std::string as_shown(const std::string& text) { return glib::markup_safe(lang::escape_markup(text)); }
+std::string as_shown(const std::string& text) {
+    return glib::markup_safe(lang::escape_markup(text));
+}
 
 // The expander titles, in the language of the moment; the main result's is not among them.
 void translate_titles(MainScreenView& tree) {
@@ -161,10 +163,10 @@ MainScreenView::MainScreenView() {
     expander(parameters_expander, parameter_view);
     expander(environmental_changes_expander, environmental_changes_view);
     expander(remarks_expander, remarks_label);
-    for (Gtk::Expander* e : {&position_expander, &description_expander, &function_expander,
-                             &main_result_expander, &sub_results_expander, &limits_expander,
-                             &parameters_expander, &environmental_changes_expander,
-                             &remarks_expander})
+    for (Gtk::Expander* e :
+         {&position_expander, &description_expander, &function_expander, &main_result_expander,
+          &sub_results_expander, &limits_expander, &parameters_expander,
+          &environmental_changes_expander, &remarks_expander})
         step_box.append(*e);
     translate_titles(*this);
 }

@@ -77,7 +77,7 @@ struct MainScreenView {
 };
 
 class MainScreen {
-public:
+  public:
     using Input = MainScreenMsg;
     using Output = MainScreenOutput;
     using Sender = component::Sender<MainScreenMsg>;
@@ -117,7 +117,7 @@ public:
     void refresh_auto_list(MainScreenView& tree, bool force) const;
     void refresh_step_list(MainScreenView& tree, bool force) const;
 
-private:
+  private:
     void apply_selection_panels(MainScreenView& tree) const;
 };
 

@@ -28,157 +28,157 @@ namespace tvk310_exporter::models::autos {
 using JsonValue = nlohmann::json;
 
 struct Parameter {
-  std::string name;
-  JsonValue value;
-  // Feeds name and the compact text of value, each followed by 0xFF.
-  void hash_feed(hash::Hasher& hasher) const;
+    std::string name;
+    JsonValue value;
+    // Feeds name and the compact text of value, each followed by 0xFF.
+    void hash_feed(hash::Hasher& hasher) const;
 };
 // Equal when the hashes of their feeds agree.
 bool operator==(const Parameter& a, const Parameter& b);
 
 struct ParameterHolder {
-  Parameter parameter;  // key "Parameter"
-  bool operator==(const ParameterHolder&) const = default;
+    Parameter parameter;  // key "Parameter"
+    bool operator==(const ParameterHolder&) const = default;
 };
 
 struct Limit {
-  std::string value_low;
-  std::string value_high;
-  std::int32_t multiplier = 0;
-  bool standard = false;
-  std::string enabled;
-  std::uint32_t number = 0;
-  std::string remarks;
-  std::vector<ParameterHolder> calc_parameters;
-  bool operator==(const Limit&) const = default;
+    std::string value_low;
+    std::string value_high;
+    std::int32_t multiplier = 0;
+    bool standard = false;
+    std::string enabled;
+    std::uint32_t number = 0;
+    std::string remarks;
+    std::vector<ParameterHolder> calc_parameters;
+    bool operator==(const Limit&) const = default;
 };
 
 struct LimitHolder {
-  Limit limit;  // key "Limit"
-  bool operator==(const LimitHolder&) const = default;
+    Limit limit;  // key "Limit"
+    bool operator==(const LimitHolder&) const = default;
 };
 
 struct Result {
-  std::string name;
-  std::string state;
-  std::string result;
-  std::string unit;
-  bool is_main = false;
-  bool is_overall = false;
-  std::int32_t limit_number = 0;  // key "limitNr"
-  bool operator==(const Result&) const = default;
+    std::string name;
+    std::string state;
+    std::string result;
+    std::string unit;
+    bool is_main = false;
+    bool is_overall = false;
+    std::int32_t limit_number = 0;  // key "limitNr"
+    bool operator==(const Result&) const = default;
 };
 
 struct ResultHolder {
-  Result result;  // key "Result"
-  bool operator==(const ResultHolder&) const = default;
+    Result result;  // key "Result"
+    bool operator==(const ResultHolder&) const = default;
 };
 
 struct Measurement {
-  bool limit_off = false;
-  std::string engineer;
-  std::int64_t date_time = 0;
-  std::int64_t temperature = 0;
-  std::int64_t humidity = 0;
-  std::int64_t altitude = 0;
-  std::string remarks;
-  std::vector<ResultHolder> result;
-  bool operator==(const Measurement&) const = default;
+    bool limit_off = false;
+    std::string engineer;
+    std::int64_t date_time = 0;
+    std::int64_t temperature = 0;
+    std::int64_t humidity = 0;
+    std::int64_t altitude = 0;
+    std::string remarks;
+    std::vector<ResultHolder> result;
+    bool operator==(const Measurement&) const = default;
 };
 
 struct MeasurementHolder {
-  Measurement measurement;  // key "Measurement"
-  bool operator==(const MeasurementHolder&) const = default;
+    Measurement measurement;  // key "Measurement"
+    bool operator==(const MeasurementHolder&) const = default;
 };
 
 struct EnvironmentItem {
-  std::string name;
-  std::string type;
-  JsonValue value;
-  // Feeds name, type and the compact text of value, each followed by 0xFF.
-  void hash_feed(hash::Hasher& hasher) const;
+    std::string name;
+    std::string type;
+    JsonValue value;
+    // Feeds name, type and the compact text of value, each followed by 0xFF.
+    void hash_feed(hash::Hasher& hasher) const;
 };
 bool operator==(const EnvironmentItem& a, const EnvironmentItem& b);
 
 struct EnvironmentItemHolder {
-  EnvironmentItem item;  // key "EnvironmentItem"
-  bool operator==(const EnvironmentItemHolder&) const = default;
+    EnvironmentItem item;  // key "EnvironmentItem"
+    bool operator==(const EnvironmentItemHolder&) const = default;
 };
 
 struct EnvironmentHolder {
-  std::vector<EnvironmentItemHolder> items;
-  bool operator==(const EnvironmentHolder&) const = default;
+    std::vector<EnvironmentItemHolder> items;
+    bool operator==(const EnvironmentHolder&) const = default;
 };
 
 struct Setting {
-  std::string name;
-  std::string type;
-  JsonValue value;
-  // Feeds name, type and the compact text of value, each followed by 0xFF.
-  void hash_feed(hash::Hasher& hasher) const;
+    std::string name;
+    std::string type;
+    JsonValue value;
+    // Feeds name, type and the compact text of value, each followed by 0xFF.
+    void hash_feed(hash::Hasher& hasher) const;
 };
 bool operator==(const Setting& a, const Setting& b);
 
 struct SettingHolder {
-  Setting setting_holder;  // key "Setting"
-  bool operator==(const SettingHolder&) const = default;
+    Setting setting_holder;  // key "Setting"
+    bool operator==(const SettingHolder&) const = default;
 };
 
 struct Step {
-  bool is_single = false;
-  std::string standard;
-  std::string function;
-  std::vector<SettingHolder> setting;
-  std::vector<LimitHolder> limit;
-  std::string main_panel;
-  std::string sub_panel;
-  std::string control_panel;
-  std::string test_point;
-  std::vector<MeasurementHolder> measurement;
-  EnvironmentHolder environment;  // key "EnvironmentHolder"
-  std::string description;
+    bool is_single = false;
+    std::string standard;
+    std::string function;
+    std::vector<SettingHolder> setting;
+    std::vector<LimitHolder> limit;
+    std::string main_panel;
+    std::string sub_panel;
+    std::string control_panel;
+    std::string test_point;
+    std::vector<MeasurementHolder> measurement;
+    EnvironmentHolder environment;  // key "EnvironmentHolder"
+    std::string description;
 
-  // SipHash-1-3 (zero key) of the four position texts, each followed by 0xFF.
-  std::uint64_t position_hash() const;
-  bool operator==(const Step&) const = default;
+    // SipHash-1-3 (zero key) of the four position texts, each followed by 0xFF.
+    std::uint64_t position_hash() const;
+    bool operator==(const Step&) const = default;
 };
 
 struct StepHolder {
-  Step step;  // key "Step"
-  bool operator==(const StepHolder&) const = default;
+    Step step;  // key "Step"
+    bool operator==(const StepHolder&) const = default;
 };
 
 struct Auto {
-  bool is_default = false;
-  std::string code;
-  std::string name;
-  std::string device_code;
-  std::string standard;
-  bool can_add_remove_steps = false;
-  bool can_edit_parameters = false;
-  bool sequence_is_a_must = false;
-  bool can_edit_position = false;
-  std::string created_by;
-  std::int64_t created_on = 0;
-  std::string modified_by;
-  std::uint64_t modified_on = 0;
-  std::string code_of_original;
-  std::string name_of_original;
-  std::string protection_class;
-  EnvironmentHolder environment;  // key "EnvironmentHolder"
-  std::vector<StepHolder> step_holder;
-  bool operator==(const Auto&) const = default;
+    bool is_default = false;
+    std::string code;
+    std::string name;
+    std::string device_code;
+    std::string standard;
+    bool can_add_remove_steps = false;
+    bool can_edit_parameters = false;
+    bool sequence_is_a_must = false;
+    bool can_edit_position = false;
+    std::string created_by;
+    std::int64_t created_on = 0;
+    std::string modified_by;
+    std::uint64_t modified_on = 0;
+    std::string code_of_original;
+    std::string name_of_original;
+    std::string protection_class;
+    EnvironmentHolder environment;  // key "EnvironmentHolder"
+    std::vector<StepHolder> step_holder;
+    bool operator==(const Auto&) const = default;
 };
 
 struct AutoHolder {
-  Auto auto_;  // key "Auto"
+    Auto auto_;  // key "Auto"
 };
 
 // The unit that screens, exports and saved client files pass around.
 struct AutoWrapper {
-  Auto auto_;                                    // key "auto"
-  std::optional<clients::Device> machine;        // key "machine"; null when none
-  bool operator==(const AutoWrapper&) const = default;
+    Auto auto_;                              // key "auto"
+    std::optional<clients::Device> machine;  // key "machine"; null when none
+    bool operator==(const AutoWrapper&) const = default;
 };
 
 using Package = BasicPackage<AutoHolder>;

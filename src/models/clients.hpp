@@ -16,60 +16,60 @@
 namespace tvk310_exporter::models::clients {
 
 struct Site {
-  std::string code;
-  std::string name;
-  bool operator==(const Site&) const = default;
+    std::string code;
+    std::string name;
+    bool operator==(const Site&) const = default;
 };
 
 struct Location {
-  std::string name;
-  bool operator==(const Location&) const = default;
+    std::string name;
+    bool operator==(const Location&) const = default;
 };
 
 struct Manufacturer {
-  std::string name;
-  bool operator==(const Manufacturer&) const = default;
+    std::string name;
+    bool operator==(const Manufacturer&) const = default;
 };
 
 struct Device {
-  std::string code;
-  std::string name;
-  std::string serial_number;
-  std::string inventory_number;
-  std::string additional_information;
-  std::int32_t construction_year = 0;
-  std::int32_t test_interval_value = 0;
-  std::string test_interval_unit;
-  std::int32_t auto_test_code = 0;
-  bool finished = false;
-  Site site;
-  Location location;
-  Manufacturer manufacturer;
-  // Field by field in declaration order.
-  bool operator==(const Device&) const = default;
+    std::string code;
+    std::string name;
+    std::string serial_number;
+    std::string inventory_number;
+    std::string additional_information;
+    std::int32_t construction_year = 0;
+    std::int32_t test_interval_value = 0;
+    std::string test_interval_unit;
+    std::int32_t auto_test_code = 0;
+    bool finished = false;
+    Site site;
+    Location location;
+    Manufacturer manufacturer;
+    // Field by field in declaration order.
+    bool operator==(const Device&) const = default;
 };
 
 struct DeviceHolder {
-  Device device;  // key "Device"
+    Device device;  // key "Device"
 };
 
 struct Client {
-  std::string code;
-  std::string name;
-  std::vector<DeviceHolder> device;
+    std::string code;
+    std::string name;
+    std::vector<DeviceHolder> device;
 };
 
 struct ClientHolder3 {
-  Client client;  // key "Client"
+    Client client;  // key "Client"
 };
 
 struct ClientHolder2 {
-  std::string type;
-  std::vector<ClientHolder3> client_holder;  // key "clientHolder"
+    std::string type;
+    std::vector<ClientHolder3> client_holder;  // key "clientHolder"
 };
 
 struct ClientHolder {
-  ClientHolder2 client_holder;  // key "ClientHolder"
+    ClientHolder2 client_holder;  // key "ClientHolder"
 };
 
 using Package = BasicPackage<ClientHolder>;

@@ -9,13 +9,13 @@ namespace tvk310_exporter::models {
 
 template <class Element>
 struct BasicPackage {
-  std::uint8_t check_sum = 0;
-  std::vector<Element> package;
+    std::uint8_t check_sum = 0;
+    std::vector<Element> package;
 };
 
 template <class Element>
 struct BasicPackageHolder {
-  BasicPackage<Element> package;  // key "Package"
+    BasicPackage<Element> package;  // key "Package"
 };
 
 }  // namespace tvk310_exporter::models

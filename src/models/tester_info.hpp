@@ -14,14 +14,14 @@
 namespace tvk310_exporter::models::tester_info {
 
 struct TesterInfo {
-  std::string model_name;
-  std::string serial_number;
-  std::string firmware_version;
-  std::string hardware_version;
+    std::string model_name;
+    std::string serial_number;
+    std::string firmware_version;
+    std::string hardware_version;
 };
 
 struct TesterInfoHolder {
-  TesterInfo tester_info;  // key "TesterInfo"
+    TesterInfo tester_info;  // key "TesterInfo"
 };
 
 using Package = BasicPackage<TesterInfoHolder>;

@@ -26,7 +26,8 @@ std::expected<std::filesystem::path, std::string> save_client_file(
     const std::filesystem::path target = with_extension(path, CLIENT_EXTENSION);
     auto selected = state::SELECTED_SERIAL().lock();
     const std::string tester = *selected ? (*selected)->name : std::string();
-    if (auto written = platform::write_file(target, client_file_text(client, tester, autos, machines));
+    if (auto written =
+            platform::write_file(target, client_file_text(client, tester, autos, machines));
         !written)
         return std::unexpected(written.error());
     log::get("tvk310_exporter::open_save::save")

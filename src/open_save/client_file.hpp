@@ -31,8 +31,7 @@ inline constexpr std::string_view SEPARATOR = ";_;";
 
 // `name` with `extension` (".client") appended, unless its text already ends with exactly that,
 // letter case included: site.client stays, site.CLIENT becomes site.CLIENT.client.
-std::filesystem::path with_extension(const std::filesystem::path& name,
-                                     std::string_view extension);
+std::filesystem::path with_extension(const std::filesystem::path& name, std::string_view extension);
 
 struct LoadedClient {
     std::string client;
@@ -59,10 +58,10 @@ std::expected<std::filesystem::path, std::string> save_client_file(
     const std::vector<models::autos::AutoWrapper>& autos,
     const std::vector<models::clients::Device>& machines);
 
-using OnLoaded = std::move_only_function<void(
-    std::string client, std::optional<state::QzSerialInfo> tester,
-    std::vector<models::autos::AutoWrapper> autos,
-    std::optional<std::vector<models::clients::Device>> machines)>;
+using OnLoaded =
+    std::move_only_function<void(std::string client, std::optional<state::QzSerialInfo> tester,
+                                 std::vector<models::autos::AutoWrapper> autos,
+                                 std::optional<std::vector<models::clients::Device>> machines)>;
 
 // Reads `path` (prints where and which path to the standard error stream first). On success
 // calls `on_loaded` once, before returning; on failure it is not called and the error says why.

@@ -18,7 +18,8 @@ constexpr std::string_view CLIENT_PREFIX = "Client: ";
 // A line break would end the line early and the file would no longer open.
 std::string one_line(std::string_view text) {
     std::string out(text);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return out;
 }
 

@@ -5,15 +5,17 @@
 namespace tvk310_exporter::platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // The system time; the local date and time follow from it with the time zone.
     virtual std::chrono::system_clock::time_point now() = 0;
 };
 
 class SystemClock : public Clock {
-public:
-    std::chrono::system_clock::time_point now() override { return std::chrono::system_clock::now(); }
+  public:
+    std::chrono::system_clock::time_point now() override {
+        return std::chrono::system_clock::now();
+    }
 };
 
 }  // namespace tvk310_exporter::platform

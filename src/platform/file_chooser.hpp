@@ -23,8 +23,8 @@ struct FileFilter {
 
 struct ChooserRequest {
     ChooserAction action = ChooserAction::Open;
-    std::string title;                         // empty: no title
-    std::vector<FileFilter> filters;           // the first one is made the current filter
+    std::string title;                          // empty: no title
+    std::vector<FileFilter> filters;            // the first one is made the current filter
     std::optional<std::string> suggested_name;  // the name a save dialog starts with
     friend bool operator==(const ChooserRequest&, const ChooserRequest&) = default;
 };
@@ -47,7 +47,7 @@ struct ChooserAnswer {
 using ChooserCallback = std::function<void(ChooserAnswer)>;
 
 class FileChooser {
-public:
+  public:
     virtual ~FileChooser() = default;
     // Shows a modal chooser and returns at once; `on_answer` is called once, on the main thread,
     // when the user has answered. Main thread only.

@@ -11,13 +11,13 @@ namespace tvk310_exporter::platform {
 std::expected<void, std::string> open_with_default_app(const std::filesystem::path& file);
 
 class Opener {
-public:
+  public:
     virtual ~Opener() = default;
     virtual std::expected<void, std::string> open(const std::filesystem::path& file) = 0;
 };
 
 class SystemOpener : public Opener {
-public:
+  public:
     std::expected<void, std::string> open(const std::filesystem::path& file) override {
         return open_with_default_app(file);
     }

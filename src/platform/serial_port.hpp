@@ -29,11 +29,11 @@ struct SerialError {
 };
 
 class SerialPort {
-public:
+  public:
     // Opens and configures the port; the time-out applies to reads and writes, not to opening.
     static std::expected<SerialPort, SerialError> open(const std::string& name,
-                                                        std::uint32_t baud_rate,
-                                                        std::chrono::milliseconds timeout);
+                                                       std::uint32_t baud_rate,
+                                                       std::chrono::milliseconds timeout);
 
     SerialPort(SerialPort&&) noexcept;
     SerialPort& operator=(SerialPort&&) noexcept;
@@ -53,7 +53,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit SerialPort(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -6,7 +6,7 @@
 namespace tvk310_exporter::platform {
 
 class WarningBox {
-public:
+  public:
     virtual ~WarningBox() = default;
     // Shows `text` and returns when the user has closed the box. Any thread.
     virtual void show(const std::string& text) = 0;
@@ -15,11 +15,11 @@ public:
 // The box through show_message_box; `title` is asked at every box, so that it follows a change of
 // language.
 class MessageWarningBox : public WarningBox {
-public:
+  public:
     explicit MessageWarningBox(std::function<std::string()> title) : title_(std::move(title)) {}
     void show(const std::string& text) override;
 
-private:
+  private:
     std::function<std::string()> title_;
 };
 

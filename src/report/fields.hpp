@@ -53,8 +53,7 @@ std::expected<R, std::string> read_fields(Source& source) {
     for_each_field<R>([&](const auto& f) {
         if (!error.empty()) return;
         auto& member = out.*(f.member);
-        constexpr bool optional =
-            record::IsOptional<std::remove_cvref_t<decltype(member)>>::value;
+        constexpr bool optional = record::IsOptional<std::remove_cvref_t<decltype(member)>>::value;
         auto got = source.text(f.key, optional);
         if (!got) {
             error = std::move(got.error());

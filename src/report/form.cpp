@@ -30,13 +30,11 @@ TVK_RECORD(ReportForm, field("client_code", "client_code", &R::client_code),
            field("description", "description", &R::description),
            field("type_of_equipment", "type_of_equipment", &R::type_of_equipment),
            field("reason_for_the_test", "reason_for_the_test", &R::reason_for_the_test),
-           field("test_in_accordance_with", "test_in_accordance_with",
-                 &R::test_in_accordance_with),
+           field("test_in_accordance_with", "test_in_accordance_with", &R::test_in_accordance_with),
            field("start_of_testing", "start_of_testing", &R::start_of_testing),
            field("end_of_testing", "end_of_testing", &R::end_of_testing),
            field("used_instruments", "used_instruments", &R::used_instruments),
-           field("date_of_next_inspection", "date_of_next_inspection",
-                 &R::date_of_next_inspection),
+           field("date_of_next_inspection", "date_of_next_inspection", &R::date_of_next_inspection),
            field("results", "results", &R::results), field("notes", "notes", &R::notes),
            field("attachments", "attachments", &R::attachments),
            field("location", "location", &R::location), field("date", "date", &R::date),
@@ -113,8 +111,9 @@ void set_member(Member& member, std::string_view name, std::string value) {
             member[index] = *state;
         } else if constexpr (std::is_same_v<Entry, StandardEntry>) {
             const auto split = pieces(rest);
-            member[index] = split ? StandardEntry{split->first == "true", std::string(split->second)}
-                                  : StandardEntry{};
+            member[index] = split
+                                ? StandardEntry{split->first == "true", std::string(split->second)}
+                                : StandardEntry{};
         } else {
             static_assert(std::is_same_v<Entry, std::optional<Instrument>>);
             const auto split = pieces(rest);
@@ -140,8 +139,8 @@ void set_form_field(ReportForm& form, std::string_view name, std::string value) 
     bool found = false;
     std::apply(
         [&](const auto&... f) {
-            (void)(((f.name == name) && (set_member(form.*(f.member), name, std::move(value)),
-                                         found = true)) ||
+            (void)(((f.name == name) &&
+                    (set_member(form.*(f.member), name, std::move(value)), found = true)) ||
                    ...);
         },
         record::Record<ReportForm>::fields);
@@ -201,11 +200,10 @@ void fill_report_defaults(ReportForm& form, const models::clients::Client& clien
             }
         }
     }
-    const auto today =
-        local_time(std::chrono::system_clock::to_time_t(now())).value_or(std::tm{});
-    set_form_field(form, "date",
-                   fmt::format("{:02}.{:02}.{:04}", today.tm_mday, today.tm_mon + 1,
-                               today.tm_year + 1900));
+    const auto today = local_time(std::chrono::system_clock::to_time_t(now())).value_or(std::tm{});
+    set_form_field(
+        form, "date",
+        fmt::format("{:02}.{:02}.{:04}", today.tm_mday, today.tm_mon + 1, today.tm_year + 1900));
     if (form.test_in_accordance_with[0].standard.empty()) {
         set_form_field(form, "test_in_accordance_with", "0;false:_:EN 60204-1");
     }

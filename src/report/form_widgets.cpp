@@ -82,8 +82,7 @@ std::string cut_to_bytes(std::string_view text, std::size_t limit) {
 }
 
 Gtk::TextView* limited_text_view(int line_height, const std::string& value,
-                                 std::uint64_t line_limit,
-                                 std::function<void(std::string)> store) {
+                                 std::uint64_t line_limit, std::function<void(std::string)> store) {
     auto* view = Gtk::make_managed<Gtk::TextView>();
     auto buffer = Gtk::TextBuffer::create();
     buffer->set_text(value);
@@ -112,21 +111,19 @@ Gtk::TextView* limited_text_view(int line_height, const std::string& value,
 Gtk::Box* form_text_row(const SharedForm& form, int line_height, const std::string& label,
                         const std::string& value, const std::string& field,
                         std::uint64_t line_limit) {
-    auto* view = limited_text_view(line_height, value, line_limit,
-                                   [form, field](std::string text) {
-                                       set_form_field(*form, field, std::move(text));
-                                   });
+    auto* view = limited_text_view(line_height, value, line_limit, [form, field](std::string text) {
+        set_form_field(*form, field, std::move(text));
+    });
     return labelled_row(label, *view);
 }
 
-Gtk::Box* form_entry_row(const SharedForm& form, const std::string& label,
-                         const std::string& value, const std::string& field, bool expand) {
+Gtk::Box* form_entry_row(const SharedForm& form, const std::string& label, const std::string& value,
+                         const std::string& field, bool expand) {
     auto* entry = Gtk::make_managed<Gtk::Entry>();
     entry->set_text(value);
     entry->set_hexpand(expand);
-    entry->signal_changed().connect([form, field, entry] {
-        set_form_field(*form, field, entry->get_text().raw());
-    });
+    entry->signal_changed().connect(
+        [form, field, entry] { set_form_field(*form, field, entry->get_text().raw()); });
     return labelled_row(label, *entry);
 }
 

@@ -36,8 +36,8 @@ Gtk::Box* form_text_row(const SharedForm& form, int line_height, const std::stri
                         const std::string& value, const std::string& field,
                         std::uint64_t line_limit);
 // One-line text; `expand` is the entry's hexpand.
-Gtk::Box* form_entry_row(const SharedForm& form, const std::string& label,
-                         const std::string& value, const std::string& field, bool expand);
+Gtk::Box* form_entry_row(const SharedForm& form, const std::string& label, const std::string& value,
+                         const std::string& field, bool expand);
 // One-line text of at most `limit` bytes, C x limit wide (C: the width of "X" on `main_box`).
 Gtk::Box* form_short_entry_row(Gtk::Widget& main_box, const SharedForm& form,
                                const std::string& label, const std::string& value,
@@ -77,8 +77,7 @@ std::string cut_to_bytes(std::string_view text, std::size_t limit);
 // wrapping. On every change `store` gets the first `line_limit` lines of the whole text; a
 // buffer of more than 3 lines is then cut after its third (the nested change stores again).
 Gtk::TextView* limited_text_view(int line_height, const std::string& value,
-                                 std::uint64_t line_limit,
-                                 std::function<void(std::string)> store);
+                                 std::uint64_t line_limit, std::function<void(std::string)> store);
 
 // The frame of a preference window: modal, not resizable, 800 wide, titled; its child a vertical
 // main box, spacing 5, margin 10, which is returned for the rows.

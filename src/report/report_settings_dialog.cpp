@@ -75,9 +75,9 @@ void on_instrument_changed(const SharedForm& form, Gtk::EntryBuffer& changed,
     const std::string text = changed.get_text().raw();
     // The nested notification stores the shortened text.
     if (text.size() > SHORT_LIMIT) changed.set_text(cut_to_bytes(text, SHORT_LIMIT));
-    set_form_field(*form, "used_instruments",
-                   fmt::format("{};{}:_:{}", index, model.get_text().raw(),
-                               serial.get_text().raw()));
+    set_form_field(
+        *form, "used_instruments",
+        fmt::format("{};{}:_:{}", index, model.get_text().raw(), serial.get_text().raw()));
 }
 
 void on_instrument_model_changed(const SharedForm& form, Gtk::EntryBuffer& model,
@@ -132,8 +132,8 @@ Gtk::Box* standards_row(const SharedForm& form) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     for (std::size_t i = 0; i < form->test_in_accordance_with.size(); ++i) {
         const auto& entry = form->test_in_accordance_with[i];
-        column->append(*form_standard_row(form, entry.checked, entry.standard,
-                                          "test_in_accordance_with", i));
+        column->append(
+            *form_standard_row(form, entry.checked, entry.standard, "test_in_accordance_with", i));
     }
     row->append(*form_row_label(tr("TEST_IN_ACCORDANCE_WITH")));
     row->append(*column);
@@ -271,8 +271,7 @@ void build(ReportSettings& s) {
         text_row("CLIENT_REPRESENTATIVE", f.client_representative, "client_representative"),
         text_row("TEST_ENGINEER", f.contractor_contact_details, "contractor_contact_details"),
         plain_label(tr("INSPECTION_AND_TEST_RESULTS")),
-        form_entry_row(form, tr("START_OF_TESTING"), f.start_of_testing, "start_of_testing",
-                       false),
+        form_entry_row(form, tr("START_OF_TESTING"), f.start_of_testing, "start_of_testing", false),
         form_entry_row(form, tr("END_OF_TESTING"), f.end_of_testing, "end_of_testing", false),
         date_row(s),
         spacer(),
@@ -328,8 +327,7 @@ std::optional<CalendarDate> calendar_date(std::string_view text, bool exact) {
 
 Gtk::Window& report_settings_dialog(const models::autos::AutoWrapper& test,
                                     const models::clients::Client& client,
-                                    [[maybe_unused]] bool verbose,
-                                    SendExportPdf send_export_pdf) {
+                                    [[maybe_unused]] bool verbose, SendExportPdf send_export_pdf) {
     auto* s = new ReportSettings;
     s->key = form_key(test.auto_);
     s->form = std::make_shared<ReportForm>(open_report_form(test, client));

@@ -15,14 +15,12 @@ namespace {
 // Deep enough for any record of ours; keeps hostile input from exhausting the stack.
 constexpr int kMaxDepth = 128;
 
-bool is_ident_start(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : s_(text) {}
 
     std::expected<Value, Error> document() {
@@ -38,7 +36,7 @@ public:
         return v;
     }
 
-private:
+  private:
     std::string_view s_;
     std::size_t pos_ = 0;
 
@@ -277,7 +275,8 @@ private:
         if (peek() == '0' && (peek(1) == 'x' || peek(1) == 'b' || peek(1) == 'o')) {
             char base = peek(1);
             pos_ += 2;
-            while (!at_end() && (std::isxdigit(static_cast<unsigned char>(peek())) || peek() == '_')) {
+            while (!at_end() &&
+                   (std::isxdigit(static_cast<unsigned char>(peek())) || peek() == '_')) {
                 if (base != 'x' && !is_digit(peek()) && peek() != '_') break;
                 digits = true;
                 ++pos_;
@@ -320,16 +319,36 @@ private:
         char c = peek();
         ++pos_;
         switch (c) {
-            case '"': out += '"'; return {};
-            case '\'': out += '\''; return {};
-            case '\\': out += '\\'; return {};
-            case '/': out += '/'; return {};
-            case 'b': out += '\b'; return {};
-            case 'f': out += '\f'; return {};
-            case 'n': out += '\n'; return {};
-            case 'r': out += '\r'; return {};
-            case 't': out += '\t'; return {};
-            case '0': out += '\0'; return {};
+            case '"':
+                out += '"';
+                return {};
+            case '\'':
+                out += '\'';
+                return {};
+            case '\\':
+                out += '\\';
+                return {};
+            case '/':
+                out += '/';
+                return {};
+            case 'b':
+                out += '\b';
+                return {};
+            case 'f':
+                out += '\f';
+                return {};
+            case 'n':
+                out += '\n';
+                return {};
+            case 'r':
+                out += '\r';
+                return {};
+            case 't':
+                out += '\t';
+                return {};
+            case '0':
+                out += '\0';
+                return {};
             case 'x': {
                 if (pos_ + 2 > s_.size()) return fail("Invalid escape");
                 unsigned cp = 0;
@@ -354,7 +373,9 @@ private:
                 json::append_utf8(out, cp);
                 return {};
             }
-            default: --pos_; return fail("Invalid escape");
+            default:
+                --pos_;
+                return fail("Invalid escape");
         }
     }
 

@@ -41,9 +41,9 @@ struct Value {
     Kind kind = Kind::Tuple;
     bool boolean = false;
     bool is_float = false;
-    std::string text;                             // Number, String, Char: the content
-    std::string name;                             // Identifier; Tuple and Struct: may be empty
-    std::vector<Value> items;                     // Tuple, List
+    std::string text;          // Number, String, Char: the content
+    std::string name;          // Identifier; Tuple and Struct: may be empty
+    std::vector<Value> items;  // Tuple, List
     std::vector<std::pair<std::string, Value>> fields;  // Struct, in the order written
     std::vector<std::pair<Value, Value>> entries;       // Map
 

@@ -144,8 +144,8 @@ std::string sanitize_file_name(std::string_view text) {
                    c == '.';
         }
         if (keep) {
-            out.append(text.substr(static_cast<std::size_t>(start),
-                                   static_cast<std::size_t>(i - start)));
+            out.append(
+                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
         } else {
             out += '_';
         }

@@ -32,7 +32,6 @@ using ClientMap = std::map<ClientKey, std::vector<models::clients::Device>>;
 // The downloaded clients: every client of the packages that read, in order (repeats included).
 using ClientList = std::vector<models::clients::Client>;
 
-
 // A decimal integer with an optional "+" or "-", digits only, within the signed 32-bit range;
 // 0 for anything else ("abc", "", " 5", "99999999999").
 std::int32_t client_code_number(std::string_view code);

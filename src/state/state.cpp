@@ -16,7 +16,8 @@ namespace {
 std::filesystem::path create_app_data_dir() {
     // Without the user's folder the name alone would land in whatever the working folder is.
     if (platform::user_data_dir().empty())
-        throw std::runtime_error("Cannot create the data folder: the user's data folder is unknown");
+        throw std::runtime_error(
+            "Cannot create the data folder: the user's data folder is unknown");
     auto dir = platform::app_data_dir();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -13,14 +13,14 @@ namespace tvk310_exporter::state {
 // A value behind its own mutex. `lock()` gives access for as long as the returned guard lives.
 template <class T>
 class Guarded {
-public:
+  public:
     class Access {
-    public:
+      public:
         Access(std::mutex& m, T& v) : lock_(m), value_(v) {}
         T& operator*() { return value_; }
         T* operator->() { return &value_; }
 
-    private:
+      private:
         std::unique_lock<std::mutex> lock_;
         T& value_;
     };
@@ -41,7 +41,7 @@ public:
         value_ = std::move(value);
     }
 
-private:
+  private:
     std::mutex mutex_;
     T value_{};
 };

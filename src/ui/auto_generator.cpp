@@ -32,8 +32,9 @@ DetailRows auto_info_pairs(const conv::ConvertedAuto& converted) {
     push_pair(rows, "CREATED_BY", info.created_by);
     push_pair(rows, "CREATED_ON", info.created_on);
     push_pair(rows, "CODE_OF_ORIGINAL", info.from_original);
-    push_pair(rows, "MACHINE_CODE", converted.machine_info ? converted.machine_info->machine_code
-                                                           : lang::tr("NOT_SPECIFIED"));
+    push_pair(
+        rows, "MACHINE_CODE",
+        converted.machine_info ? converted.machine_info->machine_code : lang::tr("NOT_SPECIFIED"));
     push_pair(rows, "STANDARD", info.standard);
     return rows;
 }
@@ -45,8 +46,8 @@ DetailRows machine_info_pairs(const conv::MachineInfo& machine) {
     push_pair(rows, "MACHINE_NAME", machine.machine_name);
     push_pair(rows, "SERIAL_NUMBER", machine.serial_number);
     push_pair(rows, "INVENTORY_NUMBER", machine.inventory_number);
-    push_pair(rows, "ADDITIONAL_INFORMATION", lang::db_text_to_markup(machine.additional_information),
-              true);
+    push_pair(rows, "ADDITIONAL_INFORMATION",
+              lang::db_text_to_markup(machine.additional_information), true);
     push_pair(rows, "CONSTRUCTION_YEAR", machine.construction_date);
     push_pair(rows, "TEST_INTERVAL", machine.test_interval);
     push_pair(rows, "SITE_CODE", machine.site_code);
@@ -63,7 +64,8 @@ std::vector<Glib::RefPtr<glib::EnvironmentRowObject>> environment_rows(
                         [](const conv::Parameter& p) -> const std::string& { return p.raw_name; });
     std::vector<Glib::RefPtr<glib::EnvironmentRowObject>> out;
     out.reserve(sorted.size());
-    for (const auto& row : sorted) out.push_back(glib::EnvironmentRowObject::create(row.name, row.value));
+    for (const auto& row : sorted)
+        out.push_back(glib::EnvironmentRowObject::create(row.name, row.value));
     return out;
 }
 
@@ -72,7 +74,8 @@ std::vector<Glib::RefPtr<glib::EnvironmentRowObject>> auto_environment_rows(
     return environment_rows(converted.environment.rows);
 }
 
-std::vector<Glib::RefPtr<glib::StepRowObject>> auto_step_rows(const conv::ConvertedAuto& converted) {
+std::vector<Glib::RefPtr<glib::StepRowObject>> auto_step_rows(
+    const conv::ConvertedAuto& converted) {
     std::vector<Glib::RefPtr<glib::StepRowObject>> out;
     out.reserve(converted.measurements.size());
     for (std::size_t i = 0; i < converted.measurements.size(); ++i) {
@@ -92,8 +95,8 @@ std::string main_result_text(const conv::Measure& main_result) {
         return glib::markup_safe(
             glib::colour_markup(lang::tr(main_result.result), main_result.outcome_colour, true));
     if (main_result.result.empty()) return glib::markup_safe(lang::tr("NOT_SPECIFIED"));
-    return glib::markup_safe(glib::colour_markup(main_result.result + " " + unit,
-                                                 main_result.outcome_colour, true));
+    return glib::markup_safe(
+        glib::colour_markup(main_result.result + " " + unit, main_result.outcome_colour, true));
 }
 
 void main_result_markup(const conv::Measure& main_result, Gtk::Label& label) {

@@ -16,9 +16,11 @@ namespace tvk310_exporter::ui {
 namespace conv = glib::conv;
 
 // The eleven rows of the auto-test information table.
-std::vector<Glib::RefPtr<glib::AutoDetailsRowObject>> auto_info_pairs(const conv::ConvertedAuto& converted);
+std::vector<Glib::RefPtr<glib::AutoDetailsRowObject>> auto_info_pairs(
+    const conv::ConvertedAuto& converted);
 // The eleven rows of the machine information table.
-std::vector<Glib::RefPtr<glib::AutoDetailsRowObject>> machine_info_pairs(const conv::MachineInfo& machine);
+std::vector<Glib::RefPtr<glib::AutoDetailsRowObject>> machine_info_pairs(
+    const conv::MachineInfo& machine);
 // One row per environment row, in ENVIRONMENT_ORDER (unlisted ones after, as they were).
 std::vector<Glib::RefPtr<glib::EnvironmentRowObject>> environment_rows(
     const std::vector<conv::Parameter>& rows);

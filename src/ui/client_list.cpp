@@ -27,16 +27,18 @@ std::pair<ClientList, glib::ClientMap> parse_clients(const std::vector<std::stri
                 std::vector<models::clients::Device> devices;
                 devices.reserve(client.device.size());
                 for (const auto& device : client.device) devices.push_back(device.device);
-                map.insert_or_assign(glib::ClientKey{glib::client_code_number(client.code),
-                                                     std::move(label)},
-                                     std::move(devices));
+                map.insert_or_assign(
+                    glib::ClientKey{glib::client_code_number(client.code), std::move(label)},
+                    std::move(devices));
             }
         }
     }
     std::string default_label = lang::tr("DEFAULT_CLIENT");
-    const bool has_default = std::any_of(map.begin(), map.end(),
-                                         [](const auto& entry) { return entry.first.number == -1; });
-    if (!has_default) map.emplace(glib::ClientKey{-1, std::move(default_label)}, std::vector<models::clients::Device>{});
+    const bool has_default = std::any_of(
+        map.begin(), map.end(), [](const auto& entry) { return entry.first.number == -1; });
+    if (!has_default)
+        map.emplace(glib::ClientKey{-1, std::move(default_label)},
+                    std::vector<models::clients::Device>{});
     return {std::move(clients), std::move(map)};
 }
 
@@ -46,7 +48,8 @@ void on_client_pressed(Gtk::GestureClick& gesture, int n_press, double, double,
     if (n_press != 2) return;
     GtkWidget* box = gesture.get_widget() ? gesture.get_widget()->gobj() : nullptr;
     GtkWidget* label = box ? gtk_widget_get_first_child(box) : nullptr;
-    const std::string text = label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "";
+    const std::string text =
+        label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "";
     auto log = log::get(LOG_TARGET);
     log->info("Client {} has been pressed!", text);
     state::SELECTED_CLIENT().set(text);  // the lock is released before the sends

@@ -65,7 +65,8 @@ void make_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, boo
         // Titles come from tr and decode; one that does not is shown as it stands.
         const std::string shown = lang::decode_character_references(title).value_or(title);
         Glib::RefPtr<Gtk::ListItemFactory> factory = make_factory(property);
-        GtkColumnViewColumn* column = gtk_column_view_column_new(shown.c_str(), factory->gobj_copy());
+        GtkColumnViewColumn* column =
+            gtk_column_view_column_new(shown.c_str(), factory->gobj_copy());
         if (sortable) {
             log::get(LOG_TARGET)->trace("Implementing custom sorter for {}!", title);
             gtk_column_view_column_set_sorter(column, property_sorter(property)->gobj());
@@ -78,8 +79,8 @@ void make_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, boo
 }
 
 gint sort_trampoline(gconstpointer a, gconstpointer b, gpointer property) {
-    return compare_property(static_cast<const char*>(property),
-                            G_OBJECT(const_cast<gpointer>(a)), G_OBJECT(const_cast<gpointer>(b)));
+    return compare_property(static_cast<const char*>(property), G_OBJECT(const_cast<gpointer>(a)),
+                            G_OBJECT(const_cast<gpointer>(b)));
 }
 
 void bind_label(GtkWidget* label, GtkListItem* list_item, GType row_type, const char* property) {
@@ -122,13 +123,17 @@ constexpr KeyColumn AUTO_COLUMNS[] = {
 };
 constexpr KeyColumn NAME_VALUE_COLUMNS[] = {{"COLUMN_NAME", "name"}, {"VALUE", "value"}};
 constexpr KeyColumn STEP_COLUMNS[] = {
-    {"ID", "id"},         {"STANDARD", "standard"},
-    {"FUNCTION", "function"}, {"STATUS", "status"},
+    {"ID", "id"},
+    {"STANDARD", "standard"},
+    {"FUNCTION", "function"},
+    {"STATUS", "status"},
     {"TIMESTAMP", "measurementTimestamp"},
 };
 constexpr KeyColumn POSITION_COLUMNS[] = {
-    {"MAIN_PANEL", "mainPanel"}, {"SUB_PANEL", "subPanel"},
-    {"CONTROL_PANEL", "controlPanel"}, {"TEST_POINT", "testPoint"},
+    {"MAIN_PANEL", "mainPanel"},
+    {"SUB_PANEL", "subPanel"},
+    {"CONTROL_PANEL", "controlPanel"},
+    {"TEST_POINT", "testPoint"},
 };
 constexpr KeyColumn RESULT_COLUMNS[] = {{"COLUMN_NAME", "name"}, {"RESULT", "result"}};
 
@@ -136,29 +141,59 @@ GType string_object_type() { return GTK_TYPE_STRING_OBJECT; }
 
 using S = Selection;
 using W = ColumnsWhen;
-const Table CLIENT_TABLE{string_object_type, S::Single, S::Single, W::NoColumns, CLIENT_COLUMNS, true};
-const Table AUTO_TABLE{glib::register_auto_row_type, S::Single, S::Single, W::NoColumns, AUTO_COLUMNS, true};
-const Table MACHINE_INFO_TABLE{glib::register_auto_details_row_type, S::None, S::None, W::NoColumns,
-                               NAME_VALUE_COLUMNS, false};
-const Table AUTO_INFO_TABLE{glib::register_auto_details_row_type, S::None, S::None,
-                            W::DataAndNoColumns, NAME_VALUE_COLUMNS, false};
-const Table ENVIRONMENT_TABLE{glib::register_environment_row_type, S::None, S::None,
-                              W::DataAndNoColumns, NAME_VALUE_COLUMNS, false};
-const Table ENVIRONMENT_CHANGES_TABLE{glib::register_environment_row_type, S::None, S::None,
-                                      W::NoColumns, NAME_VALUE_COLUMNS, false};
-const Table STEP_TABLE{glib::register_step_row_type, S::Single, S::Single, W::DataAndNoColumns,
-                       STEP_COLUMNS, false};
+const Table CLIENT_TABLE{string_object_type, S::Single,      S::Single,
+                         W::NoColumns,       CLIENT_COLUMNS, true};
+const Table AUTO_TABLE{
+    glib::register_auto_row_type, S::Single, S::Single, W::NoColumns, AUTO_COLUMNS, true};
+const Table MACHINE_INFO_TABLE{glib::register_auto_details_row_type,
+                               S::None,
+                               S::None,
+                               W::NoColumns,
+                               NAME_VALUE_COLUMNS,
+                               false};
+const Table AUTO_INFO_TABLE{glib::register_auto_details_row_type,
+                            S::None,
+                            S::None,
+                            W::DataAndNoColumns,
+                            NAME_VALUE_COLUMNS,
+                            false};
+const Table ENVIRONMENT_TABLE{glib::register_environment_row_type,
+                              S::None,
+                              S::None,
+                              W::DataAndNoColumns,
+                              NAME_VALUE_COLUMNS,
+                              false};
+const Table ENVIRONMENT_CHANGES_TABLE{
+    glib::register_environment_row_type, S::None, S::None, W::NoColumns, NAME_VALUE_COLUMNS, false};
+const Table STEP_TABLE{glib::register_step_row_type, S::Single,    S::Single,
+                       W::DataAndNoColumns,          STEP_COLUMNS, false};
 // Its column rule asks whether an auto test is selected, passed in place of the data.
-const Table SELECTED_STEP_TABLE{glib::register_step_row_type, S::Single, S::None,
-                                W::DataAndNoColumns, STEP_COLUMNS, false};
-const Table POSITION_TABLE{glib::register_position_row_type, S::None, S::None, W::DataAndNoColumns,
-                           POSITION_COLUMNS, false};
-const Table PARAMETER_TABLE{glib::register_measurement_setting_row_type, S::None, S::None,
-                            W::DataAndNoColumns, NAME_VALUE_COLUMNS, false};
-const Table RESULT_TABLE{glib::register_measurement_result_row_type, S::None, S::None, W::NoColumns,
-                         RESULT_COLUMNS, false};
-const Table LIMIT_TABLE{glib::register_measurement_limit_row_type, S::None, S::None, W::NoColumns,
-                        NAME_VALUE_COLUMNS, false};
+const Table SELECTED_STEP_TABLE{glib::register_step_row_type, S::Single,    S::None,
+                                W::DataAndNoColumns,          STEP_COLUMNS, false};
+const Table POSITION_TABLE{glib::register_position_row_type,
+                           S::None,
+                           S::None,
+                           W::DataAndNoColumns,
+                           POSITION_COLUMNS,
+                           false};
+const Table PARAMETER_TABLE{glib::register_measurement_setting_row_type,
+                            S::None,
+                            S::None,
+                            W::DataAndNoColumns,
+                            NAME_VALUE_COLUMNS,
+                            false};
+const Table RESULT_TABLE{glib::register_measurement_result_row_type,
+                         S::None,
+                         S::None,
+                         W::NoColumns,
+                         RESULT_COLUMNS,
+                         false};
+const Table LIMIT_TABLE{glib::register_measurement_limit_row_type,
+                        S::None,
+                        S::None,
+                        W::NoColumns,
+                        NAME_VALUE_COLUMNS,
+                        false};
 
 GtkSelectionModel* selection_over(Selection kind, GListModel* model /* transfer full */) {
     if (kind == Selection::Single) return GTK_SELECTION_MODEL(gtk_single_selection_new(model));
@@ -173,8 +208,8 @@ void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool 
     Glib::RefPtr<Gtk::SelectionModel> first =
         fill_view(view, store, table.fill == Selection::None, rule);
     g_object_unref(store);
-    const bool make = force || (column_count(v) == 0 &&
-                                (table.when == ColumnsWhen::NoColumns || have_data));
+    const bool make =
+        force || (column_count(v) == 0 && (table.when == ColumnsWhen::NoColumns || have_data));
     if (make) {
         gtk_column_view_set_model(v, nullptr);
         std::vector<Column> columns;
@@ -217,13 +252,15 @@ Glib::RefPtr<Gtk::SelectionModel> fill_view(Gtk::ColumnView& view, GListStore* s
         g_list_store_splice(store, 0, 0, items.data(), static_cast<guint>(items.size()));
     }
     auto* model = G_LIST_MODEL(g_object_ref(store));
-    return Glib::wrap(selection_over(no_selection ? Selection::None : Selection::Single, model), false);
+    return Glib::wrap(selection_over(no_selection ? Selection::None : Selection::Single, model),
+                      false);
 }
 
 void add_columns(Gtk::ColumnView& view, GType row_type, const std::vector<Column>& columns,
                  bool sortable) {
-    make_columns(view, columns, sortable,
-                 [row_type](const std::string& property) { return cell_factory(row_type, property); });
+    make_columns(view, columns, sortable, [row_type](const std::string& property) {
+        return cell_factory(row_type, property);
+    });
 }
 
 void add_client_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
@@ -247,7 +284,8 @@ struct ClientCellData {
 namespace {
 // A signal factory whose "setup" calls `setup(data, list_item)`; the factory owns `data`.
 template <class Data>
-Glib::RefPtr<Gtk::ListItemFactory> setup_factory(Data* data, void (*setup)(const Data&, GtkListItem*)) {
+Glib::RefPtr<Gtk::ListItemFactory> setup_factory(Data* data,
+                                                 void (*setup)(const Data&, GtkListItem*)) {
     struct Closure {
         std::unique_ptr<Data> data;
         void (*setup)(const Data&, GtkListItem*);
@@ -267,10 +305,9 @@ Glib::RefPtr<Gtk::ListItemFactory> setup_factory(Data* data, void (*setup)(const
 }  // namespace
 
 Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::string& property) {
-    return setup_factory<CellData>(new CellData{row_type, property},
-                                   [](const CellData& d, GtkListItem* item) {
-                                       setup_cell(d.row_type, d.property, item);
-                                   });
+    return setup_factory<CellData>(
+        new CellData{row_type, property},
+        [](const CellData& d, GtkListItem* item) { setup_cell(d.row_type, d.property, item); });
 }
 
 Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
@@ -322,7 +359,8 @@ GtkOrdering compare_property(const char* property, GObject* a, GObject* b) {
 }
 
 Glib::RefPtr<Gtk::Sorter> property_sorter(const std::string& property) {
-    GtkCustomSorter* sorter = gtk_custom_sorter_new(sort_trampoline, g_strdup(property.c_str()), g_free);
+    GtkCustomSorter* sorter =
+        gtk_custom_sorter_new(sort_trampoline, g_strdup(property.c_str()), g_free);
     return Glib::wrap(GTK_SORTER(sorter), false);
 }
 
@@ -347,7 +385,8 @@ void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView
     const RowRule rule = [&keys](Rows& rows) {
         rows.reserve(keys.size());
         // Labels are shown as written; their text without markup is the label again.
-        for (const auto& key : keys) rows.push_back(Gtk::StringObject::create(lang::escape_markup(key.label)));
+        for (const auto& key : keys)
+            rows.push_back(Gtk::StringObject::create(lang::escape_markup(key.label)));
     };
     build(view, CLIENT_TABLE, &rule, true, force, &sender);
 }
@@ -359,7 +398,8 @@ void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::
         // rename_single_memory one test at a time: only a renamed one is copied, steps and all.
         for (const auto& wrapper : autos) {
             if (is_single_memory(wrapper))
-                rows.push_back(glib::AutoRowObject::from_wrapper(rename_single_memory({wrapper}).front()));
+                rows.push_back(
+                    glib::AutoRowObject::from_wrapper(rename_single_memory({wrapper}).front()));
             else
                 rows.push_back(glib::AutoRowObject::from_wrapper(wrapper));
         }
@@ -367,7 +407,8 @@ void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::
     build(view, AUTO_TABLE, &rule, true, force);
 }
 
-void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view, bool force) {
+void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view,
+                             bool force) {
     const RowRule rule = [&converted](Rows& rows) {
         append_all(rows, machine_info_pairs(*converted.machine_info));
     };
@@ -380,8 +421,11 @@ void build_auto_info_view(const conv::ConvertedAuto* converted, Gtk::ColumnView&
     build(view, AUTO_INFO_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
 }
 
-void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force) {
-    const RowRule rule = [converted](Rows& rows) { append_all(rows, auto_environment_rows(*converted)); };
+void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view,
+                            bool force) {
+    const RowRule rule = [converted](Rows& rows) {
+        append_all(rows, auto_environment_rows(*converted));
+    };
     build(view, ENVIRONMENT_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
 }
 
@@ -398,7 +442,9 @@ void build_step_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view
 
 void build_selected_step_view(bool auto_selected, const conv::Measurement& step,
                               const std::string& id, Gtk::ColumnView& view, bool force) {
-    const RowRule rule = [&](Rows& rows) { rows.push_back(glib::StepRowObject::from_measurement(id, step)); };
+    const RowRule rule = [&](Rows& rows) {
+        rows.push_back(glib::StepRowObject::from_measurement(id, step));
+    };
     build(view, SELECTED_STEP_TABLE, &rule, auto_selected, force);
 }
 
@@ -424,8 +470,9 @@ void build_result_view(const conv::Measurement& step, Gtk::ColumnView& view, boo
     pairs.reserve(step.results.size());
     for (const auto& measure : step.results) pairs.emplace_back(measure, step.raw_name);
     if (const auto order = glib::RESULT_ORDER.find(step.raw_name))
-        glib::sort_by_order(*order, pairs,
-                            [](const auto& pair) -> const std::string& { return pair.first.raw_name; });
+        glib::sort_by_order(*order, pairs, [](const auto& pair) -> const std::string& {
+            return pair.first.raw_name;
+        });
     const RowRule rule = [&pairs](Rows& rows) {
         for (const auto& [measure, function] : pairs) {
             if (measure.is_overall || measure.is_main) continue;
@@ -438,7 +485,8 @@ void build_result_view(const conv::Measurement& step, Gtk::ColumnView& view, boo
 void build_limit_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force) {
     const RowRule rule = [step](Rows& rows) {
         const std::vector<conv::Limit> limits = step->limits;
-        for (const auto& limit : limits) rows.push_back(glib::MeasurementLimitRowObject::create(limit));
+        for (const auto& limit : limits)
+            rows.push_back(glib::MeasurementLimitRowObject::create(limit));
     };
     build(view, LIMIT_TABLE, step ? &rule : nullptr, step != nullptr, force);
 }

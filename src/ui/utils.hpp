@@ -81,9 +81,11 @@ void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView
                        const ClientSender& sender);
 void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
                      bool force);
-void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view, bool force);
+void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view,
+                             bool force);
 void build_auto_info_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
-void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
+void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view,
+                            bool force);
 void build_environment_changes_view(const std::vector<conv::Parameter>& changes,
                                     Gtk::ColumnView& view, bool force);
 void build_step_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);

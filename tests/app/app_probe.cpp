@@ -25,9 +25,9 @@ using namespace tvk310_exporter;
 
 namespace {
 
-const char* ICON_NAMES[] = {"program-icon",        "dark-mode-symbolic", "light-mode-symbolic",
-                            "dark-menu-symbolic",  "light-menu-symbolic", "dark-calendar",
-                            "light-calendar",      "search"};
+const char* ICON_NAMES[] = {
+    "program-icon",        "dark-mode-symbolic", "light-mode-symbolic", "dark-menu-symbolic",
+    "light-menu-symbolic", "dark-calendar",      "light-calendar",      "search"};
 
 void write_place(const std::string& report, int line) {
     std::ofstream(report, std::ios::app) << "file=" << __FILE__ << "\nline=" << line << "\n";
@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         out << "title=" << window.get_title() << "\n";
         out << "window_icon=" << window.get_icon_name() << "\n";
         auto theme = Gtk::IconTheme::get_for_display(window.get_display());
-        for (const char* name : ICON_NAMES) out << "icon." << name << "=" << theme->has_icon(name) << "\n";
+        for (const char* name : ICON_NAMES)
+            out << "icon." << name << "=" << theme->has_icon(name) << "\n";
         out.close();
         if (mode == "throw") {
             write_place(report, __LINE__ + 1);

@@ -15,7 +15,7 @@
 namespace tvk310_exporter::test {
 
 class GuiTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // Before the data folder's first use, which fixes it for the process.
         process_data_folder({.ports = false});

@@ -25,7 +25,7 @@ Gtk::MessageDialog* shown_box() {
 }
 
 class GtkMessageBox : public test::GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
@@ -92,7 +92,8 @@ TEST_F(GtkMessageBox, OnTheMainThreadTheBoxRunsItsOwnLoop) {
                     if (std::chrono::steady_clock::now() < deadline) return true;
                     ADD_FAILURE() << "no message dialog to answer";
                     for (Gtk::Window* w : Gtk::Window::list_toplevels())
-                        if (auto* d = dynamic_cast<Gtk::Dialog*>(w)) d->response(Gtk::ResponseType::OK);
+                        if (auto* d = dynamic_cast<Gtk::Dialog*>(w))
+                            d->response(Gtk::ResponseType::OK);
                     return false;
                 }
                 seen_text = box->property_secondary_text().get_value();

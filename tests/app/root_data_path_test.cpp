@@ -28,7 +28,7 @@ namespace sim = tester_sim;
 using Lines = std::vector<std::string>;
 
 class RootDataPath : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { test::process_data_folder(); }
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))

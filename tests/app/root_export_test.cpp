@@ -47,13 +47,14 @@ std::string first_line(const fs::path& file) {
 
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir))
+        out.push_back(entry.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
 
 class RootExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lang::set_translations_for_testing({{"ERROR_EXPORTING", "Export failed"},
                                             {"PATH_DOES_NOT_EXIST", "No such path"},
@@ -66,7 +67,9 @@ protected:
     }
     void TearDown() override { report::REPORT_FORM().set(std::nullopt); }
 
-    std::vector<std::string> errors() { return log->messages("tvk310_exporter", spdlog::level::err); }
+    std::vector<std::string> errors() {
+        return log->messages("tvk310_exporter", spdlog::level::err);
+    }
 
     // The program fixes its data folder at first use: one for the whole binary.
     const test::DataFolder& home = test::process_data_folder();
@@ -81,10 +84,12 @@ TEST_F(RootExport, DialogsAskForTheirKindWithTheSuggestedName) {
     root.run(ExportPdf{});
     root.run(ExportCsv{});
     ASSERT_EQ(root.effects.file_chooser.requests.size(), 2u);
-    EXPECT_EQ(root.effects.file_chooser.requests[0],
-              (platform::ChooserRequest{ChooserAction::Save, "", {{"PDF", {"pdf"}, {}}}, "05_03_24"}));
-    EXPECT_EQ(root.effects.file_chooser.requests[1],
-              (platform::ChooserRequest{ChooserAction::Save, "", {{"CSV", {"csv"}, {}}}, "report"}));
+    EXPECT_EQ(
+        root.effects.file_chooser.requests[0],
+        (platform::ChooserRequest{ChooserAction::Save, "", {{"PDF", {"pdf"}, {}}}, "05_03_24"}));
+    EXPECT_EQ(
+        root.effects.file_chooser.requests[1],
+        (platform::ChooserRequest{ChooserAction::Save, "", {{"CSV", {"csv"}, {}}}, "report"}));
     EXPECT_EQ(root.sent(), Lines{});
 
     // No stored form: no PDF dialog.
@@ -118,7 +123,8 @@ TEST_F(RootExport, PdfIsWrittenAtTheFinalPathAndOpenedOnceOffTheMainThread) {
         EXPECT_EQ(names_in(dir), Lines{c.written});
         const auto info = exports::pdf::test::run("pdfinfo " + (dir / c.written).string());
         EXPECT_EQ(info.status, 0) << info.text;
-        EXPECT_NE(info.text.find("Title:           TVK-310 Report"), std::string::npos) << info.text;
+        EXPECT_NE(info.text.find("Title:           TVK-310 Report"), std::string::npos)
+            << info.text;
         // With no "logo.jpg" stored, the black square of load_logo.
         const auto images = exports::pdf::test::list_images(dir / c.written);
         ASSERT_EQ(images.size(), 1u);
@@ -166,7 +172,7 @@ TEST_F(RootExport, CsvIsWrittenWithItsExtension) {
 
 // A box that notes how many error lines were logged when it came up.
 class OrderedBox : public platform::WarningBox {
-public:
+  public:
     explicit OrderedBox(test::CaptureSink& sink) : sink_(sink) {}
     void show(const std::string& text) override {
         texts.push_back(text);
@@ -175,7 +181,7 @@ public:
     std::vector<std::string> texts;
     std::vector<std::size_t> errors_before;
 
-private:
+  private:
     test::CaptureSink& sink_;
 };
 
@@ -185,31 +191,34 @@ struct Failure {
     std::size_t errors_before_box = 99;
 };
 
-exports::pdf::layout::RgbImage black_logo() {
-    return {2, 2, std::vector<std::uint8_t>(12, 0)};
-}
+exports::pdf::layout::RgbImage black_logo() { return {2, 2, std::vector<std::uint8_t>(12, 0)}; }
 
 class ExportFailure : public RootExport {
-protected:
+  protected:
     Failure run_pdf(const fs::path& chosen) {
-        return failure([&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
-            open_save::ui::on_pdf_response(answer, effects, black_logo, form, rpe, true);
-        }, chosen);
+        return failure(
+            [&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
+                open_save::ui::on_pdf_response(answer, effects, black_logo, form, rpe, true);
+            },
+            chosen);
     }
     Failure run_csv(const fs::path& chosen) {
-        return failure([&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
-            open_save::ui::on_csv_response(answer, effects.warning_box(), rpe);
-        }, chosen);
+        return failure(
+            [&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
+                open_save::ui::on_csv_response(answer, effects.warning_box(), rpe);
+            },
+            chosen);
     }
 
-private:
+  private:
     template <class Handler>
     Failure failure(Handler handler, const fs::path& chosen) {
         log->clear();
         OrderedBox box(*log);
         auto& e = root.effects;
         handler(component::Effects(e.file_chooser, box, e.opener, e.clock),
-                {platform::ChooserResponse::Accept, platform::ChosenFile{"file://" + chosen.string(), chosen}});
+                {platform::ChooserResponse::Accept,
+                 platform::ChosenFile{"file://" + chosen.string(), chosen}});
         Failure f;
         const auto lines = errors();
         if (box.texts.size() != 1 || lines.size() != 1) {

@@ -13,7 +13,7 @@ namespace tvk310_exporter::app {
 namespace {
 
 class IdleWorker : public Worker {
-public:
+  public:
     void send(WorkerMsg) override {}
 };
 
@@ -23,11 +23,11 @@ guint rows(Gtk::ColumnView& view) {
 }
 
 class RootPages : public test::GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
-        lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Default client"},
-                                            {"APPLICATION_TITLE", "Exporter"}});
+        lang::set_translations_for_testing(
+            {{"DEFAULT_CLIENT", "Default client"}, {"APPLICATION_TITLE", "Exporter"}});
     }
 };
 

@@ -19,12 +19,14 @@ namespace tvk310_exporter::test {
 
 inline std::string codes(const std::vector<models::autos::AutoWrapper>& autos) {
     std::vector<std::string> out;
-    for (const auto& a : autos) out.push_back(a.auto_.code + (a.machine ? "@" + a.machine->code : ""));
+    for (const auto& a : autos)
+        out.push_back(a.auto_.code + (a.machine ? "@" + a.machine->code : ""));
     return fmt::format("[{}]", fmt::join(out, " "));
 }
 
 inline std::string describe(const menus::MainScreenMsg& msg) {
-    if (auto* m = std::get_if<menus::main_screen::SetAutos>(&msg)) return "SetAutos " + codes(m->autos);
+    if (auto* m = std::get_if<menus::main_screen::SetAutos>(&msg))
+        return "SetAutos " + codes(m->autos);
     if (auto* m = std::get_if<menus::main_screen::Search>(&msg)) return "Search " + m->text;
     return fmt::format("#{}", msg.index());
 }
@@ -32,7 +34,8 @@ inline std::string describe(const menus::MainScreenMsg& msg) {
 inline std::string describe(const headers::MainScreenHeaderMsg& msg) {
     namespace h = headers::main_screen_header;
     if (auto* m = std::get_if<h::SetClientName>(&msg)) return "SetClientName " + m->name;
-    if (auto* m = std::get_if<h::Activate>(&msg)) return fmt::format("Activate {}", m->language.code());
+    if (auto* m = std::get_if<h::Activate>(&msg))
+        return fmt::format("Activate {}", m->language.code());
     if (std::holds_alternative<h::Retranslate>(msg)) return "Retranslate";
     if (auto* m = std::get_if<h::SetDarkMode>(&msg)) return fmt::format("SetDarkMode {}", m->dark);
     if (auto* m = std::get_if<h::SetBusy>(&msg)) return fmt::format("SetBusy {}", m->busy);
@@ -58,7 +61,8 @@ inline std::string describe(const headers::ClientHeaderMsg& msg) {
         return fmt::format("SetSerialPorts [{}]", fmt::join(ports, ", "));
     }
     if (std::holds_alternative<h::RefreshBusy>(msg)) return "RefreshBusy";
-    if (auto* m = std::get_if<h::Activate>(&msg)) return fmt::format("Activate {}", m->language.code());
+    if (auto* m = std::get_if<h::Activate>(&msg))
+        return fmt::format("Activate {}", m->language.code());
     if (auto* m = std::get_if<h::SetDownloadState>(&msg))
         return fmt::format("SetDownloadState {} {}", m->success, m->single_memory);
     if (auto* m = std::get_if<h::SetDarkMode>(&msg)) return fmt::format("SetDarkMode {}", m->dark);
@@ -66,7 +70,8 @@ inline std::string describe(const headers::ClientHeaderMsg& msg) {
 }
 
 inline std::string describe(const app::WorkerMsg& msg) {
-    if (auto* m = std::get_if<app::worker::DownloadClients>(&msg)) return "DownloadClients " + m->port;
+    if (auto* m = std::get_if<app::worker::DownloadClients>(&msg))
+        return "DownloadClients " + m->port;
     return "ScanPorts";
 }
 
@@ -89,11 +94,11 @@ inline std::string describe(const app::AppMsg& msg) {
 
 // The worker's requests as lines of a timeline.
 class TimelineWorker : public app::Worker {
-public:
+  public:
     explicit TimelineWorker(component::Sender<std::string> line) : line_(std::move(line)) {}
     void send(app::WorkerMsg request) override { line_.emit("Worker " + describe(request)); }
 
-private:
+  private:
     component::Sender<std::string> line_;
 };
 
@@ -110,9 +115,8 @@ struct RootHarness {
 
     template <class Msg>
     component::Sender<Msg> line_sender(std::string prefix) {
-        return component::forward<Msg>(timeline.sender(), [prefix](Msg m) {
-            return prefix + " " + describe(m);
-        });
+        return component::forward<Msg>(timeline.sender(),
+                                       [prefix](Msg m) { return prefix + " " + describe(m); });
     }
 
     RootHarness() {
@@ -124,9 +128,9 @@ struct RootHarness {
         children.report_settings = [this](const models::autos::AutoWrapper& test,
                                           const models::clients::Client& client, bool verbose,
                                           report::SendExportPdf send) {
-            timeline.sender().emit(fmt::format("ReportSettings {} for {}|{}|{} machines, verbose {}",
-                                               test.auto_.code, client.code, client.name,
-                                               client.device.size(), verbose));
+            timeline.sender().emit(
+                fmt::format("ReportSettings {} for {}|{}|{} machines, verbose {}", test.auto_.code,
+                            client.code, client.name, client.device.size(), verbose));
             export_pdf = std::move(send);
         };
     }

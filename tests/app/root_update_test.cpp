@@ -30,7 +30,7 @@ using Lines = std::vector<std::string>;
 const state::QzSerialInfo TESTER{"TVK-310 - 31000042", "COM3"};
 
 class RootUpdate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lang::set_translations_for_testing({{"SCAN_REQUIRED", "Scan first"},
                                             {"ERROR", "Error"},
@@ -103,8 +103,9 @@ TEST_F(RootUpdate, FailedDownloadStillRebuildsTheListsAndTakesSingleFromThePacka
 
     root.run(SetAutos{});
     root.run(ClientsDownloaded{{}, false});
-    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetBusy false", "ClientHeader SetDownloadState false false",
-                                  "ClientSelection SetClients [-1:Default client:0]"}));
+    EXPECT_EQ(root.sent(),
+              (Lines{"ClientHeader SetBusy false", "ClientHeader SetDownloadState false false",
+                     "ClientSelection SetClients [-1:Default client:0]"}));
     EXPECT_TRUE(root.model.clients.empty());
 }
 
@@ -112,9 +113,10 @@ TEST_F(RootUpdate, SelectClientShowsThatClientsAutoTests) {
     downloaded();
     auto machines = root.model.client_map.at({1, "1 - Elektro Nord"});
     root.run(SelectClient{"1 - Elektro Nord", machines});
-    EXPECT_EQ(root.sent(), (Lines{"MainScreenHeader SetClientName 1 - Elektro Nord",
-                                  "Self ShowClient true", "MainScreen SetAutos [1@M-100 2@M-101]",
-                                  "MainScreenHeader Retranslate", "MainScreenHeader SetBusy false"}));
+    EXPECT_EQ(root.sent(),
+              (Lines{"MainScreenHeader SetClientName 1 - Elektro Nord", "Self ShowClient true",
+                     "MainScreen SetAutos [1@M-100 2@M-101]", "MainScreenHeader Retranslate",
+                     "MainScreenHeader SetBusy false"}));
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
     EXPECT_TRUE(root.model.main_screen_shown());
     EXPECT_EQ(root.model.changes(), AppModel::MAIN_SCREEN_SHOWN);
@@ -129,16 +131,17 @@ TEST_F(RootUpdate, SelectClientOfAnUnknownLabelBecomesTheDefaultKey) {
     root.run(SelectClient{"77 - Nobody", std::nullopt});
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{-1, "77 - Nobody"}));
     // No machine list: the auto tests of no known machine, without machines (none here).
-    EXPECT_EQ(root.sent(), (Lines{"MainScreenHeader SetClientName 77 - Nobody", "Self ShowClient true",
-                                  "MainScreen SetAutos []", "MainScreenHeader Retranslate",
-                                  "MainScreenHeader SetBusy false"}));
+    EXPECT_EQ(root.sent(),
+              (Lines{"MainScreenHeader SetClientName 77 - Nobody", "Self ShowClient true",
+                     "MainScreen SetAutos []", "MainScreenHeader Retranslate",
+                     "MainScreenHeader SetBusy false"}));
     EXPECT_TRUE(root.model.main_screen_shown());
 }
 
 TEST_F(RootUpdate, EmptyMachineListShowsTheAutoTestsOfNoKnownMachine) {
     auto packages = test::default_auto_packages();
-    packages[0].package.package[0].auto_.device_code = "";        // no machine code
-    packages[1].package.package[0].auto_.device_code = "M-999";   // no client's machine
+    packages[0].package.package[0].auto_.device_code = "";       // no machine code
+    packages[1].package.package[0].auto_.device_code = "M-999";  // no client's machine
     root.run(SetAutos{packages});
     root.run(ClientsDownloaded{tester_sim::default_packages().clients, true});
     root.sent();
@@ -171,11 +174,11 @@ TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
     root.run(RefreshTitles{lang::Language::GER});
     root.run(ThemeChanged{true});
     root.run(ToMainScreen{menus::main_screen::Search{"M-1"}});
-    EXPECT_EQ(root.sent(),
-              (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]", "ClientHeader RefreshBusy",
-                     "Worker ScanPorts", "MainScreenHeader Activate GER", "ClientHeader Activate GER",
-                     "ClientHeader SetDarkMode true", "MainScreenHeader SetDarkMode true",
-                     "MainScreen Search M-1"}));
+    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]",
+                                  "ClientHeader RefreshBusy", "Worker ScanPorts",
+                                  "MainScreenHeader Activate GER", "ClientHeader Activate GER",
+                                  "ClientHeader SetDarkMode true",
+                                  "MainScreenHeader SetDarkMode true", "MainScreen Search M-1"}));
     EXPECT_EQ(root.model.title(), lang::tr("APPLICATION_TITLE"));
     EXPECT_EQ(root.model.title().rfind("Exporter", 0), 0u);
     EXPECT_EQ(root.model.theme_icon, "");
@@ -186,7 +189,8 @@ TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
 
 TEST_F(RootUpdate, RequestExportStoresVerboseAndLooksTheClientUp) {
     downloaded();
-    models::autos::AutoWrapper other{root.model.auto_packages[2].package.package[0].auto_, std::nullopt};
+    models::autos::AutoWrapper other{root.model.auto_packages[2].package.package[0].auto_,
+                                     std::nullopt};
     root.run(RequestExport{other, false, true});
     EXPECT_FALSE(root.model.verbose);
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err), Lines{"Client not selected"});
@@ -217,8 +221,9 @@ TEST_F(RootUpdate, RequestExportForAPdfOpensTheReportSettingsWithTheClientLooked
     root.sent();
     root.run(RequestExport{test, false, false});
     const auto& nord = ui::parse_clients(tester_sim::default_packages().clients).first.front();
-    EXPECT_EQ(root.sent(), Lines{fmt::format("ReportSettings {} for 1|Elektro Nord|{} machines, verbose false",
-                                             first.code, nord.device.size())});
+    EXPECT_EQ(root.sent(),
+              Lines{fmt::format("ReportSettings {} for 1|Elektro Nord|{} machines, verbose false",
+                                first.code, nord.device.size())});
     EXPECT_FALSE(root.model.verbose);
     ASSERT_TRUE(root.export_pdf);
     ASSERT_TRUE(root.export_pdf());
@@ -228,8 +233,9 @@ TEST_F(RootUpdate, RequestExportForAPdfOpensTheReportSettingsWithTheClientLooked
     root.model.clients.clear();
     root.model.selected_client = selection::ClientKey{12, "12 - Acme"};
     root.run(RequestExport{test, true, false});
-    EXPECT_EQ(root.sent(), Lines{fmt::format("ReportSettings {} for 12|Acme|0 machines, verbose true",
-                                             first.code)});
+    EXPECT_EQ(
+        root.sent(),
+        Lines{fmt::format("ReportSettings {} for 12|Acme|0 machines, verbose true", first.code)});
 }
 
 TEST(RootOutputs, EachScreensOutputBecomesTheRootsMessage) {
@@ -237,44 +243,74 @@ TEST(RootOutputs, EachScreensOutputBecomesTheRootsMessage) {
     namespace mh = headers::main_screen_header::out;
     namespace cs = menus::client_selection::out;
     namespace ch = headers::client_header::out;
-    models::autos::AutoWrapper test{test::default_auto_packages()[0].package.package[0].auto_, std::nullopt};
+    models::autos::AutoWrapper test{test::default_auto_packages()[0].package.package[0].auto_,
+                                    std::nullopt};
     const state::QzSerialInfo port = TESTER;
     const std::vector<models::clients::Device> machines(2);
     report::ClientPreferences prefs;
     prefs.client = "Acme";
 
-    EXPECT_EQ(std::get<SetSelectedAuto>(to_app_msg(menus::MainScreenOutput{ms::SetSelectedAuto{test}})).auto_.auto_.code,
-              test.auto_.code);
-    const auto request = std::get<RequestExport>(to_app_msg(menus::MainScreenOutput{ms::RequestExport{test, false, true}}));
+    EXPECT_EQ(
+        std::get<SetSelectedAuto>(to_app_msg(menus::MainScreenOutput{ms::SetSelectedAuto{test}}))
+            .auto_.auto_.code,
+        test.auto_.code);
+    const auto request = std::get<RequestExport>(
+        to_app_msg(menus::MainScreenOutput{ms::RequestExport{test, false, true}}));
     EXPECT_EQ(request.auto_.auto_.code, test.auto_.code);
     EXPECT_FALSE(request.verbose);
     EXPECT_TRUE(request.csv);
 
-    const auto to_main = to_app_msg(headers::MainScreenHeaderOutput{mh::ToMainScreen{menus::main_screen::Search{"x"}}});
+    const auto to_main = to_app_msg(
+        headers::MainScreenHeaderOutput{mh::ToMainScreen{menus::main_screen::Search{"x"}}});
     EXPECT_EQ(std::get<menus::main_screen::Search>(std::get<ToMainScreen>(to_main).msg).text, "x");
-    EXPECT_TRUE(std::get<ShowClient>(to_app_msg(headers::MainScreenHeaderOutput{mh::ShowClient{true}})).show);
-    EXPECT_FALSE(std::get<ShowClient>(to_app_msg(headers::MainScreenHeaderOutput{mh::ShowClient{false}})).show);
-    EXPECT_TRUE(std::get<ThemeChanged>(to_app_msg(headers::MainScreenHeaderOutput{mh::ThemeChanged{true}})).dark);
-    EXPECT_TRUE(std::holds_alternative<SaveClientDialog>(to_app_msg(headers::MainScreenHeaderOutput{mh::SaveClientDialog{}})));
+    EXPECT_TRUE(
+        std::get<ShowClient>(to_app_msg(headers::MainScreenHeaderOutput{mh::ShowClient{true}}))
+            .show);
+    EXPECT_FALSE(
+        std::get<ShowClient>(to_app_msg(headers::MainScreenHeaderOutput{mh::ShowClient{false}}))
+            .show);
+    EXPECT_TRUE(
+        std::get<ThemeChanged>(to_app_msg(headers::MainScreenHeaderOutput{mh::ThemeChanged{true}}))
+            .dark);
+    EXPECT_TRUE(std::holds_alternative<SaveClientDialog>(
+        to_app_msg(headers::MainScreenHeaderOutput{mh::SaveClientDialog{}})));
 
-    const auto devices = std::get<SetClientDevices>(to_app_msg(menus::ClientSelectionOutput{cs::SetClientDevices{"1 - A", machines}}));
+    const auto devices = std::get<SetClientDevices>(
+        to_app_msg(menus::ClientSelectionOutput{cs::SetClientDevices{"1 - A", machines}}));
     EXPECT_EQ(devices.label, "1 - A");
     EXPECT_EQ(devices.devices->size(), 2u);
-    const auto select = std::get<SelectClient>(to_app_msg(menus::ClientSelectionOutput{cs::SelectClient{"2 - B", std::nullopt}}));
+    const auto select = std::get<SelectClient>(
+        to_app_msg(menus::ClientSelectionOutput{cs::SelectClient{"2 - B", std::nullopt}}));
     EXPECT_EQ(select.label, "2 - B");
     EXPECT_FALSE(select.devices);
-    EXPECT_TRUE(std::holds_alternative<OpenClientDialog>(to_app_msg(menus::ClientSelectionOutput{cs::OpenClientDialog{}})));
+    EXPECT_TRUE(std::holds_alternative<OpenClientDialog>(
+        to_app_msg(menus::ClientSelectionOutput{cs::OpenClientDialog{}})));
 
-    EXPECT_TRUE(std::holds_alternative<DownloadClients>(to_app_msg(headers::ClientHeaderOutput{ch::DownloadClients{}})));
-    EXPECT_TRUE(std::holds_alternative<ScanPorts>(to_app_msg(headers::ClientHeaderOutput{ch::ScanPorts{}})));
-    EXPECT_EQ(std::get<SerialPortChanged>(to_app_msg(headers::ClientHeaderOutput{ch::SerialPortChanged{port}})).serial, port);
-    EXPECT_FALSE(std::get<SerialPortChanged>(to_app_msg(headers::ClientHeaderOutput{ch::SerialPortChanged{}})).serial);
-    EXPECT_EQ(std::get<RefreshTitles>(to_app_msg(headers::ClientHeaderOutput{ch::RefreshTitles{lang::Language::CZE}})).language,
+    EXPECT_TRUE(std::holds_alternative<DownloadClients>(
+        to_app_msg(headers::ClientHeaderOutput{ch::DownloadClients{}})));
+    EXPECT_TRUE(std::holds_alternative<ScanPorts>(
+        to_app_msg(headers::ClientHeaderOutput{ch::ScanPorts{}})));
+    EXPECT_EQ(std::get<SerialPortChanged>(
+                  to_app_msg(headers::ClientHeaderOutput{ch::SerialPortChanged{port}}))
+                  .serial,
+              port);
+    EXPECT_FALSE(std::get<SerialPortChanged>(
+                     to_app_msg(headers::ClientHeaderOutput{ch::SerialPortChanged{}}))
+                     .serial);
+    EXPECT_EQ(std::get<RefreshTitles>(
+                  to_app_msg(headers::ClientHeaderOutput{ch::RefreshTitles{lang::Language::CZE}}))
+                  .language,
               lang::Language::CZE);
     EXPECT_TRUE(std::holds_alternative<menus::client_selection::Refresh>(
-        std::get<ToClientSelection>(to_app_msg(headers::ClientHeaderOutput{ch::ToClientSelection{menus::client_selection::Refresh{}}})).msg));
-    EXPECT_FALSE(std::get<ThemeChanged>(to_app_msg(headers::ClientHeaderOutput{ch::ThemeChanged{false}})).dark);
-    EXPECT_EQ(std::get<ExportClientPreferences>(to_app_msg(headers::ClientHeaderOutput{ch::ExportClientPreferences{prefs}})).preferences.client,
+        std::get<ToClientSelection>(to_app_msg(headers::ClientHeaderOutput{
+                                        ch::ToClientSelection{menus::client_selection::Refresh{}}}))
+            .msg));
+    EXPECT_FALSE(
+        std::get<ThemeChanged>(to_app_msg(headers::ClientHeaderOutput{ch::ThemeChanged{false}}))
+            .dark);
+    EXPECT_EQ(std::get<ExportClientPreferences>(
+                  to_app_msg(headers::ClientHeaderOutput{ch::ExportClientPreferences{prefs}}))
+                  .preferences.client,
               "Acme");
 }
 
@@ -332,12 +368,14 @@ TEST_F(RootUpdate, SaveClientDialogSuggestsLabelAndLocalTimeStamp) {
 
     root.model.selected_client = selection::ClientKey{12, "12 - Acme"};
     root.run(SaveClientDialog{});
-    if (old_tz) ::setenv("TZ", kept.c_str(), 1);
-    else ::unsetenv("TZ");
+    if (old_tz)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
     ::tzset();
     ASSERT_EQ(root.effects.file_chooser.requests.size(), 1u);
-    platform::ChooserRequest expected{ChooserAction::Save, "", {{"Client", {}, {"*.client"}}},
-                                      "12 - Acme_2024.03.05_09.07.02"};
+    platform::ChooserRequest expected{
+        ChooserAction::Save, "", {{"Client", {}, {"*.client"}}}, "12 - Acme_2024.03.05_09.07.02"};
     EXPECT_EQ(root.effects.file_chooser.requests[0], expected);
 
     // The answer: the chosen path back to the root as it stands.
@@ -351,7 +389,8 @@ TEST_F(RootUpdate, CommonStepsOfEveryHandler) {
     for (int i = 0; i < 4; ++i) root.run(SaveClientDialog{});
     chooser.cancel();
     chooser.answer({ChooserResponse::Cancel, platform::ChosenFile{"file:///a", fs::path("/a")}});
-    EXPECT_TRUE(log->events().empty() || log->messages("tvk310_exporter", spdlog::level::info).empty());
+    EXPECT_TRUE(log->events().empty() ||
+                log->messages("tvk310_exporter", spdlog::level::info).empty());
     chooser.answer({ChooserResponse::Accept, std::nullopt});
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err), Lines{"File not found: None"});
     chooser.answer({ChooserResponse::Accept, platform::ChosenFile{"sftp://host/x", std::nullopt}});
@@ -362,7 +401,7 @@ TEST_F(RootUpdate, CommonStepsOfEveryHandler) {
 }
 
 class RootFiles : public RootUpdate {
-protected:
+  protected:
     fs::path dir() const { return tmp.path(); }
     test::TempDir tmp;
 };
@@ -413,7 +452,9 @@ TEST_F(RootFiles, FailedSaveIsShownAndKeepsTheOldFile) {
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(box_texts()[0].rfind("Error\n", 0), 0u) << box_texts()[0];
     ASSERT_EQ(log->messages("tvk310_exporter", spdlog::level::err).size(), 1u);
-    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err)[0].rfind("Failed to save the client: ", 0), 0u);
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err)[0].rfind(
+                  "Failed to save the client: ", 0),
+              0u);
     // The lock was free again when the box came.
     EXPECT_TRUE(state::SELECTED_SERIAL().get() == std::nullopt);
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
@@ -431,7 +472,8 @@ TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
         sent.push_back(root.sent());
     }
     EXPECT_EQ(root.effects.file_chooser.requests[0],
-              (platform::ChooserRequest{ChooserAction::Open, "", {{"Client", {"client"}, {}}}, std::nullopt}));
+              (platform::ChooserRequest{
+                  ChooserAction::Open, "", {{"Client", {"client"}, {}}}, std::nullopt}));
     EXPECT_EQ(box_texts(), (Lines{"Wrong file type", "Wrong file type"}));
     // No auto tests: one package with an empty list, not an empty list of packages.
     const Lines loaded = {"Self SetAutos [0x0]", "Self SelectClient 12 - Acme 0 machines"};
@@ -442,7 +484,8 @@ TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
 TEST_F(RootFiles, OpenedFileReplacesTheTesterAndShowsItsAutoTests) {
     downloaded();
     std::vector<models::autos::AutoWrapper> autos;
-    for (const auto& p : root.model.auto_packages) autos.push_back({p.package.package[0].auto_, std::nullopt});
+    for (const auto& p : root.model.auto_packages)
+        autos.push_back({p.package.package[0].auto_, std::nullopt});
     // Without the tester line: line 2 is the array's "[".
     std::string text = open_save::client_file_text("1 - Elektro Nord", "", autos, {});
     text.erase(text.find("\n\n"), 1);
@@ -453,11 +496,12 @@ TEST_F(RootFiles, OpenedFileReplacesTheTesterAndShowsItsAutoTests) {
     root.pump();
     EXPECT_EQ(state::SELECTED_SERIAL().get(), std::nullopt) << "the file names no tester";
     // The file's machine list is empty: the auto tests of no known machine are shown (none).
-    EXPECT_EQ(root.sent(), (Lines{"Self SetAutos [0x3]", "ClientHeader SetBusy false",
-                                  "Self SelectClient 1 - Elektro Nord 0 machines",
-                                  "MainScreenHeader SetClientName 1 - Elektro Nord", "Self ShowClient true",
-                                  "MainScreen SetAutos []", "MainScreenHeader Retranslate",
-                                  "MainScreenHeader SetBusy false"}));
+    EXPECT_EQ(root.sent(),
+              (Lines{"Self SetAutos [0x3]", "ClientHeader SetBusy false",
+                     "Self SelectClient 1 - Elektro Nord 0 machines",
+                     "MainScreenHeader SetClientName 1 - Elektro Nord", "Self ShowClient true",
+                     "MainScreen SetAutos []", "MainScreenHeader Retranslate",
+                     "MainScreenHeader SetBusy false"}));
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
 }
 
@@ -493,9 +537,10 @@ TEST_F(RootFiles, BrokenFileIsShownWithItsRuleAndChangesNothing) {
 
 TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
     root.run(ExportClientPreferences{{"Main St 1\nTown", "Ann", std::nullopt}});
-    EXPECT_EQ(root.effects.file_chooser.requests[0],
-              (platform::ChooserRequest{ChooserAction::Save, "", {{"Client preferences", {}, {"*.cprefs"}}},
-                                        std::nullopt}));
+    EXPECT_EQ(
+        root.effects.file_chooser.requests[0],
+        (platform::ChooserRequest{
+            ChooserAction::Save, "", {{"Client preferences", {}, {"*.cprefs"}}}, std::nullopt}));
     root.effects.file_chooser.accept(dir() / "prefs.cprefs");
     EXPECT_EQ(platform::read_file(dir() / "prefs.cprefs").value(),
               R"({"client":"Main St 1\nTown","client_representative":"Ann","imported_from":null})");

@@ -33,8 +33,8 @@ inline Picture snapshot(GtkWidget* widget, const std::string& png = {}) {
     GskRenderNode* node = gtk_snapshot_free_to_node(snap);
     g_object_unref(paintable);
     if (node == nullptr) return {};  // nothing drawn yet: no pixels to look at
-    graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(pic.width),
-                                                  static_cast<float>(pic.height));
+    graphene_rect_t viewport =
+        GRAPHENE_RECT_INIT(0, 0, static_cast<float>(pic.width), static_cast<float>(pic.height));
     GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
     gsk_render_node_unref(node);

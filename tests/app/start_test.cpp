@@ -44,7 +44,7 @@ std::int64_t now_ms() {
 }
 
 class Start : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "needs a display (the test script runs ctest under xvfb-run)";
@@ -80,7 +80,8 @@ protected:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_addchdir_np(&actions, TVK_BINARY_DIR);
         pid_t pid = 0;
         run.started_ms = now_ms();
@@ -141,9 +142,9 @@ TEST_F(Start, FirstStartIsLightAndADarkSettingIsDarkBeforeTheWindowShows) {
 
     // The window icon and every icon asked for by name come from the compiled-in bundle.
     EXPECT_EQ(light.report["window_icon"], "program-icon");
-    for (const char* name : {"program-icon", "dark-mode-symbolic", "light-mode-symbolic",
-                             "dark-menu-symbolic", "light-menu-symbolic", "dark-calendar",
-                             "light-calendar", "search"})
+    for (const char* name :
+         {"program-icon", "dark-mode-symbolic", "light-mode-symbolic", "dark-menu-symbolic",
+          "light-menu-symbolic", "dark-calendar", "light-calendar", "search"})
         EXPECT_EQ(light.report[std::string("icon.") + name], "1") << name;
 
     // The stored setting, written in another layout, turns the style dark before the window
@@ -208,7 +209,8 @@ TEST_F(Start, FatalFailureWritesOneCrashFileWithMessageAndPlace) {
         EXPECT_GE(ms, run.started_ms);
         EXPECT_LE(ms, run.ended_ms);
         std::string text = test::read_file(files[0]);
-        for (const auto& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text;
+        for (const auto& e : c.expected)
+            EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text;
         if (c.signal == SIGABRT) {
             // The place the probe threw from: file, line and column.
             EXPECT_NE(text.find("app_probe.cpp\""), std::string::npos) << text;

@@ -20,7 +20,7 @@ std::string stored_setting() { return test::read_file(state::APP_DATA_DIR() / "c
 bool dark_now() { return adw_style_manager_get_dark(adw_style_manager_get_default()); }
 
 class Theme : public test::GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
@@ -41,7 +41,8 @@ TEST_F(Theme, TwoTogglesComeBackAndStoreEachChoice) {
 }
 
 TEST_F(Theme, FlipWithoutToggleLeavesTheSettingAlone) {
-    std::ofstream(state::APP_DATA_DIR() / "config.ron", std::ios::trunc) << "Config(dark_theme:true)\n";
+    std::ofstream(state::APP_DATA_DIR() / "config.ron", std::ios::trunc)
+        << "Config(dark_theme:true)\n";
     EXPECT_TRUE(apply_theme(false));
     EXPECT_TRUE(dark_now());
     EXPECT_EQ(stored_setting(), "Config(dark_theme:true)\n");
@@ -63,13 +64,15 @@ TEST_F(Theme, SheetsStackAndTheNewestWins) {
 
     auto margin_width = [&] {
         int min = 0, nat = 0, a = 0, b = 0;
-        gtk_widget_measure(GTK_WIDGET(group.gobj()), GTK_ORIENTATION_HORIZONTAL, -1, &min, &nat, &a, &b);
+        gtk_widget_measure(GTK_WIDGET(group.gobj()), GTK_ORIENTATION_HORIZONTAL, -1, &min, &nat, &a,
+                           &b);
         return min;
     };
     auto colour_of = [&](Gtk::Widget& w) {
         test::iterate_until([&] { return w.get_width() > 0; });
         auto pic = test::snapshot(GTK_WIDGET(w.gobj()));
-        return pic.width > 0 ? pic.at(pic.width / 2, pic.height / 2) : test::Picture::Rgb{-1, -1, -1};
+        return pic.width > 0 ? pic.at(pic.width / 2, pic.height / 2)
+                             : test::Picture::Rgb{-1, -1, -1};
     };
     auto same = [](test::Picture::Rgb c, int v) { return c.r == v && c.g == v && c.b == v; };
 

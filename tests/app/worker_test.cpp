@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 
 // One line per reply and per box, in the order they happened.
 class Timeline {
-public:
+  public:
     ReplySender sender() {
         return [this](WorkerReply reply) -> std::expected<void, component::SendError> {
             if (root_gone_) return std::unexpected(component::SendError{});
@@ -86,7 +86,7 @@ public:
     }
     std::atomic<bool> root_gone_{false};
 
-private:
+  private:
     static std::string describe(const SetAutos& m) {
         std::size_t autos = 0;
         for (const auto& p : m.packages) autos += p.package.package.size();
@@ -115,7 +115,7 @@ private:
 };
 
 class WorkerTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // The program's data folder is fixed at its first use: one for the whole binary.
         static tvk310_exporter::test::DataFolder home;
@@ -153,7 +153,8 @@ protected:
 
     // Everything recorded once `n` events are in and nothing more came for a while.
     std::vector<std::string> settled(std::size_t n) {
-        EXPECT_TRUE(timeline_.wait_events(n)) << fmt::format("{}", fmt::join(timeline_.events(), "\n"));
+        EXPECT_TRUE(timeline_.wait_events(n))
+            << fmt::format("{}", fmt::join(timeline_.events(), "\n"));
         std::this_thread::sleep_for(300ms);
         return timeline_.events();
     }
@@ -179,10 +180,10 @@ TEST_F(WorkerTest, DownloadFromTheSimulatorAnswersAutosThenClientsAndNoScan) {
     std::size_t autos = 0;
     for (const auto& text : packages.test_results)
         autos += models::autos::read_package(text).value().package.package.size();
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          fmt::format("SetAutos {} packages {} autos", packages.test_results.size(),
-                                      autos),
-                          fmt::format("ClientsDownloaded {} true", packages.clients.size())}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  fmt::format("SetAutos {} packages {} autos", packages.test_results.size(), autos),
+                  fmt::format("ClientsDownloaded {} true", packages.clients.size())}));
     ASSERT_EQ(tester.commands().size(), 2u);
     // The client texts are the tester's packages, cleaned.
     const auto replies = timeline_.replies();
@@ -208,9 +209,9 @@ TEST_F(WorkerTest, PortThatDoesNotOpenGivesTheFailureSequenceThenTheBox) {
     test::ScopedCapture log;
     ClientWorker worker(timeline_.sender());
     worker.send(worker::DownloadClients{"COM9"});
-    EXPECT_EQ(settled(4), (std::vector<std::string>{"SetAutos 0 packages 0 autos",
-                                                    "ClientsDownloaded 0 false", "ScanPorts",
-                                                    "box warning|Warning|Scan first"}));
+    EXPECT_EQ(settled(4),
+              (std::vector<std::string>{"SetAutos 0 packages 0 autos", "ClientsDownloaded 0 false",
+                                        "ScanPorts", "box warning|Warning|Scan first"}));
     const auto errors = log->messages("tvk310_exporter", spdlog::level::err);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("Failed to open port COM9! ")) << errors[0];
@@ -233,7 +234,8 @@ TEST_F(WorkerTest, ScanDuringADownloadSpoilsNeither) {
 
     // The scan waits for the download's session on the line, then finds the tester.
     ASSERT_EQ(events.size(), 3u) << fmt::format("{}", fmt::join(events, "\n"));
-    EXPECT_TRUE(events[0].starts_with(fmt::format("SetAutos {} packages", packages.test_results.size())))
+    EXPECT_TRUE(
+        events[0].starts_with(fmt::format("SetAutos {} packages", packages.test_results.size())))
         << events[0];
     EXPECT_EQ(events[1], "ClientsDownloaded 1 true");
     EXPECT_EQ(events[2], DEFAULT_TESTER);
@@ -429,7 +431,8 @@ TEST_F(WorkerTest, RepliesReachAComponentQueueAsItsOwnMessagesInOrder) {
         receiver.reset();
         test::ScopedCapture log;
         worker.send(worker::ScanPorts{});
-        for (int i = 0; i < 100 && log->messages("tvk310_exporter", spdlog::level::warn).empty(); ++i)
+        for (int i = 0; i < 100 && log->messages("tvk310_exporter", spdlog::level::warn).empty();
+             ++i)
             std::this_thread::sleep_for(20ms);
         EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::warn),
                   std::vector<std::string>{"Receiver was dropped!"});

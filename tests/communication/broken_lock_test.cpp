@@ -21,11 +21,17 @@ void fail_while_holding(BreakableMutex& mutex) {
 
 TEST(BreakableMutex, IsLeftBrokenOnlyByAFailingHolder) {
     BreakableMutex mutex;
-    { auto guard = mutex.lock(); ASSERT_TRUE(guard); }
+    {
+        auto guard = mutex.lock();
+        ASSERT_TRUE(guard);
+    }
     {
         // An exception that is caught while the guard lives does not break it.
         auto guard = mutex.lock();
-        try { throw 1; } catch (int) {}
+        try {
+            throw 1;
+        } catch (int) {
+        }
     }
     EXPECT_FALSE(mutex.is_broken());
     EXPECT_TRUE(mutex.lock().has_value());

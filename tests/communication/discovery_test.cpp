@@ -24,9 +24,9 @@ TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     silent.silent = true;
     sim::SimulatedTester com10(home.ports_dir(), "COM10",
                                with_identity({sim::identity_package({{"C", "3"}})}));
-    sim::SimulatedTester com9(home.ports_dir(), "COM9",
-                              with_identity({sim::identity_package({{"A", "1"}}),
-                                             sim::identity_package({{"B", "2"}})}));
+    sim::SimulatedTester com9(
+        home.ports_dir(), "COM9",
+        with_identity({sim::identity_package({{"A", "1"}}), sim::identity_package({{"B", "2"}})}));
     sim::SimulatedTester com5(home.ports_dir(), "COM5",
                               with_identity({sim::identity_package({{"", "S2"}, {" ", "S3"}})}));
     sim::SimulatedTester com4(home.ports_dir(), "COM4", sim::default_packages(), silent);
@@ -35,11 +35,11 @@ TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
 
     auto found = uart::scan_ports();
     EXPECT_EQ(found, (Entries{{"M - S", "COM3"},
-                               {"TVK - S2", "COM5"},
-                               {"  - S3", "COM5"},
-                               {"A - 1", "COM9"},
-                               {"B - 2", "COM9"},
-                               {"C - 3", "COM10"}}));
+                              {"TVK - S2", "COM5"},
+                              {"  - S3", "COM5"},
+                              {"A - 1", "COM9"},
+                              {"B - 2", "COM9"},
+                              {"C - 3", "COM10"}}));
     EXPECT_EQ(com4.received(), "");  // never asked
     for (auto* t : {&com3, &com5, &com9, &com10})
         EXPECT_EQ(t->received(), uart::TESTER_INFO_COMMAND) << t->port_name();
@@ -84,8 +84,8 @@ TEST_F(Discovery, UnreadableAndEmptyPackagesAreLoggedAndSkipped) {
     const auto errs = errors();
     ASSERT_EQ(errs.size(), 2u);
     // The cleaned package text in its debug form.
-    EXPECT_EQ(errs[0], text::debug_quoted(communication::split_packages(
-                           sim::reply_bytes({broken}))[0]));
+    EXPECT_EQ(errs[0],
+              text::debug_quoted(communication::split_packages(sim::reply_bytes({broken}))[0]));
     EXPECT_EQ(errs[1], "There was no tester info returned");
     const auto lines = debug();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Unable to open COM1"), lines.end());
@@ -113,8 +113,8 @@ TEST_F(Discovery, ADeviceThatNeverStopsTalkingDoesNotHoldTheScan) {
     auto took = since(start);
     EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM3"}}));
     EXPECT_LT(took, 4000ms);
-    EXPECT_EQ(gps.commands(), std::vector<std::string>{std::string(
-                                  uart::TESTER_INFO_COMMAND.substr(0, 47))});
+    EXPECT_EQ(gps.commands(),
+              std::vector<std::string>{std::string(uart::TESTER_INFO_COMMAND.substr(0, 47))});
     const auto lines = debug();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.starts_with("Port COM2 keeps sending without an end byte, skipped");

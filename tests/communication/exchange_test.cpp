@@ -78,12 +78,13 @@ TEST_F(Connection, OpeningDiscardsWhatArrivedBefore) {
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(uart::open_port("COM3", 100));
     std::this_thread::sleep_for(150ms);
-    const std::vector<std::uint8_t> greeting(std::begin("QZ-4410\r\n"), std::end("QZ-4410\r\n") - 1);
+    const std::vector<std::uint8_t> greeting(std::begin("QZ-4410\r\n"),
+                                             std::end("QZ-4410\r\n") - 1);
     EXPECT_EQ(uart::read_pending(), greeting);  // one greeting, not two
 }
 
 class Exchange : public LinkTest {
-protected:
+  protected:
     const sim::Packages packages = sim::default_packages();
     const std::string identity_reply = sim::reply_bytes(packages.identity);
 };
@@ -100,8 +101,9 @@ TEST_F(Exchange, WholeReplyInOneChunkEndsWithTheEndByte) {
     EXPECT_EQ(held_timeout(), 300ms);  // restored
 
     const std::vector<std::string> lines = trace();
-    const std::vector<std::string> head = {"Writing to serial...", "Connected", "Port exists",
-                                           "Data written", "Data flushed", "Reading from the port..."};
+    const std::vector<std::string> head = {"Writing to serial...", "Connected",
+                                           "Port exists",          "Data written",
+                                           "Data flushed",         "Reading from the port..."};
     ASSERT_GE(lines.size(), head.size() + 3);
     EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 6), head);
     EXPECT_TRUE(lines[6].starts_with("num: "));
@@ -179,9 +181,9 @@ TEST_F(Exchange, NoAnswerGivesAnEmptyTextAfterTheSilenceLimit) {
     EXPECT_LT(took, 1500ms);
     EXPECT_EQ(tester.received(), uart::EXPORT_TEST_RESULT_COMMAND);
     const auto lines = trace();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Failed reading \"Operation timed out\", returning!"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Failed reading \"Operation timed out\", returning!"),
+        lines.end());
 
     // After read_pending the limit is 1 s, and it stays so.
     auto pending = uart::read_pending();

@@ -9,7 +9,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class Downloads : public LinkTest {
-protected:
+  protected:
     void expect_debugging_box_once() {
         auto boxes = recorder.boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -53,13 +53,16 @@ TEST_F(Downloads, SendExactlyTheirLinesAndGiveTheCleanedPackages) {
     EXPECT_NE(clients->back().find("\"Elektro    Nord  GmbH\""), std::string::npos);
     EXPECT_TRUE(recorder.boxes().empty());
 
-    const std::vector<std::string> expected = {
-        "Wrote to serial and got a response...", "Got a response.",
-        "Parsing packages from the retrieved data...", "Wrote to serial...", "Got a response.",
-        "Parsing packages from the retrieved data..."};
+    const std::vector<std::string> expected = {"Wrote to serial and got a response...",
+                                               "Got a response.",
+                                               "Parsing packages from the retrieved data...",
+                                               "Wrote to serial...",
+                                               "Got a response.",
+                                               "Parsing packages from the retrieved data..."};
     std::vector<std::string> got;
     for (const auto& line : trace())
-        if (std::find(expected.begin(), expected.end(), line) != expected.end()) got.push_back(line);
+        if (std::find(expected.begin(), expected.end(), line) != expected.end())
+            got.push_back(line);
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(uart::is_connected());  // the port stays open
 }

@@ -27,10 +27,8 @@ namespace uart = communication::uart;
 inline const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 
 class LinkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        pin_link_box_texts();
-    }
+  protected:
+    void SetUp() override { pin_link_box_texts(); }
     void TearDown() override { uart::close_port(); }
 
     std::vector<std::string> trace() { return log->messages(LINK_TARGET, spdlog::level::trace); }

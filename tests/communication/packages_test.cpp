@@ -24,8 +24,7 @@ TEST_P(SplitPackages, CutsTheReplyAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, SplitPackages,
     ::testing::Values(
-        SplitCase{"empty reply", "", {}},
-        SplitCase{"banner line alone", "QZ-4410\r\n", {}},
+        SplitCase{"empty reply", "", {}}, SplitCase{"banner line alone", "QZ-4410\r\n", {}},
         SplitCase{"only banners, line breaks and indent", "QZ-4410\r\n        \r\nQZ-4410", {}},
         SplitCase{"end byte alone gives the bare marker", "\x04", {"{\"Package\":"}},
         SplitCase{"banner, line ends and end byte", "QZ-4410\r\n\r\n\x04", {"{\"Package\":"}},
@@ -86,7 +85,9 @@ TEST(SplitPackages, PrettyPrintedReplyGivesThePackagesBackInOrder) {
 
 TEST(BeforeEot, CutsAtTheFirstEndByteOnly) {
     EXPECT_EQ(before_eot("abc"), "abc");
-    EXPECT_EQ(before_eot("ab\x04" "c\x04"), "ab");
+    EXPECT_EQ(before_eot("ab\x04"
+                         "c\x04"),
+              "ab");
     EXPECT_EQ(before_eot("\x04"), "");
     EXPECT_EQ(before_eot(""), "");
     EXPECT_EQ(wrap_package("1}"), "{\"Package\":1}");

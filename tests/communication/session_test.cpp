@@ -33,13 +33,14 @@ Download download(const std::string& port, std::atomic<bool>* between_exports = 
 }
 
 class Sessions : public LinkTest {
-protected:
+  protected:
     void expect_whole(const Download& d, const sim::Packages& sent) {
         EXPECT_TRUE(d.opened);
         ASSERT_EQ(d.tests.size(), sent.test_results.size());
         ASSERT_EQ(d.clients.size(), sent.clients.size());
         for (std::size_t i = 0; i < d.tests.size(); ++i)
-            EXPECT_EQ(nlohmann::json::parse(d.tests[i]), nlohmann::json::parse(sent.test_results[i]));
+            EXPECT_EQ(nlohmann::json::parse(d.tests[i]),
+                      nlohmann::json::parse(sent.test_results[i]));
         EXPECT_EQ(nlohmann::json::parse(d.clients[0]), nlohmann::json::parse(sent.clients[0]));
     }
     const std::string tests_line{uart::EXPORT_TEST_RESULT_COMMAND.substr(0, 76)};
@@ -63,7 +64,8 @@ TEST_F(Sessions, AScanStartedDuringADownloadWaitsForIt) {
 
     expect_whole(d, packages);
     EXPECT_EQ(found, (std::vector<uart::TesterEntry>{{"TVK-310 - 31000042", "COM3"}}));
-    EXPECT_EQ(tester.commands(), (std::vector<std::string>{tests_line, clients_line, identity_line}));
+    EXPECT_EQ(tester.commands(),
+              (std::vector<std::string>{tests_line, clients_line, identity_line}));
     EXPECT_TRUE(recorder.boxes().empty());
 }
 
@@ -83,7 +85,8 @@ TEST_F(Sessions, ADownloadStartedDuringAScanWaitsForIt) {
 
     expect_whole(d, packages);
     EXPECT_EQ(found.size(), 1u);
-    EXPECT_EQ(tester.commands(), (std::vector<std::string>{identity_line, tests_line, clients_line}));
+    EXPECT_EQ(tester.commands(),
+              (std::vector<std::string>{identity_line, tests_line, clients_line}));
     EXPECT_EQ(mute.received(), "");
     EXPECT_TRUE(recorder.boxes().empty());
 }

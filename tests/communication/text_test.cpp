@@ -10,7 +10,8 @@ namespace tvk310_exporter::communication {
 namespace {
 
 TEST(DebugForms, QuoteAndListAsTheLogShowsThem) {
-    EXPECT_EQ(text::debug_quoted("a\"b\\c\r\n\t\x04\xC3\xA4"), "\"a\\\"b\\\\c\\r\\n\\t\\u{4}\xC3\xA4\"");
+    EXPECT_EQ(text::debug_quoted("a\"b\\c\r\n\t\x04\xC3\xA4"),
+              "\"a\\\"b\\\\c\\r\\n\\t\\u{4}\xC3\xA4\"");
     const std::vector<std::uint8_t> ab = {65, 66};
     EXPECT_EQ(debug_bytes(ab), "[65, 66]");
     EXPECT_EQ(debug_bytes({}), "[]");

@@ -77,7 +77,8 @@ struct Parent {
     }
     void update(Input msg, Context<Parent>& ctx) {
         auto pass = [&](const Sender<Counter::Input>& child, int n) {
-            if (auto sent = child.send(Counter::Add{n}); !sent) failures.push_back(sent.error().message);
+            if (auto sent = child.send(Counter::Add{n}); !sent)
+                failures.push_back(sent.error().message);
         };
         dispatch(
             std::move(msg), [&](ToA m) { pass(ctx.children.a, m.n); },
@@ -120,7 +121,8 @@ TEST(Children, ChildDroppedWithQueuedMessagesHandlesNoneAndLaterSendsAreReported
     ASSERT_TRUE(test::iterate_until([&] { return p.model().heard.size() == 1; }));
     for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
 
-    EXPECT_EQ(p.model().heard, std::vector<std::string>{"a 5"}) << "b's queued messages went with it";
+    EXPECT_EQ(p.model().heard, std::vector<std::string>{"a 5"})
+        << "b's queued messages went with it";
     EXPECT_EQ(p.model().failures, std::vector<std::string>{"Receiver was dropped!"});
     EXPECT_FALSE(b.send(Counter::Add{4}));
 }
@@ -128,10 +130,12 @@ TEST(Children, ChildDroppedWithQueuedMessagesHandlesNoneAndLaterSendsAreReported
 TEST(Children, OutputToAGoneParentIsReported) {
     auto parent = std::make_unique<Receiver<Parent::Input>>();
     NoChildren none;
-    Context<Counter> ctx{{},
-                         forward<Counter::Output>(parent->sender(),
-                                                  [](Counter::Total t) { return Parent::Counted{t.name}; }),
-                         none, Effects{}};
+    Context<Counter> ctx{
+        {},
+        forward<Counter::Output>(parent->sender(),
+                                 [](Counter::Total t) { return Parent::Counted{t.name}; }),
+        none,
+        Effects{}};
     parent.reset();
     Counter model{"c"};
     try {

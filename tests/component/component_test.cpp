@@ -160,12 +160,12 @@ struct Tracked {
 TEST(Component, ViewSeesOnlyWhatChanged) {
     Controller<Tracked> c(Tracked{});
     auto s = c.sender();
-    for (auto m : {Tracked::Set{"a", 0}, Tracked::Set{"a", 2}, Tracked::Set{"b", 3},
-                   Tracked::Set{"b", 3}})
+    for (auto m :
+         {Tracked::Set{"a", 0}, Tracked::Set{"a", 2}, Tracked::Set{"b", 3}, Tracked::Set{"b", 3}})
         ASSERT_TRUE(s.send(m));
     ASSERT_TRUE(test::iterate_until([&] { return c.widgets().seen.size() == 4; }));
     EXPECT_EQ(c.widgets().seen, (std::vector<std::uint16_t>{Tracked::NAME, Tracked::COUNT,
-                                                          Tracked::NAME | Tracked::COUNT, 0}));
+                                                            Tracked::NAME | Tracked::COUNT, 0}));
     EXPECT_EQ(c.widgets().applied,
               (std::vector<std::string>{"name=a", "count=2", "name=b", "count=3"}));
 }
@@ -179,7 +179,9 @@ struct Child {
     struct Widgets {};
     Sender<std::variant<int, std::string>> parent;
     Widgets init_view(const Sender<Input>&) { return {}; }
-    void update(Input msg, const Sender<Input>&) { parent.emit(std::string("pong ") + std::to_string(msg.n)); }
+    void update(Input msg, const Sender<Input>&) {
+        parent.emit(std::string("pong ") + std::to_string(msg.n));
+    }
     void view(Widgets&, const Sender<Input>&) const {}
 };
 
@@ -256,8 +258,7 @@ TEST(Component, NestedMainLoopDoesNotReenterTheHandler) {
     Controller<Nesting> c(Nesting{&log, other.sender(), &other_log});
     ASSERT_TRUE(c.sender().send(Nesting::Block{}));
     ASSERT_TRUE(test::iterate_until([&] { return log.size() == 5; }));
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"block", "block done", "view", "later", "view"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"block", "block done", "view", "later", "view"}));
     EXPECT_EQ(other_log, (std::vector<std::string>{"init", "add 1", "view 1"}));
 }
 

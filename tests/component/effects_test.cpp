@@ -80,7 +80,7 @@ struct Saver {
 };
 
 class RecordedSaver : public ::testing::Test {
-protected:
+  protected:
     test::RecordedEffects fx;
     test::RecordingReceiver<Saver::Input> self;
     test::RecordingReceiver<Saver::Saved> output;

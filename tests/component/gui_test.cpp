@@ -21,7 +21,7 @@ namespace tvk310_exporter::component {
 namespace {
 
 class Gui : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "needs a display (the test script runs ctest under xvfb-run)";
@@ -150,7 +150,8 @@ TEST_F(Gui, FileChooserShowsTheRequestAndAnswersWithTheChosenFile) {
     // The dialog holds an accept back until it has loaded the folder: press again until it goes.
     int presses = 0;
     ASSERT_TRUE(test::iterate_until([&] {
-        if (!answer && ++presses % 50 == 1) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        if (!answer && ++presses % 50 == 1)
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
         return answer.has_value();
     }));
     EXPECT_EQ(answer->response, platform::ChooserResponse::Accept);

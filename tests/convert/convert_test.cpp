@@ -23,7 +23,7 @@ using test::setting;
 using Json = models::autos::JsonValue;
 
 class StepConversion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::pin_translations(); }
 };
 
@@ -66,14 +66,14 @@ std::vector<bool> position_flags(const ConvertedAuto& c) {
 
 TEST_F(StepConversion, NumbersAndPositions) {
     auto c = convert_auto(wrap({
-        step("RPE", {}, {passed()}, "P1"),                          // 1
-        step("HEADER", {}, {}, "P1"),                               // 2
-        step("RPE", {}, {passed()}, "P1"),                          // 2.1
-        step("SUB_HEADER", {}, {}, "P2"),                           // 2.2
-        step("RPE", {}, {passed(), passed(), passed()}, "P2"),      // 2.2.1.a-c
-        step("RPE", {}, {passed()}, "P1"),                          // 2.2.2
-        step("RPE", {}, {}, "P1"),                                  // 2.2.3
-        step("RPE", {}, {passed()}, "P1"),                          // 2.2.4
+        step("RPE", {}, {passed()}, "P1"),                      // 1
+        step("HEADER", {}, {}, "P1"),                           // 2
+        step("RPE", {}, {passed()}, "P1"),                      // 2.1
+        step("SUB_HEADER", {}, {}, "P2"),                       // 2.2
+        step("RPE", {}, {passed(), passed(), passed()}, "P2"),  // 2.2.1.a-c
+        step("RPE", {}, {passed()}, "P1"),                      // 2.2.2
+        step("RPE", {}, {}, "P1"),                              // 2.2.3
+        step("RPE", {}, {passed()}, "P1"),                      // 2.2.4
     }));
     EXPECT_EQ(numbers(c), (std::vector<std::string>{"1", "2", "2.1", "2.2", "2.2.1.a", "2.2.1.b",
                                                     "2.2.1.c", "2.2.2", "2.2.3", "2.2.4"}));
@@ -90,9 +90,10 @@ TEST_F(StepConversion, MoreThanTwentySixMeasurementsGoOnLettering) {
     EXPECT_EQ(c.measurements[25].number, "1.z");
     EXPECT_EQ(c.measurements[26].number, "1.aa");
     EXPECT_EQ(c.measurements[27].number, "1.ab");
-    EXPECT_EQ(capture->messages("tvk310_exporter::convert", spdlog::level::err),
-              (std::vector<std::string>(
-                  2, "There was never supposed to be more than 25 measurements on a single step.")));
+    EXPECT_EQ(
+        capture->messages("tvk310_exporter::convert", spdlog::level::err),
+        (std::vector<std::string>(
+            2, "There was never supposed to be more than 25 measurements on a single step.")));
 }
 
 TEST_F(StepConversion, DisplayNames) {
@@ -123,10 +124,11 @@ TEST_F(StepConversion, DisplayNames) {
 
 TEST_F(StepConversion, UresResidualVoltageCleanUp) {
     // ENUM values are translation keys; "T_RES" as a value of another setting also counts.
-    auto c = convert_auto(wrap({step("URES",
-                                     {setting("MODE", "ENUM", "T_RES"), setting("LIMIT_T", "NUMBER", "1"),
-                                      setting("TIME_MODE", "NUMBER", "2"), setting("LIMIT_U", "NUMBER", "60")},
-                                     {passed()})}));
+    auto c = convert_auto(
+        wrap({step("URES",
+                   {setting("MODE", "ENUM", "T_RES"), setting("LIMIT_T", "NUMBER", "1"),
+                    setting("TIME_MODE", "NUMBER", "2"), setting("LIMIT_U", "NUMBER", "60")},
+                   {passed()})}));
     std::vector<std::string> keys;
     for (const auto& p : c.measurements[0].parameters) keys.push_back(p.raw_name);
     EXPECT_EQ(keys, (std::vector<std::string>{"MODE", "LIMIT_U"}));
@@ -155,8 +157,7 @@ TEST_F(StepConversion, MeasurementFields) {
     EXPECT_EQ(r.outcome, "FAIL");  // the verdict is found although its name is translated
     EXPECT_EQ(r.outcome_colour, "#C01C28");
     EXPECT_EQ(r.measurement_timestamp, "01.01.1970 00:00:00");
-    EXPECT_EQ(r.position_text,
-              "Main panel: P1 - Sub panel: S - Control panel:  - Test point: T");
+    EXPECT_EQ(r.position_text, "Main panel: P1 - Sub panel: S - Control panel:  - Test point: T");
     EXPECT_EQ(r.position, (Position{"P1", "S", "", "T"}));
     EXPECT_TRUE(r.limit_off);
     EXPECT_EQ(r.remarks, "checked");
@@ -191,13 +192,13 @@ TEST_F(StepConversion, StepWithoutMeasurements) {
 
 TEST_F(StepConversion, EnvironmentChangesOfSteps) {
     auto w = wrap({});
-    w.auto_.environment = test::environment(
-        {item("TEMPERATURE", "NUMBER", "20"), item("FREQUENCY", "NUMBER", "50"),
-         item("MAX_POWER", "NUMBER", "7")});
+    w.auto_.environment =
+        test::environment({item("TEMPERATURE", "NUMBER", "20"), item("FREQUENCY", "NUMBER", "50"),
+                           item("MAX_POWER", "NUMBER", "7")});
     auto measured = step("RPE", {}, {passed()});
-    measured.environment = test::environment(
-        {item("TEMPERATURE", "NUMBER", -1), item("FREQUENCY", "NUMBER", -1.0),
-         item("MAX_POWER", "NUMBER", "7")});
+    measured.environment =
+        test::environment({item("TEMPERATURE", "NUMBER", -1), item("FREQUENCY", "NUMBER", -1.0),
+                           item("MAX_POWER", "NUMBER", "7")});
     auto unmeasured = step("RPE");
     unmeasured.environment = measured.environment;
     auto same = step("RPE", {}, {passed()});
@@ -224,8 +225,9 @@ TEST_F(StepConversion, EnvironmentChangesOfSteps) {
 }
 
 TEST_F(StepConversion, RcmTypeIsPrefixed) {
-    auto s = step("RCD", {setting("MEAS", "ENUM", "RCM"), setting("TYPE_RCM", "ENUM", "A"),
-                          setting("TYPE", "ENUM", "B")},
+    auto s = step("RCD",
+                  {setting("MEAS", "ENUM", "RCM"), setting("TYPE_RCM", "ENUM", "A"),
+                   setting("TYPE", "ENUM", "B")},
                   {passed()});
     testing::internal::CaptureStdout();
     auto c = convert_auto(wrap({s}));
@@ -274,9 +276,9 @@ TEST_F(StepConversion, OddInputStillConverts) {
     EXPECT_EQ(r.results[0].result, "n/a");
     EXPECT_EQ(r.outcome, "PASS");
     const auto errors = capture->messages("tvk310_exporter::convert", spdlog::level::err);
-    for (const std::string expected :
-         {"Missing units for environment item CONNECTION", "Failed to parse DURATION into a float... Investigate!",
-          "The MEAS wasn't String? O_o", "INVALID LIMIT!"})
+    for (const std::string expected : {"Missing units for environment item CONNECTION",
+                                       "Failed to parse DURATION into a float... Investigate!",
+                                       "The MEAS wasn't String? O_o", "INVALID LIMIT!"})
         EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << expected;
 }
 
@@ -298,7 +300,8 @@ TEST_F(MemoryInfoConversion, WithoutSteps) {
 }
 
 TEST_F(MemoryInfoConversion, OverallComparesWithTheUnmeasuredCount) {
-    auto two_unmeasured_one_passed = convert_auto(wrap({step("RPE"), step("RPE"), step("RPE", {}, {passed()})}));
+    auto two_unmeasured_one_passed =
+        convert_auto(wrap({step("RPE"), step("RPE"), step("RPE", {}, {passed()})}));
     EXPECT_EQ(two_unmeasured_one_passed.memory_info.step_count, 3u);
     EXPECT_EQ(two_unmeasured_one_passed.memory_info.counts, "2/1/0");
     EXPECT_EQ(two_unmeasured_one_passed.memory_info.overall, "/");

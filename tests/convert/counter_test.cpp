@@ -59,19 +59,25 @@ TEST(Counter, EdgeSequences) {
     };
     const Case cases[] = {
         {"a first header is 1 and opens 1.x", {"HEADER", "RPE", "RISO"}, {"1", "1.1", "1.2"}},
-        {"two headers in a row", {"RPE", "RISO", "HEADER", "HEADER", "RPE"},
+        {"two headers in a row",
+         {"RPE", "RISO", "HEADER", "HEADER", "RPE"},
          {"1", "2", "3", "4", "4.1"}},
-        {"sub-header right after a header", {"RPE", "RISO", "HEADER", "SUB_HEADER", "UP", "UP"},
+        {"sub-header right after a header",
+         {"RPE", "RISO", "HEADER", "SUB_HEADER", "UP", "UP"},
          {"1", "2", "3", "3.1", "3.1.1", "3.1.2"}},
         {"header after top-level steps counts once", {"RPE", "RISO", "HEADER"}, {"1", "2", "3"}},
-        {"kinds are compared exactly", {"RPE", "header", "Header", "SUB_header"},
+        {"kinds are compared exactly",
+         {"RPE", "header", "Header", "SUB_header"},
          {"1", "2", "3", "4"}},
         {"first step of any kind is 1", {"SUB_HEADER", "UP"}, {"1", "1.1.1"}},
-        {"header back from level 3", {"HEADER", "SUB_HEADER", "RPE", "HEADER", "RPE"},
+        {"header back from level 3",
+         {"HEADER", "SUB_HEADER", "RPE", "HEADER", "RPE"},
          {"1", "1.1", "1.1.1", "2", "2.1"}},
-        {"second sub-header after its steps", {"HEADER", "SUB_HEADER", "RPE", "RISO", "SUB_HEADER", "UP"},
+        {"second sub-header after its steps",
+         {"HEADER", "SUB_HEADER", "RPE", "RISO", "SUB_HEADER", "UP"},
          {"1", "1.1", "1.1.1", "1.1.2", "1.2", "1.2.1"}},
-        {"sub-headers in a row", {"HEADER", "SUB_HEADER", "SUB_HEADER", "UP"},
+        {"sub-headers in a row",
+         {"HEADER", "SUB_HEADER", "SUB_HEADER", "UP"},
          {"1", "1.1", "1.2", "1.2.1"}},
     };
     for (const auto& c : cases) EXPECT_EQ(numbers(c.kinds), c.expected) << c.what;
@@ -101,8 +107,8 @@ TEST(Counter, LettersForStepsWithSeveralMeasurements) {
     EXPECT_EQ(c.number_with_letter(255), std::nullopt);
 
     const std::pair<std::size_t, const char*> letters[] = {
-        {0, "1.2.a"},    {25, "1.2.z"},  {26, "1.2.aa"}, {27, "1.2.ab"},
-        {51, "1.2.az"},  {52, "1.2.ba"}, {701, "1.2.zz"}, {702, "1.2.aaa"},
+        {0, "1.2.a"},   {25, "1.2.z"},  {26, "1.2.aa"},  {27, "1.2.ab"},
+        {51, "1.2.az"}, {52, "1.2.ba"}, {701, "1.2.zz"}, {702, "1.2.aaa"},
     };
     for (auto [index, text] : letters) EXPECT_EQ(c.number_with_letters(index), text) << index;
 }
@@ -124,14 +130,13 @@ TEST(Counter, TracesEachProcessedOperation) {
     c.next("LOOP");
     c.number();
     const std::string target = "tvk310_exporter::convert";
-    EXPECT_EQ(capture->messages(target, spdlog::level::trace),
-              (std::vector<std::string>{
-                  "Finished processing commands",
-                  "Processing SetLevel(2): [1]",
-                  "Processed SetLevel(2): [1, 1]",
-                  "Finished processing commands",
-                  "Getting number",
-              }));
+    EXPECT_EQ(capture->messages(target, spdlog::level::trace), (std::vector<std::string>{
+                                                                   "Finished processing commands",
+                                                                   "Processing SetLevel(2): [1]",
+                                                                   "Processed SetLevel(2): [1, 1]",
+                                                                   "Finished processing commands",
+                                                                   "Getting number",
+                                                               }));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using test::item;
 using Json = models::autos::JsonValue;
 
 class EnvironmentConversion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::pin_translations(); }
 };
 
@@ -131,8 +131,8 @@ TEST_F(EnvironmentConversion, RowsWithUnits) {
 }
 
 TEST_F(EnvironmentConversion, StepRowsSortedOrNot) {
-    const auto env = test::environment({item("MAX_POWER", "NUMBER", "-1"),
-                                        item("MAINS_SYSTEM", "ENUM", "TN_S")});
+    const auto env = test::environment(
+        {item("MAX_POWER", "NUMBER", "-1"), item("MAINS_SYSTEM", "ENUM", "TN_S")});
     const auto sorted = convert_step_environment(ConvertedAuto{}, env);
     ASSERT_EQ(sorted.size(), 2u);
     EXPECT_EQ(sorted[0].raw_name, "MAINS_SYSTEM");

@@ -46,7 +46,7 @@ TEST(TranslationPass, KeepsTextsNoTableKnowsAndTranslatesKeys) {
 }
 
 class ShippedTexts : public ::testing::TestWithParam<lang::Language> {
-protected:
+  protected:
     void TearDown() override { lang::set_language(lang::Language::ENG); }
 };
 
@@ -54,17 +54,16 @@ TEST_P(ShippedTexts, ResultNamesAreNotUpperCasedOnTheSecondLookup) {
     lang::set_language(GetParam());
     const bool czech = GetParam() == lang::Language::CZE;
     ASSERT_EQ(lang::tr("DURATION"), czech ? "Doba trvání" : "Duration") << "texts not loaded";
-    auto made = convert_results(
-        "RPE", results({result("I_MEAS__A", "OK_RES", "10", "A"),
-                        result("COMPENSATION_RES", "OK_RES", "0.02", "Ohm"),
-                        result("DURATION", "OK_RES", "5", "s"),
-                        result("MAIN_RES", "OK_RES", "0.1", "Ohm")}));
+    auto made = convert_results("RPE", results({result("I_MEAS__A", "OK_RES", "10", "A"),
+                                                result("COMPENSATION_RES", "OK_RES", "0.02", "Ohm"),
+                                                result("DURATION", "OK_RES", "5", "s"),
+                                                result("MAIN_RES", "OK_RES", "0.1", "Ohm")}));
     translate_results(made);
     const std::vector<std::string> expected =
         czech ? std::vector<std::string>{"Měřicí proud", "Kompenzace měřicích vodičů",
-                                       "Doba trvání", "Hlavní výsledek"}
-            : std::vector<std::string>{"Measuring current", "Test lead compensation",
-                                       "Duration", "Main result"};
+                                         "Doba trvání", "Hlavní výsledek"}
+              : std::vector<std::string>{"Measuring current", "Test lead compensation", "Duration",
+                                         "Main result"};
     EXPECT_EQ(names(made), expected);
 }
 
@@ -125,9 +124,10 @@ models::autos::AutoWrapper leak_test() {
     models::autos::Step step;
     step.function = "ILEAK";
     step.setting = test::settings({test::setting("MEAS", "ENUM", "I_DIFF")});
-    step.measurement.push_back({test::measurement(
-        {result("I_leak", "OK_RES", "0.3", "mA", true, false, 1),
-         result("I_MEAS__A", "OK_RES", "1", "A"), result("OVERALL_RES", "OK_RES", "PASS", "", false, true)})});
+    step.measurement.push_back(
+        {test::measurement({result("I_leak", "OK_RES", "0.3", "mA", true, false, 1),
+                            result("I_MEAS__A", "OK_RES", "1", "A"),
+                            result("OVERALL_RES", "OK_RES", "PASS", "", false, true)})});
     models::autos::AutoWrapper wrapper;
     wrapper.auto_.environment = test::environment({item("MAX_POWER", "NUMBER", "7")});
     wrapper.auto_.step_holder.push_back({std::move(header)});
@@ -157,8 +157,9 @@ TEST(LookupMapsForTesting, ConversionWithBothMapsEmpty) {
 }
 
 TEST(LookupMapsForTesting, APinnedAliasMapIsTheOnlyOneFollowed) {
-    lang::set_translations_for_testing({{"T_MEAS", "Measurement mode"}},
-                                       std::unordered_map<std::string, std::string>{{"MEAS", "T_MEAS"}});
+    lang::set_translations_for_testing(
+        {{"T_MEAS", "Measurement mode"}},
+        std::unordered_map<std::string, std::string>{{"MEAS", "T_MEAS"}});
     const ConvertedAuto c = convert_auto(leak_test());
     ASSERT_EQ(c.measurements.size(), 2u);
     const auto& record = c.measurements[1];

@@ -24,8 +24,32 @@ const std::unordered_map<std::string, std::string>& named_texts();
 const std::unordered_map<std::string, std::string>& fixture_texts() {
     // Names of the alias table that the fixtures show as they are.
     static const char* const as_is[] = {
-        "250 V", "500 V", "CURRENT_TEST_LOAD", "LOOP", "MEAS_LIM_RES", "POL", "RISO",
-        "SAFETY_FACTOR", "U_L_PE__V", "ILEAK", "MULT", "RCD_IMD_R_F", "RCD", "30 mA", "VOLTAGE_NOM_DC_SUPPLY", "MODE_DC_SUPPLY", "UP", "I__A", "TIME_MODE", "URES", "CURRENT_TEST", "U_NOM_PHASE_TO_PHASE_L_L", "1000 V", "BURN", "U_NOM_PHASE_TO_EARTH_L_PE", "VOLTAGE__V",
+        "250 V",
+        "500 V",
+        "CURRENT_TEST_LOAD",
+        "LOOP",
+        "MEAS_LIM_RES",
+        "POL",
+        "RISO",
+        "SAFETY_FACTOR",
+        "U_L_PE__V",
+        "ILEAK",
+        "MULT",
+        "RCD_IMD_R_F",
+        "RCD",
+        "30 mA",
+        "VOLTAGE_NOM_DC_SUPPLY",
+        "MODE_DC_SUPPLY",
+        "UP",
+        "I__A",
+        "TIME_MODE",
+        "URES",
+        "CURRENT_TEST",
+        "U_NOM_PHASE_TO_PHASE_L_L",
+        "1000 V",
+        "BURN",
+        "U_NOM_PHASE_TO_EARTH_L_PE",
+        "VOLTAGE__V",
     };
     static const auto texts = [] {
         std::unordered_map<std::string, std::string> t = named_texts();
@@ -145,11 +169,12 @@ void collect_strings(const nlohmann::json& value, std::set<std::string>& out) {
         for (const auto& element : value) collect_strings(element, out);
 }
 
-const std::vector<std::string> FIXTURES = {"rpe", "riso", "loop", "ileak", "rcd", "up", "ures", "udrop", "hv_adapt",
-                                           "func_test", "visual_insp", "documentation"};
+const std::vector<std::string> FIXTURES = {"rpe",      "riso",      "loop",        "ileak",
+                                           "rcd",      "up",        "ures",        "udrop",
+                                           "hv_adapt", "func_test", "visual_insp", "documentation"};
 
 class ConversionFixtures : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     void SetUp() override { test::pin_translations(fixture_texts()); }
     std::string path(const std::string& suffix) const {
         return std::string(TVK_FIXTURES_DIR) + "/convert/" + GetParam() + suffix;
@@ -176,7 +201,8 @@ TEST_P(ConversionFixtures, UsesNoUnpinnedAliasName) {
     for (const auto& text : strings) {
         const std::string upper = lang::to_upper_ascii(text);
         if (!aliases.contains(upper)) continue;
-        EXPECT_TRUE(fixture_texts().contains(upper) || test::pinned_translation_texts().contains(upper))
+        EXPECT_TRUE(fixture_texts().contains(upper) ||
+                    test::pinned_translation_texts().contains(upper))
             << text << " is an alias name: pin its translation for the fixtures";
     }
 }

@@ -20,7 +20,7 @@ using models::autos::Measurement;
 using models::autos::Step;
 
 class Format : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // A far-off zone with daylight saving: UTC output must not move with it.
         ::setenv("TZ", "America/St_Johns", 1);
@@ -123,13 +123,13 @@ TEST_F(Format, MeasurementDateRange) {
 
 TEST_F(Format, ResultCounts) {
     auto a = auto_with({
-        step_with({}),                                       // unmeasured
+        step_with({}),  // unmeasured
         step_with({measured(0, {{"NOT_OK_RES", false}, {"OK_RES", true}, {"NOT_OK_RES", true}})}),
         step_with({measured(0, {{"NOT_JUDGED", true}}), measured(0, {{"OK_YELLOW_RES", true}}),
                    measured(0, {{"NOT_OK_RES", true}})}),
         step_with({measured(0, {{"NOT_FINISHED", true}}), measured(0, {{"NO_RESULT", true}})}),
-        step_with({measured(0, {{"OK_RES", false}})}),       // no overall result: nothing
-        step_with({measured(0, {{"SOMETHING_ELSE", true}})}), // unknown state: nothing
+        step_with({measured(0, {{"OK_RES", false}})}),         // no overall result: nothing
+        step_with({measured(0, {{"SOMETHING_ELSE", true}})}),  // unknown state: nothing
     });
     EXPECT_EQ(convert::count_results(a), (convert::ResultCounts{2, 3, 2}));
     EXPECT_EQ(convert::result_counts_text(a), "2/3/2");
@@ -151,7 +151,8 @@ TEST_F(Format, ColourMarkup) {
         {"<span foreground=\"#C01C28\">x</span>", "#666666", true,
          "<span foreground=\"#666666\"><span foreground=\"#C01C28\">x</span></span>"},
         {"10 <small>MΩ</small> & 'q' \"d\"", "#666666", true,
-         "<span foreground=\"#666666\">10 <small>MΩ</small> &amp; &#x27;q&#x27; &quot;d&quot;</span>"},
+         "<span foreground=\"#666666\">10 <small>MΩ</small> &amp; &#x27;q&#x27; "
+         "&quot;d&quot;</span>"},
         {"<small>V</small>", "", false, "<small>V</small>"},
         {"", "#FFAE00", true, "<span foreground=\"#FFAE00\"></span>"},
     };
@@ -198,17 +199,17 @@ TEST_F(Format, LimitText) {
         {"0.2", "9999999", true, "0.2"},
         {"0.2", "9999999", false, "*0.2"},
         {"0.2", "10", true, "0.2...10"},
-        {"0.2 Ω", "10 Ω", true, "0.2 Ω...10 Ω"},       // read up to the blank, shown whole
+        {"0.2 Ω", "10 Ω", true, "0.2 Ω...10 Ω"},  // read up to the blank, shown whole
         {"-9999999", "1.5", true, "1.5"},
         {"9999998.4", "0", true, "9999998.4...0"},
-        {"9999998.6", "1", true, "1"},                 // rounds to 9999999 as a 32-bit float
+        {"9999998.6", "1", true, "1"},  // rounds to 9999999 as a 32-bit float
         {"1e3", "+2.5E-1", true, "1e3...+2.5E-1"},
         {"inf", "5", true, "5"},
         {"NaN", "5", true, "5"},
-        {"1e39", "5", true, "5"},                      // overflows a 32-bit float: infinite
-        {"1e-60", "5", true, "1e-60...5"},             // underflows to zero: usable
+        {"1e39", "5", true, "5"},           // overflows a 32-bit float: infinite
+        {"1e-60", "5", true, "1e-60...5"},  // underflows to zero: usable
         {".5", "5.", true, ".5...5."},
-        {"0,5", "1.0", true, "X"},                     // one side unreadable: neither counts
+        {"0,5", "1.0", true, "X"},  // one side unreadable: neither counts
         {"abc", "1.0", true, "X"},
         {"9999999", "9999999.0", true, "X"},
         {"", "1", true, "X"},
@@ -245,16 +246,16 @@ Limit with_parameters(Limit l, std::vector<std::pair<std::string, nlohmann::json
 
 TEST_F(Format, LimitDescription) {
     auto rpe = with_parameters(limit("0.1", "0.3", false), {{"LIMIT_LENGTH", "5"},
-                                                             {"LIMIT_MATERIAL", "MATERIAL_CU"},
-                                                             {"LIMIT_SECTION", "1.5"},
-                                                             {"LIMIT_TOLERANCE", "0.1"},
-                                                             {"LIMIT_LENGTH", "99"}});
+                                                            {"LIMIT_MATERIAL", "MATERIAL_CU"},
+                                                            {"LIMIT_SECTION", "1.5"},
+                                                            {"LIMIT_TOLERANCE", "0.1"},
+                                                            {"LIMIT_LENGTH", "99"}});
     EXPECT_EQ(convert::limit_description("RPE", "", rpe),
               "*0.1...0.3; Length:5m, Material:Copper, Section:1.5mm², Tolerance:0.1Ω");
 
-    auto loop = with_parameters(limit("0", "2.5"), {{"LIMIT_TYPE", "TYPE_B"},
-                                                     {"MAINS_SYSTEM", "TN_S"},
-                                                     {"LIMIT_CURRENT_NOM", "16"}});
+    auto loop = with_parameters(
+        limit("0", "2.5"),
+        {{"LIMIT_TYPE", "TYPE_B"}, {"MAINS_SYSTEM", "TN_S"}, {"LIMIT_CURRENT_NOM", "16"}});
     EXPECT_EQ(convert::limit_description("LOOP", "", loop),
               "0...2.5; Type: Type B, Mains system: TN-S, I nom: 16");
     auto loop_missing = with_parameters(limit("0", "2.5"), {{"LIMIT_TYPE", "TYPE_B"}});

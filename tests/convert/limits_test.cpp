@@ -11,16 +11,16 @@
 namespace tvk310_exporter::convert {
 namespace {
 
+using models::autos::Parameter;
 using test::limit;
 using test::limits;
 using test::result;
 using test::results;
 using test::setting;
 using test::settings;
-using models::autos::Parameter;
 
 class LimitConversion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::pin_translations(); }
 };
 
@@ -77,8 +77,9 @@ TEST_F(LimitConversion, RcdNamesDependOnAutoMode) {
     auto auto_ms = ms();
     // Sorted by RESULT_ORDER of RCD (t_AC__ms is listed before the renamed ones), then
     // translated: Idelta1_2 is pinned and kept undecoded.
-    EXPECT_EQ(names(convert_limits("RCD", ls, settings({setting("MEAS", "ENUM", "AUTO")}), auto_ms, {})),
-              (std::vector<std::string>{"t_AC__ms", "I&#916;&#189;", "Idelta1", "Idelta5", "tdelta6ma"}));
+    EXPECT_EQ(
+        names(convert_limits("RCD", ls, settings({setting("MEAS", "ENUM", "AUTO")}), auto_ms, {})),
+        (std::vector<std::string>{"t_AC__ms", "I&#916;&#189;", "Idelta1", "Idelta5", "tdelta6ma"}));
     for (const auto& other : {settings({setting("MEAS", "ENUM", "UF")}), settings({}),
                               settings({setting("MEAS", "ENUM", 1)})}) {
         auto other_ms = ms();
@@ -117,26 +118,27 @@ TEST_F(LimitConversion, UresNamesFollowTheListedOnes) {
     auto ms = measures("URES", {result("T_RES__s", "OK_RES", "0.5", "s", false, false, 1),
                                 result("U_RES__V", "OK_RES", "12", "V", false, false, 2),
                                 result("RES_COUNTER", "OK_RES", "1", "", false, false, 3)});
-    EXPECT_EQ(names(convert_limits("URES", limits({limit(1, "0", "1"), limit(2, "0", "60"),
-                                                   limit(3, "0", "5")}),
-                                   settings({}), ms, {})),
+    EXPECT_EQ(names(convert_limits(
+                  "URES", limits({limit(1, "0", "1"), limit(2, "0", "60"), limit(3, "0", "5")}),
+                  settings({}), ms, {})),
               (std::vector<std::string>{"RES_COUNTER", "Ts_TRIP_OUT_TIME__ms", "U"}));
 }
 
 TEST_F(LimitConversion, ValueCases) {
-    std::vector<Parameter> rpe_calc = {{"LIMIT_LENGTH", "10"}, {"LIMIT_MATERIAL", "CU"},
-                                       {"LIMIT_SECTION", "2.5"}, {"LIMIT_TOLERANCE", "0.1"}};
+    std::vector<Parameter> rpe_calc = {{"LIMIT_LENGTH", "10"},
+                                       {"LIMIT_MATERIAL", "CU"},
+                                       {"LIMIT_SECTION", "2.5"},
+                                       {"LIMIT_TOLERANCE", "0.1"}};
     auto ms = measures("RPE", {result("R_PE_TOT__Ohm", "OK_RES", "0.1", "Ohm", true, false, 1),
                                result("R_PE_TOT_Max__Ohm", "OK_RES", "0.1", "Ohm", false, false, 2),
                                result("I_MEAS__A", "OK_RES", "10", "A", false, false, 3),
                                result("TRIPOUTS", "OK_RES", "1", "", false, false, 4)});
     test::ScopedCapture capture;
-    const auto rows = convert_limits(
-        "RPE",
-        limits({limit(1, "0", "0.3", true, "EVAL_DISABLED", rpe_calc),
-                limit(2, "0", "0.3", true, "EVAL_ENABLED", rpe_calc), limit(3, "0", "0.3"),
-                limit(4, "0", "1")}),
-        settings({}), ms, {});
+    const auto rows = convert_limits("RPE",
+                                     limits({limit(1, "0", "0.3", true, "EVAL_DISABLED", rpe_calc),
+                                             limit(2, "0", "0.3", true, "EVAL_ENABLED", rpe_calc),
+                                             limit(3, "0", "0.3"), limit(4, "0", "1")}),
+                                     settings({}), ms, {});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].value, "X");
     EXPECT_EQ(rows[1].value,
@@ -163,10 +165,10 @@ TEST_F(LimitConversion, MeasuredReferenceConsumesItsMeasureOnce) {
     auto ms = measures("LOOP", {result("IMPEDANCE_Z__Ohm", "OK_RES", "0.4", "Ohm", true, false, 1),
                                 result("I_PSC__A", "OK_RES", "500", "A", false, false, 2),
                                 result("MEAS_LIM_RES", "OK_RES", "80", "A", false, false, 9)});
-    const auto rows = convert_limits(
-        "LOOP", limits({limit(1, "0", "2.1", true, "EVAL_ENABLED", calc),
-                        limit(2, "80", "1000", false, "EVAL_ENABLED", calc)}),
-        settings({setting("MEAS", "ENUM", "Z_LINE")}), ms, {});
+    const auto rows = convert_limits("LOOP",
+                                     limits({limit(1, "0", "2.1", true, "EVAL_ENABLED", calc),
+                                             limit(2, "80", "1000", false, "EVAL_ENABLED", calc)}),
+                                     settings({setting("MEAS", "ENUM", "Z_LINE")}), ms, {});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].value, "80 A; TYPE: B, Mains system: TN-S, I_NOM: 16");
     // The second limit no longer finds MEAS_LIM_RES and is described with its own bounds.
@@ -176,10 +178,12 @@ TEST_F(LimitConversion, MeasuredReferenceConsumesItsMeasureOnce) {
 
 TEST_F(LimitConversion, UndescribableLimitsShowXAndTheConversionGoesOn) {
     std::vector<Parameter> calc = {{"LIMIT_X", "1"}};
-    auto ms = measures("RISO", {result("RESISTANCE__MOhm", "OK_RES", "100", "MOhm", true, false, 1)});
+    auto ms =
+        measures("RISO", {result("RESISTANCE__MOhm", "OK_RES", "100", "MOhm", true, false, 1)});
     test::ScopedCapture capture;
-    const auto rows = convert_limits("RISO", limits({limit(1, "1", "9999999", true, "EVAL_ENABLED", calc)}),
-                                     settings({setting("MEAS", "ENUM", "RINS")}), ms, {});
+    const auto rows =
+        convert_limits("RISO", limits({limit(1, "1", "9999999", true, "EVAL_ENABLED", calc)}),
+                       settings({setting("MEAS", "ENUM", "RINS")}), ms, {});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].value, "X");
     EXPECT_EQ(capture->messages("tvk310_exporter::convert", spdlog::level::err),
@@ -190,8 +194,9 @@ TEST_F(LimitConversion, MeasThatIsNoTextIsDescribedByItsJsonText) {
     std::vector<Parameter> calc = {{"LIMIT_X", "1"}};
     auto ms = measures("UP", {result("U_AC__V", "OK_RES", "230", "V", true, false, 1)});
     test::ScopedCapture capture;
-    const auto rows = convert_limits("UP", limits({limit(1, "<200>", "250", true, "EVAL_ENABLED", calc)}),
-                                     settings({setting("MEAS", "ENUM", 7)}), ms, {});
+    const auto rows =
+        convert_limits("UP", limits({limit(1, "<200>", "250", true, "EVAL_ENABLED", calc)}),
+                       settings({setting("MEAS", "ENUM", 7)}), ms, {});
     ASSERT_EQ(rows.size(), 1u);
     // Mode "7" has no description: shown as X, both events logged.
     EXPECT_EQ(rows[0].value, "X");
@@ -199,8 +204,9 @@ TEST_F(LimitConversion, MeasThatIsNoTextIsDescribedByItsJsonText) {
               (std::vector<std::string>{"The MEAS wasn't String? O_o", "INVALID LIMIT!"}));
 
     auto vm = measures("UP", {result("U_AC__V", "OK_RES", "230", "V", true, false, 1)});
-    const auto meters = convert_limits("UP", limits({limit(1, "<200>", "250", true, "EVAL_ENABLED", calc)}),
-                                       settings({setting("MEAS", "ENUM", "VMETERS")}), vm, {});
+    const auto meters =
+        convert_limits("UP", limits({limit(1, "<200>", "250", true, "EVAL_ENABLED", calc)}),
+                       settings({setting("MEAS", "ENUM", "VMETERS")}), vm, {});
     EXPECT_EQ(meters[0].value, "<200>");
 }
 
@@ -217,9 +223,12 @@ TEST_F(LimitConversion, TripCurrentOfPulseMode) {
     EXPECT_EQ(rows[2].value, "*900...1100");
     EXPECT_EQ(rows[2].colour, "");
     auto b = ms;
-    EXPECT_EQ(convert_limits("HV_ADAPT", ls, settings({}), b, {{"MODE", "MODE", "BURN", ""}}).size(), 2u);
+    EXPECT_EQ(
+        convert_limits("HV_ADAPT", ls, settings({}), b, {{"MODE", "MODE", "BURN", ""}}).size(), 2u);
     auto c = ms;
-    EXPECT_EQ(convert_limits("HV_ADAPT", limits({limit(1, "0", "10")}), settings({}), c, pulses).size(), 1u);
+    EXPECT_EQ(
+        convert_limits("HV_ADAPT", limits({limit(1, "0", "10")}), settings({}), c, pulses).size(),
+        1u);
 }
 
 TEST_F(LimitConversion, FunctionsWithoutAnyOrderKeepTheirs) {

@@ -200,9 +200,12 @@ TEST(InsertionSort, AlwaysAPermutationEvenWithAnArbitraryComparator) {
         auto sorted = items;
         insertion_sort(sorted, [&](int, int) {
             switch (random() % 3) {
-                case 0: return std::strong_ordering::less;
-                case 1: return std::strong_ordering::equal;
-                default: return std::strong_ordering::greater;
+                case 0:
+                    return std::strong_ordering::less;
+                case 1:
+                    return std::strong_ordering::equal;
+                default:
+                    return std::strong_ordering::greater;
             }
         });
         std::sort(sorted.begin(), sorted.end());
@@ -212,8 +215,8 @@ TEST(InsertionSort, AlwaysAPermutationEvenWithAnArbitraryComparator) {
 
 TEST(InsertionSort, LargeMixedEnvironmentListStaysComplete) {
     std::vector<std::string> names;
-    const char* pool[] = {"MAINS_SYSTEM", "TEMPERATURE", "CONNECTION", "HUMIDITY", "FREQUENCY",
-                          "AAA", "zzz"};
+    const char* pool[] = {"MAINS_SYSTEM", "TEMPERATURE", "CONNECTION", "HUMIDITY",
+                          "FREQUENCY",    "AAA",         "zzz"};
     for (int i = 0; i < 300; ++i) names.push_back(pool[(i * 7 + 3) % 7]);
     auto sorted = environment_sorted(names);
     std::sort(names.begin(), names.end());

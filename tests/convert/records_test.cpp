@@ -63,10 +63,11 @@ TEST(ConvertedRecords, MeasureLimitAndItemsAsJson) {
     EXPECT_NE(text.find("  \"environment_items\": [\n    {\n      \"name\": \"FREQUENCY\",\n      "
                         "\"type\": \"NUMBER\",\n      \"value\": 50.5\n    }\n  ],"),
               std::string::npos);
-    EXPECT_NE(text.find("\"main_result\": {\n        \"is_main\": true,\n        \"is_overall\": "
-                        "false,\n        \"limit_number\": -1,\n        \"raw_name\": \"\",\n        "
-                        "\"name\": \"\",\n        \"string\": true,"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\"main_result\": {\n        \"is_main\": true,\n        \"is_overall\": "
+                  "false,\n        \"limit_number\": -1,\n        \"raw_name\": \"\",\n        "
+                  "\"name\": \"\",\n        \"string\": true,"),
+        std::string::npos);
     EXPECT_NE(text.find("\"number\": 4294967295,"), std::string::npos);
     EXPECT_EQ(text.find("\"number\": -1"), std::string::npos);
 }
@@ -80,10 +81,9 @@ TEST(ConvertedRecords, OrDash) {
     EXPECT_EQ(dashed.overall, "");
     EXPECT_EQ(dashed.step_count, 7u);
     EXPECT_EQ(dashed.created_by, " ");
-    for (const std::string* text :
-         {&dashed.memory_code, &dashed.memory_name, &dashed.counts, &dashed.first_measurement_date,
-          &dashed.last_measurement_date, &dashed.created_on, &dashed.from_original,
-          &dashed.standard})
+    for (const std::string* text : {&dashed.memory_code, &dashed.memory_name, &dashed.counts,
+                                    &dashed.first_measurement_date, &dashed.last_measurement_date,
+                                    &dashed.created_on, &dashed.from_original, &dashed.standard})
         EXPECT_EQ(*text, "-");
 
     MachineInfo machine;

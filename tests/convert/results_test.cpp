@@ -14,7 +14,7 @@ using test::result;
 using test::results;
 
 class ResultConversion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::pin_translations(); }
 };
 
@@ -33,19 +33,22 @@ TEST_F(ResultConversion, SkipsAndRenames) {
     const Case cases[] = {
         {"RCD",
          {result("X_1_SIN_POS__ms", "OK_RES", "10", "ms"), result("START_STATE", "OK_RES", "X"),
-          result("DURATION", "OK_RES", "40.9", "s"), result("X_1_SIN_POS__ms", "OK_RES", "12", "ms")},
+          result("DURATION", "OK_RES", "40.9", "s"),
+          result("X_1_SIN_POS__ms", "OK_RES", "12", "ms")},
          {"X_1_SIN_POS__ms"}},
         // The repeat is told by the key even though the first one's display name differs.
         {"RCD",
          {result("OVERALL_RES", "OK_RES", "PASS"), result("OVERALL_RES", "NOT_OK_RES", "FAIL")},
          {"OVERALL_RES"}},
         {"RPE",
-         {result("R_PE_TOT__Ohm", "OK_RES", "0.1", "Ohm"), result("R_PE_TOT__Ohm", "OK_RES", "0.2", "Ohm")},
+         {result("R_PE_TOT__Ohm", "OK_RES", "0.1", "Ohm"),
+          result("R_PE_TOT__Ohm", "OK_RES", "0.2", "Ohm")},
          {"R_PE_TOT__Ohm", "R_PE_TOT__Ohm"}},
         {"URES",
          {result("VOLTAGE__V", "OK_RES", "12", "V"), result("DURATION", "OK_RES", "1", "s")},
          {"START_PERC"}},
-        {"UP", {result("I__A", "OK_RES", "2", "A"), result("DURATION", "OK_RES", "1", "s")},
+        {"UP",
+         {result("I__A", "OK_RES", "2", "A"), result("DURATION", "OK_RES", "1", "s")},
          {"I1__A", "DURATION"}},
         {"UP",
          {result("TRUSTED", "OK_RES", "1"), result("MIN_TIME_REQ", "OK_RES", "1"),
@@ -106,11 +109,20 @@ TEST_F(ResultConversion, DurationText) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"RCD", "40.9", "40.00"}, {"RPE", "3.2", "3"},     {"LOOP", "5.5", "5"},
-        {"RCD", "-0.5", "-1.00"}, {"UP", "1e3", "1000"},   {"UP", "+7.99", "7"},
-        {"RPE", "12", "12"},      {"RISO", "0.999", "0"},   {"RCD", "1e39", "inf"},
-        {"RPE", "-inf", "-inf"},  {"RPE", "nan", "NaN"},    {"RPE", "16777217.5", "16777218"},
-        {"RPE", "1e-46", "0"},    {"RPE", "-1e-46", "-0"},
+        {"RCD", "40.9", "40.00"},
+        {"RPE", "3.2", "3"},
+        {"LOOP", "5.5", "5"},
+        {"RCD", "-0.5", "-1.00"},
+        {"UP", "1e3", "1000"},
+        {"UP", "+7.99", "7"},
+        {"RPE", "12", "12"},
+        {"RISO", "0.999", "0"},
+        {"RCD", "1e39", "inf"},
+        {"RPE", "-inf", "-inf"},
+        {"RPE", "nan", "NaN"},
+        {"RPE", "16777217.5", "16777218"},
+        {"RPE", "1e-46", "0"},
+        {"RPE", "-1e-46", "-0"},
         // Just below the midpoint 1 - 2^-25 between the floats 1 - 2^-24 and 1: the float read
         // is 0.99999994, so 0; a read through a double lands on the midpoint and rounds to 1.
         {"RPE", "0.99999997019767761230468749", "0"},
@@ -121,22 +133,23 @@ TEST_F(ResultConversion, DurationText) {
     for (const std::string bad : {"abc", "", "1,5", " 5", "5 s"}) {
         test::ScopedCapture capture;
         EXPECT_EQ(duration_text("RPE", bad), bad);
-        EXPECT_EQ(capture->messages("tvk310_exporter::convert", spdlog::level::err),
-                  std::vector<std::string>{"Failed to parse DURATION into a float... Investigate!"});
+        EXPECT_EQ(
+            capture->messages("tvk310_exporter::convert", spdlog::level::err),
+            std::vector<std::string>{"Failed to parse DURATION into a float... Investigate!"});
     }
 }
 
 TEST_F(ResultConversion, OrderListedFirstThenTesterOrder) {
-    auto made = convert_results("RPE", results({result("EXTRA_B", "OK_RES", "1"),
-                                                result("R_PE_TOT__Ohm", "OK_RES", "1", "Ohm"),
-                                                result("EXTRA_A", "OK_RES", "1"),
-                                                result("START_STATE", "OK_RES", "START_NORMAL"),
-                                                result("OVERALL_RES", "OK_RES", "PASS")}));
+    auto made = convert_results(
+        "RPE",
+        results({result("EXTRA_B", "OK_RES", "1"), result("R_PE_TOT__Ohm", "OK_RES", "1", "Ohm"),
+                 result("EXTRA_A", "OK_RES", "1"), result("START_STATE", "OK_RES", "START_NORMAL"),
+                 result("OVERALL_RES", "OK_RES", "PASS")}));
     order_results("RPE", made);
     EXPECT_EQ(raw_names(made), (std::vector<std::string>{"START_STATE", "OVERALL_RES",
                                                          "R_PE_TOT__Ohm", "EXTRA_B", "EXTRA_A"}));
-    auto unordered = convert_results("FUNC_TEST", results({result("B", "OK_RES", "1"),
-                                                           result("A", "OK_RES", "1")}));
+    auto unordered = convert_results(
+        "FUNC_TEST", results({result("B", "OK_RES", "1"), result("A", "OK_RES", "1")}));
     order_results("FUNC_TEST", unordered);
     EXPECT_EQ(raw_names(unordered), (std::vector<std::string>{"B", "A"}));
 }
@@ -146,9 +159,9 @@ TEST_F(ResultConversion, OverallColour) {
         std::string state;
         std::string colour;
     };
-    for (const auto& c : {Case{"NOT_OK_RES", "#C01C28"}, Case{"OK_RES", "#137B03"},
-                          Case{"OK_YELLOW_RES", "#FFAE00"}, Case{"NOT_JUDGED", ""},
-                          Case{"NOT_FINISHED", ""}}) {
+    for (const auto& c :
+         {Case{"NOT_OK_RES", "#C01C28"}, Case{"OK_RES", "#137B03"},
+          Case{"OK_YELLOW_RES", "#FFAE00"}, Case{"NOT_JUDGED", ""}, Case{"NOT_FINISHED", ""}}) {
         auto made = convert_results("RPE", results({result("OVERALL_RES", c.state, "x"),
                                                     result("OVERALL_RES", "OK_RES", "y")}));
         EXPECT_EQ(overall_colour(made), c.colour) << c.state;
@@ -158,7 +171,8 @@ TEST_F(ResultConversion, OverallColour) {
 
 TEST_F(ResultConversion, StartState) {
     auto params = [] {
-        return std::vector<Parameter>{{"Mode", "MODE", "A", ""}, {"Timer", "TIMER", "3 s", ""},
+        return std::vector<Parameter>{{"Mode", "MODE", "A", ""},
+                                      {"Timer", "TIMER", "3 s", ""},
                                       {"Timer", "TIMER", "4 s", ""}};
     };
     struct Case {

@@ -18,7 +18,7 @@ const std::string BOX = "error|Tester not found|Check the cable";
 const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 
 class FaultyTester : public Download {
-protected:
+  protected:
     void TearDown() override {
         uart::set_export_reply_limit_for_testing(0);
         Download::TearDown();
@@ -136,10 +136,12 @@ TEST_F(FaultyTester, AnInstrumentWithoutPackagesGetsTheBoxOncePerExport) {
     EXPECT_EQ(boxes(), (std::vector<std::string>{BOX, BOX}));
     const auto errors = log_->messages("tvk310_exporter::download", spdlog::level::err);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "Not one of the 1 package texts of the reply could be read: "
-                         "{\"Package\":U = 229.8 V");
-    EXPECT_EQ(errors[1], "Not one of the 1 package texts of the reply could be read: "
-                         "{\"Package\":I = 0.02 A");
+    EXPECT_EQ(errors[0],
+              "Not one of the 1 package texts of the reply could be read: "
+              "{\"Package\":U = 229.8 V");
+    EXPECT_EQ(errors[1],
+              "Not one of the 1 package texts of the reply could be read: "
+              "{\"Package\":I = 0.02 A");
 }
 
 TEST_F(FaultyTester, AFloodPastTheBoundEndsTheExchangeAndReleasesTheLine) {

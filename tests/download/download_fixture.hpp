@@ -43,7 +43,7 @@ const std::string CLIENT_MACHINE_LINE =
     R"({"command":{"type":"export","property":"clientMachine","optionalParameter":""}})";
 
 class Download : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // One data folder for the whole process: the program's data folder is fixed at first use.
         const auto& home = test::process_data_folder();
@@ -56,7 +56,8 @@ protected:
         previous_ = platform::set_message_box_handler(
             [this](platform::BoxKind kind, const std::string& title, const std::string& text) {
                 std::lock_guard lock(mutex_);
-                boxes_.push_back(fmt::format("{}|{}|{}", kind == platform::BoxKind::Error ? "error" : "warning",
+                boxes_.push_back(fmt::format("{}|{}|{}",
+                                             kind == platform::BoxKind::Error ? "error" : "warning",
                                              title, text));
             });
         for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
@@ -89,7 +90,6 @@ protected:
     std::vector<std::string> boxes_;
     platform::BoxHandler previous_;
 };
-
 
 }  // namespace
 }  // namespace tvk310_exporter

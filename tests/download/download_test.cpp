@@ -89,7 +89,8 @@ TEST_F(Download, UnwritableClientFileFailsAfterTheResultsAreKept) {
 TEST_F(Download, WaitsForALinkSessionHeldElsewhere) {
     sim::SimulatedTester tester(ports(), "COM3", fixture_packages());
     std::unique_lock session(communication::uart::LINK_SESSION);
-    std::expected<download::Download, std::string> download = std::unexpected(std::string("not run"));
+    std::expected<download::Download, std::string> download =
+        std::unexpected(std::string("not run"));
     std::jthread worker([&] {
         testing::internal::CaptureStderr();
         download = download::download_from_tester("COM3");

@@ -31,24 +31,51 @@ struct Expected {
 const std::vector<Expected>& expected_types() {
     const GType S = G_TYPE_STRING;
     static const std::vector<Expected> types = {
-        {register_auto_row_type, "QZ4400AutoRowObject",
-         {{"code", S}, {"name", S}, {"machinecode", S}, {"sitecode", S}, {"sitename", S},
-          {"location", S}, {"machinename", S}, {"standard", S}, {"counts", S}}},
+        {register_auto_row_type,
+         "QZ4400AutoRowObject",
+         {{"code", S},
+          {"name", S},
+          {"machinecode", S},
+          {"sitecode", S},
+          {"sitename", S},
+          {"location", S},
+          {"machinename", S},
+          {"standard", S},
+          {"counts", S}}},
         {register_auto_details_row_type, "QZ4400AutoDetailsRowObject", {{"name", S}, {"value", S}}},
         {register_environment_row_type, "QZ4400EnvironmentRowObject", {{"name", S}, {"value", S}}},
-        {register_position_row_type, "QZ4400PositionRowObject",
+        {register_position_row_type,
+         "QZ4400PositionRowObject",
          {{"mainPanel", S}, {"subPanel", S}, {"controlPanel", S}, {"testPoint", S}}},
-        {register_step_row_type, "QZ4400StepRowObject",
-         {{"id", S}, {"standard", S}, {"function", S}, {"status", S}, {"index", G_TYPE_UINT64},
-          {"measurement", G_TYPE_INT64}, {"measurementTimestamp", S}, {"hash", G_TYPE_UINT64}}},
-        {register_measurement_result_row_type, "QZ4400MeasurementResultRowObject",
-         {{"name", S}, {"state", S}, {"result", S}, {"unit", S}, {"isMain", G_TYPE_BOOLEAN},
+        {register_step_row_type,
+         "QZ4400StepRowObject",
+         {{"id", S},
+          {"standard", S},
+          {"function", S},
+          {"status", S},
+          {"index", G_TYPE_UINT64},
+          {"measurement", G_TYPE_INT64},
+          {"measurementTimestamp", S},
+          {"hash", G_TYPE_UINT64}}},
+        {register_measurement_result_row_type,
+         "QZ4400MeasurementResultRowObject",
+         {{"name", S},
+          {"state", S},
+          {"result", S},
+          {"unit", S},
+          {"isMain", G_TYPE_BOOLEAN},
           {"limitNr", G_TYPE_INT}}},
-        {register_measurement_setting_row_type, "QZ4400MeasurementSettingRowObject",
+        {register_measurement_setting_row_type,
+         "QZ4400MeasurementSettingRowObject",
          {{"name", S}, {"value", S}}},
-        {register_measurement_limit_row_type, "QZ4400MeasurementLimitRowObject",
-         {{"name", S}, {"number", G_TYPE_UINT}, {"multiplier", G_TYPE_INT}, {"value", S},
-          {"enabled", S}, {"remarks", S}}},
+        {register_measurement_limit_row_type,
+         "QZ4400MeasurementLimitRowObject",
+         {{"name", S},
+          {"number", G_TYPE_UINT},
+          {"multiplier", G_TYPE_INT},
+          {"value", S},
+          {"enabled", S},
+          {"remarks", S}}},
     };
     return types;
 }
@@ -103,17 +130,23 @@ TEST_P(RowTypes, FreshObjectReadsEmptyZeroAndFalse) {
         GValue value = G_VALUE_INIT;
         g_value_init(&value, type);
         g_object_get_property(object, name.c_str(), &value);
-        if (type == G_TYPE_STRING) { EXPECT_STREQ(g_value_get_string(&value), "");
+        if (type == G_TYPE_STRING) {
+            EXPECT_STREQ(g_value_get_string(&value), "");
         }
-        if (type == G_TYPE_UINT64) { EXPECT_EQ(g_value_get_uint64(&value), 0u);
+        if (type == G_TYPE_UINT64) {
+            EXPECT_EQ(g_value_get_uint64(&value), 0u);
         }
-        if (type == G_TYPE_INT64) { EXPECT_EQ(g_value_get_int64(&value), 0);
+        if (type == G_TYPE_INT64) {
+            EXPECT_EQ(g_value_get_int64(&value), 0);
         }
-        if (type == G_TYPE_INT) { EXPECT_EQ(g_value_get_int(&value), 0);
+        if (type == G_TYPE_INT) {
+            EXPECT_EQ(g_value_get_int(&value), 0);
         }
-        if (type == G_TYPE_UINT) { EXPECT_EQ(g_value_get_uint(&value), 0u);
+        if (type == G_TYPE_UINT) {
+            EXPECT_EQ(g_value_get_uint(&value), 0u);
         }
-        if (type == G_TYPE_BOOLEAN) { EXPECT_FALSE(g_value_get_boolean(&value));
+        if (type == G_TYPE_BOOLEAN) {
+            EXPECT_FALSE(g_value_get_boolean(&value));
         }
         g_value_unset(&value);
     }
@@ -141,7 +174,8 @@ TEST(RowTypeRegistration, RacingFirstRequestsRegisterEachTypeOnce) {
                 threads.emplace_back([&seen, t] {
                     // Each thread starts at another type, so first requests overlap.
                     for (std::size_t k = 0; k < expected_types().size(); ++k)
-                        seen[t].push_back(expected_types()[(k + t) % expected_types().size()].accessor());
+                        seen[t].push_back(
+                            expected_types()[(k + t) % expected_types().size()].accessor());
                 });
             for (auto& th : threads) th.join();
             bool same = true;
@@ -156,10 +190,11 @@ TEST(RowTypeRegistration, RacingFirstRequestsRegisterEachTypeOnce) {
 }
 
 TEST(RowTypeValues, FullRangesOfTheNumbers) {
-    GObject* object = new_row(register_step_row_type(),
-                              std::vector<PropInit>{{"index", std::numeric_limits<std::uint64_t>::max()},
-                                                    {"hash", std::numeric_limits<std::uint64_t>::max()},
-                                                    {"measurement", std::numeric_limits<std::int64_t>::min()}});
+    GObject* object =
+        new_row(register_step_row_type(),
+                std::vector<PropInit>{{"index", std::numeric_limits<std::uint64_t>::max()},
+                                      {"hash", std::numeric_limits<std::uint64_t>::max()},
+                                      {"measurement", std::numeric_limits<std::int64_t>::min()}});
     guint64 index = 0, hash = 0;
     gint64 measurement = 0;
     g_object_get(object, "index", &index, "hash", &hash, "measurement", &measurement, nullptr);
@@ -168,9 +203,10 @@ TEST(RowTypeValues, FullRangesOfTheNumbers) {
     EXPECT_EQ(measurement, std::numeric_limits<std::int64_t>::min());
     g_object_unref(object);
 
-    GObject* limit = new_row(register_measurement_limit_row_type(),
-                             std::vector<PropInit>{{"number", std::numeric_limits<std::uint32_t>::max()},
-                                                   {"multiplier", std::numeric_limits<std::int32_t>::min()}});
+    GObject* limit =
+        new_row(register_measurement_limit_row_type(),
+                std::vector<PropInit>{{"number", std::numeric_limits<std::uint32_t>::max()},
+                                      {"multiplier", std::numeric_limits<std::int32_t>::min()}});
     guint number = 0;
     gint multiplier = 0;
     g_object_get(limit, "number", &number, "multiplier", &multiplier, nullptr);

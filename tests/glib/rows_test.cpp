@@ -36,7 +36,7 @@ std::vector<std::pair<std::string, std::string>> texts_of(const RowObject& row) 
 }
 
 class RowTexts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::pin_translations({
             {"DEFAULT_CLIENT", "Default client"},
@@ -137,7 +137,8 @@ TEST_F(RowTexts, SubResultValues) {
     const std::vector<ResultCase> cases = {
         {"small unit", "RPE", "R", "OK_RES", "1.5", "kV/DC", "", "1.5 kV<small>DC</small>"},
         {"plain unit", "RPE", "R", "OK_RES", "1.5", "mA", "", "1.5 mA"},
-        {"all listed units", "RPE", "R", "", "2", "% of U/TEST NOM", "", "2 % of U<small>TEST NOM</small>"},
+        {"all listed units", "RPE", "R", "", "2", "% of U/TEST NOM", "",
+         "2 % of U<small>TEST NOM</small>"},
         {"no result", "RPE", "R", "NO_RESULT", "9.9", "s", "", ". . . . s"},
         {"no result, no unit", "RPE", "R", "NO_RESULT", "OK_RES", "", "", "Passed"},
         {"no unit", "RPE", "R", "", "\"free\" text", "", "", "free text"},
@@ -281,10 +282,12 @@ TEST_F(RowTexts, TesterTextsWithMarkupCharactersShowAsWritten) {
     w.machine = d;
     auto row = AutoRowObject::from_wrapper(w);
     const std::vector<std::pair<const char*, std::string>> shown = {
-        {"code", "5 & 6"}, {"name", client}, {"machinecode", "M&1"}, {"sitecode", "S<1>"},
-        {"sitename", site}, {"location", "Bay 'three' &amp;"}, {"machinename", machine},
+        {"code", "5 & 6"},        {"name", client},   {"machinecode", "M&1"},
+        {"sitecode", "S<1>"},     {"sitename", site}, {"location", "Bay 'three' &amp;"},
+        {"machinename", machine},
     };
-    for (const auto& [property, text] : shown) EXPECT_EQ(plain_text(row->get_text(property)), text) << property;
+    for (const auto& [property, text] : shown)
+        EXPECT_EQ(plain_text(row->get_text(property)), text) << property;
 
     std::vector<Glib::RefPtr<RowObject>> rows = {
         row,
@@ -297,7 +300,8 @@ TEST_F(RowTexts, TesterTextsWithMarkupCharactersShowAsWritten) {
     };
     for (const auto& r : rows)
         for (const auto& [property, text] : texts_of(*r))
-            EXPECT_TRUE(plain_text(text)) << G_OBJECT_TYPE_NAME(r->gobj()) << " " << property << ": " << text;
+            EXPECT_TRUE(plain_text(text))
+                << G_OBJECT_TYPE_NAME(r->gobj()) << " " << property << ": " << text;
 
     auto pos = PositionRowObject::create("Main & <1>", "\"Sub\"", "<b>", "&amp;");
     EXPECT_EQ(plain_text(pos->get_text("mainPanel")), "Main & <1>");
@@ -312,9 +316,14 @@ TEST_F(RowTexts, TesterTextsWithMarkupCharactersShowAsWritten) {
 
 TEST_F(RowTexts, ControlCharactersAndLongTexts) {
     const std::string long_text(20000, 'x');
-    auto row = PositionRowObject::create(long_text, "a\tb\x01" "c", "\xc2\x85", "");
+    auto row = PositionRowObject::create(long_text,
+                                         "a\tb\x01"
+                                         "c",
+                                         "\xc2\x85", "");
     EXPECT_EQ(row->get_text("mainPanel"), long_text);
-    EXPECT_EQ(row->get_text("subPanel"), "a\tb\x01" "c");
+    EXPECT_EQ(row->get_text("subPanel"),
+              "a\tb\x01"
+              "c");
     EXPECT_EQ(row->get_text("controlPanel"), "\xc2\x85");
     // Bytes that are no UTF-8 would make the whole cell empty: they show as U+FFFD.
     row = PositionRowObject::create("a\xff<b", "", "", "");

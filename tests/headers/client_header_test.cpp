@@ -23,7 +23,8 @@ using Harness = test::UpdateHarness<ClientHeader>;
 const std::vector<QzSerialInfo> TWO = {{"TVK-310 - 31000042", "COM3"}, {"TVK-310 - 7", "COM9"}};
 
 ClientHeader header(bool dark = false) {
-    return ClientHeader(dark ? "light-mode-symbolic" : "dark-mode-symbolic", dark, [] { return true; });
+    return ClientHeader(dark ? "light-mode-symbolic" : "dark-mode-symbolic", dark,
+                        [] { return true; });
 }
 
 std::vector<std::optional<QzSerialInfo>> reported(Harness& h) {
@@ -81,7 +82,8 @@ TEST(ClientHeaderUpdate, EmptyScanChoosesNoTester) {
     h.run_own();
     EXPECT_EQ(reported(h), (std::vector<std::optional<QzSerialInfo>>{std::nullopt}));
     auto debug = log->messages(CLIENT_HEADER_TARGET, spdlog::level::debug);
-    EXPECT_NE(std::find(debug.begin(), debug.end(), "Setting the serial port to None"), debug.end());
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "Setting the serial port to None"),
+              debug.end());
 }
 
 TEST(ClientHeaderUpdate, DownloadOnlyWhenIdleAndTheDownloadStateEndsBusy) {
@@ -169,7 +171,8 @@ TEST(ClientHeaderUpdate, PreferencesAreStoredAndExportedThroughTheRoot) {
     rep.contractor_address = "Main street 1";
     h.send(ch::SaveReportPreferences{rep});
     EXPECT_EQ(report::REPORT_PREFERENCES().get(), rep);
-    EXPECT_NE(test::read_file(home.app_dir() / "config.toml").find("Main street 1"), std::string::npos);
+    EXPECT_NE(test::read_file(home.app_dir() / "config.toml").find("Main street 1"),
+              std::string::npos);
     h.send(ch::ExportClientPreferences{client});
     auto asked = test::only<ch::out::ExportClientPreferences>(h.out.take());
     ASSERT_EQ(asked.size(), 1u);

@@ -27,9 +27,9 @@ using test::iterate_until;
 
 std::unordered_map<std::string, std::string> texts(const std::string& suffix) {
     std::unordered_map<std::string, std::string> t;
-    for (const char* key : {"BACK", "CREATE_REPORT", "SAVE_CLIENT", "SCARCE", "VERBOSE",
-                            "SAVE_TO_PDF", "SAVE_TO_CSV", "SEARCH_MACHINES", "DOWNLOAD",
-                            "SEARCH_INSTRUMENT", "REPORT_SETTINGS", "CLIENT_SETTINGS"})
+    for (const char* key :
+         {"BACK", "CREATE_REPORT", "SAVE_CLIENT", "SCARCE", "VERBOSE", "SAVE_TO_PDF", "SAVE_TO_CSV",
+          "SEARCH_MACHINES", "DOWNLOAD", "SEARCH_INSTRUMENT", "REPORT_SETTINGS", "CLIENT_SETTINGS"})
         t[key] = std::string(key) + suffix;
     return t;
 }
@@ -46,7 +46,7 @@ std::string icon_of(Gtk::Button& button) {
 
 template <class C>
 class Shown : public test::ShownComponent<C> {
-protected:
+  protected:
     void show(C model) {
         lang::set_translations_for_testing(texts(""));
         test::ShownComponent<C>::show(std::move(model), 1200, 300, true);
@@ -65,7 +65,8 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     bool toggled = false;
     show(MainScreenHeader("dark-mode-symbolic", [&] { return toggled = true; }));
     send(mh::SetBusy{false});  // the first view pass comes with the first message
-    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; })) << "no first pass";
+    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; }))
+        << "no first pass";
     EXPECT_EQ(tree().back_button.get_label(), "BACK");
     EXPECT_EQ(tree().report_menu.get_label(), "CREATE_REPORT");
     EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_MACHINES");
@@ -175,11 +176,13 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
         for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
             auto* candidate = GTK_WINDOW(g_list_model_get_item(toplevels, i));
             g_object_unref(candidate);  // the list keeps it
-            if (candidate != window->gobj() && gtk_widget_get_visible(GTK_WIDGET(candidate))) opened = candidate;
+            if (candidate != window->gobj() && gtk_widget_get_visible(GTK_WIDGET(candidate)))
+                opened = candidate;
         }
         ASSERT_NE(opened, nullptr);
         gtk_window_close(opened);
-        ASSERT_TRUE(iterate_until([&] { return g_list_model_get_n_items(gtk_window_get_toplevels()) == before; }));
+        ASSERT_TRUE(iterate_until(
+            [&] { return g_list_model_get_n_items(gtk_window_get_toplevels()) == before; }));
     }
     EXPECT_EQ(tree().report_settings_label.get_text(), "REPORT_SETTINGS");
 
@@ -190,8 +193,8 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
 
 TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
     show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
-    component::Controller<MainScreenHeader> other(MainScreenHeader("dark-mode-symbolic", [] { return false; }),
-                                                  effects.effects());
+    component::Controller<MainScreenHeader> other(
+        MainScreenHeader("dark-mode-symbolic", [] { return false; }), effects.effects());
     GtkWidget* first = controller->widgets().root().gobj();
     g_object_add_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
     for (int i = 0; i < 3; ++i) {

@@ -16,7 +16,9 @@ namespace mh = main_screen_header;
 namespace ms = menus::main_screen;
 using Harness = test::UpdateHarness<MainScreenHeader>;
 
-MainScreenHeader header() { return MainScreenHeader("dark-mode-symbolic", [] { return true; }); }
+MainScreenHeader header() {
+    return MainScreenHeader("dark-mode-symbolic", [] { return true; });
+}
 
 std::vector<ms::CreateReport> reports(Harness& h) {
     std::vector<ms::CreateReport> out;
@@ -37,7 +39,8 @@ TEST(MainScreenHeaderUpdate, ExportsCarryTheReportDetailChosen) {
     h.send(mh::Export{true});
     auto asked = reports(h);
     ASSERT_EQ(asked.size(), 4u);
-    const std::pair<bool, bool> want[] = {{true, false}, {false, false}, {false, true}, {true, true}};
+    const std::pair<bool, bool> want[] = {
+        {true, false}, {false, false}, {false, true}, {true, true}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(asked[i].verbose, want[i].first) << i;
         EXPECT_EQ(asked[i].csv, want[i].second) << i;

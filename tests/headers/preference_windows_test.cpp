@@ -53,7 +53,7 @@ struct SendLog {
 };
 
 class PreferenceWindow : public test::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
@@ -89,12 +89,14 @@ protected:
 // ---- report preferences -----------------------------------------------------------------------
 
 class ReportPreferencesWindow : public PreferenceWindow {
-protected:
+  protected:
     void open() { watch(report_preferences_dialog(sends.sender(), effects.effects())); }
     Gtk::Image& preview() { return *test::all<Gtk::Image>(*window).at(0); }
     // The label above the preview.
     std::string file_name_label() {
-        return dynamic_cast<Gtk::Label&>(*preview().get_parent()->get_first_child()).get_text().raw();
+        return dynamic_cast<Gtk::Label&>(*preview().get_parent()->get_first_child())
+            .get_text()
+            .raw();
     }
     void choose(platform::ChooserAnswer answer) {
         click(*test::button_labelled(*window, lang::tr("CHOOSE_FILE")));
@@ -102,7 +104,8 @@ protected:
         effects.file_chooser.answer(std::move(answer));
     }
     void choose(const fs::path& path) {
-        choose({platform::ChooserResponse::Accept, platform::ChosenFile{"file://" + path.string(), path}});
+        choose({platform::ChooserResponse::Accept,
+                platform::ChosenFile{"file://" + path.string(), path}});
     }
     SendLog<ReportPreferences> sends;
 };
@@ -160,13 +163,31 @@ TEST_F(ReportPreferencesWindow, LogoChoicesThatTakeNoFile) {
     using platform::ChooserResponse;
     using platform::ChosenFile;
     const std::vector<Case> cases = {
-        {"cancel", {ChooserResponse::Cancel, ChosenFile{"file:///x.jpg", files.path() / "good.jpg"}}, false, false},
+        {"cancel",
+         {ChooserResponse::Cancel, ChosenFile{"file:///x.jpg", files.path() / "good.jpg"}},
+         false,
+         false},
         {"accept without a file", {ChooserResponse::Accept, std::nullopt}, true, false},
-        {"no local path", {ChooserResponse::Accept, ChosenFile{"sftp://host/x.jpg", std::nullopt}}, true, false},
-        {"gone", {ChooserResponse::Accept, ChosenFile{"file:///gone.jpg", files.path() / "gone.jpg"}}, true, false},
-        {"name not text", {ChooserResponse::Accept, ChosenFile{"file:///bad", files.path() / "bad\xff name.jpg"}}, true, false},
-        {"capitals", {ChooserResponse::Accept, ChosenFile{"file:///u", files.path() / "upper.JPG"}}, false, true},
-        {"empty extension", {ChooserResponse::Accept, ChosenFile{"file:///d", files.path() / "dotted."}}, false, true},
+        {"no local path",
+         {ChooserResponse::Accept, ChosenFile{"sftp://host/x.jpg", std::nullopt}},
+         true,
+         false},
+        {"gone",
+         {ChooserResponse::Accept, ChosenFile{"file:///gone.jpg", files.path() / "gone.jpg"}},
+         true,
+         false},
+        {"name not text",
+         {ChooserResponse::Accept, ChosenFile{"file:///bad", files.path() / "bad\xff name.jpg"}},
+         true,
+         false},
+        {"capitals",
+         {ChooserResponse::Accept, ChosenFile{"file:///u", files.path() / "upper.JPG"}},
+         false,
+         true},
+        {"empty extension",
+         {ChooserResponse::Accept, ChosenFile{"file:///d", files.path() / "dotted."}},
+         false,
+         true},
     };
     open();
     for (const auto& c : cases) {
@@ -247,7 +268,8 @@ TEST_F(ReportPreferencesWindow, AFailedLogoCopyStillSendsWithTheOldName) {
     EXPECT_EQ(slurp(logo()), before);
     EXPECT_EQ(log->messages(TARGET, spdlog::level::err).size(), 1u);
     ASSERT_EQ(effects.warning_box.texts().size(), 1u);
-    EXPECT_TRUE(effects.warning_box.texts()[0].starts_with(lang::tr("ERROR") + "\nFailed to read file: "))
+    EXPECT_TRUE(
+        effects.warning_box.texts()[0].starts_with(lang::tr("ERROR") + "\nFailed to read file: "))
         << effects.warning_box.texts()[0];
 }
 
@@ -267,13 +289,15 @@ TEST_F(ReportPreferencesWindowDeathTest, AFailedSendIsFatal) {
 // ---- client preferences -----------------------------------------------------------------------
 
 class ClientPreferencesWindow : public PreferenceWindow {
-protected:
+  protected:
     void open() {
         watch(client_preferences_dialog({saves.sender(), exports.sender()}, effects.effects()));
     }
     // The second item of the main box.
     std::string source() {
-        return dynamic_cast<Gtk::Label&>(*test::children(*window->get_child()).at(1)).get_text().raw();
+        return dynamic_cast<Gtk::Label&>(*test::children(*window->get_child()).at(1))
+            .get_text()
+            .raw();
     }
     void import(const fs::path& path) {
         click(*test::button_labelled(*window, lang::tr("IMPORT")));
@@ -301,7 +325,8 @@ TEST_F(ClientPreferencesWindow, Imports) {
     auto put = [&](const char* name, const std::string& text) {
         ASSERT_TRUE(platform::write_file(files.path() / name, text));
     };
-    put("five.cprefs", R"({"client":"1\n2\n3\n4\n5","client_representative":"Rep","imported_from":"x"})");
+    put("five.cprefs",
+        R"({"client":"1\n2\n3\n4\n5","client_representative":"Rep","imported_from":"x"})");
     put("broken.cprefs", R"({"client":"never")");
     put("twice.cprefs", R"({"client":"a","client":"b","client_representative":"c"})");
     put("other.json", R"({"client":"json","client_representative":"json"})");
@@ -368,7 +393,8 @@ TEST_F(ClientPreferencesWindow, ExportSendsWhatIsShownAndTheWindowStays) {
     EXPECT_FALSE(gone->gone());
     close_with("CANCEL");
     EXPECT_TRUE(saves.sent.empty());
-    EXPECT_EQ(report::CLIENT_PREFERENCES().get(), (ClientPreferences{"Client", "Rep", std::nullopt}));
+    EXPECT_EQ(report::CLIENT_PREFERENCES().get(),
+              (ClientPreferences{"Client", "Rep", std::nullopt}));
     // OK without a change still hands the values on.
     open();
     close_with("OK");

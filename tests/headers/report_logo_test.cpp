@@ -22,7 +22,9 @@ struct Rgb {
     int r, g, b;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << '(' << c.r << ", " << c.g << ", " << c.b << ')'; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << '(' << c.r << ", " << c.g << ", " << c.b << ')';
+}
 
 constexpr Rgb WHITE{255, 255, 255};
 
@@ -38,8 +40,10 @@ PixbufPtr image_of(int width, int height, bool alpha = false) {
         for (int x = 0; x < width; ++x) {
             guint8* p = pixels + y * stride + x * channels;
             const Rgb c = pattern(x, y);
-            p[0] = static_cast<guint8>(c.r), p[1] = static_cast<guint8>(c.g), p[2] = static_cast<guint8>(c.b);
-            if (alpha) p[3] = static_cast<guint8>((x + y) % 2 == 0 ? 0 : 128);  // transparent and half
+            p[0] = static_cast<guint8>(c.r), p[1] = static_cast<guint8>(c.g),
+            p[2] = static_cast<guint8>(c.b);
+            if (alpha)
+                p[3] = static_cast<guint8>((x + y) % 2 == 0 ? 0 : 128);  // transparent and half
         }
     return image;
 }
@@ -60,11 +64,10 @@ TEST(LogoCanvas, CentresTheImageOnAWhiteSquareAtTheRoundedDownOffset) {
         int width, height;
         int dx, dy;  // where the image lands
     } cases[] = {
-        {100, 200, 50, 0},   // columns 50 to 149
-        {300, 100, 0, 100},  // rows 100 to 199
-        {101, 200, 49, 0},   // (200 - 101) / 2 rounded down
-        {200, 99, 0, 50},
-        {64, 64, 0, 0},      // a square fills the canvas
+        {100, 200, 50, 0},                   // columns 50 to 149
+        {300, 100, 0, 100},                  // rows 100 to 199
+        {101, 200, 49, 0},                   // (200 - 101) / 2 rounded down
+        {200, 99, 0, 50},   {64, 64, 0, 0},  // a square fills the canvas
         {1, 3, 1, 0},
     };
     for (const auto& c : cases) {
@@ -80,11 +83,12 @@ TEST(LogoCanvas, CentresTheImageOnAWhiteSquareAtTheRoundedDownOffset) {
         int wrong = 0;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
-                const bool inside = x >= c.dx && x < c.dx + c.width && y >= c.dy && y < c.dy + c.height;
+                const bool inside =
+                    x >= c.dx && x < c.dx + c.width && y >= c.dy && y < c.dy + c.height;
                 const Rgb expected = inside ? pattern(x - c.dx, y - c.dy) : WHITE;
                 if (at(canvas.get(), x, y) != expected && ++wrong <= 3)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << at(canvas.get(), x, y) << ", not "
-                                  << expected;
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
+                                  << at(canvas.get(), x, y) << ", not " << expected;
             }
         EXPECT_EQ(wrong, 0);
     }
@@ -104,12 +108,13 @@ TEST(LogoCanvas, TransparentPixelsKeepTheirColourWithoutBlending) {
 }
 
 class ReportLogo : public ::testing::Test {
-protected:
+  protected:
     fs::path save(const PixbufPtr& image, const std::string& name, const char* type) {
         const auto path = dir.path() / name;
         GError* error = nullptr;
         const bool saved = std::string(type) == "jpeg"
-                               ? gdk_pixbuf_save(image.get(), path.c_str(), type, &error, "quality", "100", nullptr)
+                               ? gdk_pixbuf_save(image.get(), path.c_str(), type, &error, "quality",
+                                                 "100", nullptr)
                                : gdk_pixbuf_save(image.get(), path.c_str(), type, &error, nullptr);
         EXPECT_TRUE(saved) << (error ? error->message : "");
         if (error) g_error_free(error);
@@ -119,7 +124,8 @@ protected:
         ASSERT_EQ(logo.width, LOGO_SIZE);
         ASSERT_EQ(logo.height, LOGO_SIZE);
         ASSERT_EQ(logo.rgb.size(), 256u * 256u * 3u);
-        EXPECT_EQ(std::count(logo.rgb.begin(), logo.rgb.end(), 0), static_cast<long>(logo.rgb.size()));
+        EXPECT_EQ(std::count(logo.rgb.begin(), logo.rgb.end(), 0),
+                  static_cast<long>(logo.rgb.size()));
     }
     std::vector<std::string> errors() { return capture->messages(TARGET, spdlog::level::err); }
 
@@ -190,7 +196,8 @@ TEST_F(ReportLogo, WhatCannotBeDecodedGivesBlackAndBothErrors) {
         capture->clear();
         ::testing::internal::CaptureStdout();
         expect_black(load_logo(c.path));
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Loading logo from \"" + c.path.string() + "\"\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "Loading logo from \"" + c.path.string() + "\"\n");
         const auto events = errors();
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].rfind("Failed to load logo: ", 0), 0u) << events[0];

@@ -12,19 +12,19 @@
 namespace lang = tvk310_exporter::lang;
 using lang::Language;
 using lang::test::LANG_TABLE;
-using lang::test::UNTYPED_LANG_TABLE;
 using lang::test::TempDir;
+using lang::test::UNTYPED_LANG_TABLE;
 using lang::test::write_db;
 
 namespace {
 
-const lang::IdMap IDS = {{1, "T_one"}, {2, "T_two"}, {3, "T_three"}, {4, "T_four"},
-                         {5, "T_five"}, {6, "T_six"}, {7, "T_seven"}, {8, "T_eight"},
-                         {9, "T_nine"}, {10, "T_ten"}, {11, "T_ten"}, {12, "T_twelve"},
+const lang::IdMap IDS = {{1, "T_one"},   {2, "T_two"},  {3, "T_three"}, {4, "T_four"},
+                         {5, "T_five"},  {6, "T_six"},  {7, "T_seven"}, {8, "T_eight"},
+                         {9, "T_nine"},  {10, "T_ten"}, {11, "T_ten"},  {12, "T_twelve"},
                          {13, "Tš_wide"}};
 
 class ReadTranslationDb : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string db = dir.file("lang.db");
 
@@ -162,15 +162,18 @@ TEST(LoadTranslations, InternalDbWinsOverLangDb) {
     ASSERT_NE(fall, 0);
 
     TempDir dir;
-    write_db(dir.file("lang.db"), std::string(LANG_TABLE) +
-                                      "INSERT INTO Lang VALUES (847, 'Measurement', 'Messung', NULL, NULL, 1);"
-                                      "INSERT INTO Lang VALUES (" + std::to_string(fall) +
-                                      ", 'firmware', 'Firmware', NULL, NULL, 1);"
-                                      "INSERT INTO Lang VALUES (-2, 'custom', 'eigen', NULL, NULL, 1);");
-    write_db(dir.file("internal.db"), std::string(LANG_TABLE) +
-                                          "INSERT INTO Lang VALUES (166, 'Fall time', 'Abfallzeit', NULL, NULL, 1);"
-                                          "INSERT INTO Lang VALUES (25, 'Title', 'Titel', NULL, NULL, 0);"
-                                          "INSERT INTO Lang VALUES (847, 'not an own id', 'x', NULL, NULL, 1);");
+    write_db(dir.file("lang.db"),
+             std::string(LANG_TABLE) +
+                 "INSERT INTO Lang VALUES (847, 'Measurement', 'Messung', NULL, NULL, 1);"
+                 "INSERT INTO Lang VALUES (" +
+                 std::to_string(fall) +
+                 ", 'firmware', 'Firmware', NULL, NULL, 1);"
+                 "INSERT INTO Lang VALUES (-2, 'custom', 'eigen', NULL, NULL, 1);");
+    write_db(dir.file("internal.db"),
+             std::string(LANG_TABLE) +
+                 "INSERT INTO Lang VALUES (166, 'Fall time', 'Abfallzeit', NULL, NULL, 1);"
+                 "INSERT INTO Lang VALUES (25, 'Title', 'Titel', NULL, NULL, 0);"
+                 "INSERT INTO Lang VALUES (847, 'not an own id', 'x', NULL, NULL, 1);");
     lang::test::ScopedWorkingDirectory cwd(dir.path());
     const auto map = lang::load_translations(Language::GER);
     ASSERT_TRUE(map) << map.error();

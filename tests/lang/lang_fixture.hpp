@@ -34,7 +34,7 @@ inline constexpr const char* UNTYPED_LANG_TABLE =
     "CREATE TABLE Lang (ID, ENG, GER, ITA, CZE, TRANSLATABLE);";
 
 class ScopedWorkingDirectory {
-public:
+  public:
     explicit ScopedWorkingDirectory(const std::filesystem::path& to)
         : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(to);
@@ -43,7 +43,7 @@ public:
     ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
     ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 

@@ -10,7 +10,7 @@ namespace lang = tvk310_exporter::lang;
 namespace {
 
 class Lookup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lang::set_translations_for_testing({
             {"NOT_SPECIFIED", "Not specified"},

@@ -43,9 +43,10 @@ TEST(SystemKeyList, IsTheVerbatimListOf243Keys) {
 
 TEST(ParseIdMapping, SkipsAndLogsUnreadableLines) {
     ScopedCapture capture;
-    const auto ids = lang::parse_id_mapping("1;ONE\r\nx;BAD\n2\n 3;SPACED\n+4;FOUR;extra\n-5;MINUS\n5;LAST\r");
-    EXPECT_EQ(ids, (lang::IdMap{{900001, "ONE"}, {900004, "FOUR"}, {899995, "MINUS"},
-                                {900005, "LAST\r"}}));
+    const auto ids =
+        lang::parse_id_mapping("1;ONE\r\nx;BAD\n2\n 3;SPACED\n+4;FOUR;extra\n-5;MINUS\n5;LAST\r");
+    EXPECT_EQ(ids, (lang::IdMap{
+                       {900001, "ONE"}, {900004, "FOUR"}, {899995, "MINUS"}, {900005, "LAST\r"}}));
     EXPECT_EQ(capture->messages(DATABASE_TARGET, spdlog::level::err),
               (std::vector<std::string>{"Failed to parse mapping line 2: x;BAD",
                                         "Failed to parse mapping line 3: 2",
@@ -68,11 +69,23 @@ TEST(DecimalNumbers, OneOptionalSignAndDigitsOnly) {
         std::optional<std::int32_t> value;
     };
     const Case cases[] = {
-        {"0", 0},           {"42", 42},          {"+42", 42},        {"-42", -42},
-        {"-2147483648", INT32_MIN},              {"2147483647", INT32_MAX},
-        {"+-5", std::nullopt}, {"++5", std::nullopt}, {"-+5", std::nullopt}, {"--5", std::nullopt},
-        {"+", std::nullopt},   {"-", std::nullopt},   {"", std::nullopt},    {" 5", std::nullopt},
-        {"5 ", std::nullopt},  {"2147483648", std::nullopt},                 {"0x10", std::nullopt},
+        {"0", 0},
+        {"42", 42},
+        {"+42", 42},
+        {"-42", -42},
+        {"-2147483648", INT32_MIN},
+        {"2147483647", INT32_MAX},
+        {"+-5", std::nullopt},
+        {"++5", std::nullopt},
+        {"-+5", std::nullopt},
+        {"--5", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"0x10", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(lang::parse_decimal_i32(c.text), c.value) << c.text;
 }
@@ -95,18 +108,38 @@ TEST(FirmwareTextIds, GiveTheIdsOfEveryAssigningLine) {
         std::int32_t id;
     };
     const Case cases[] = {
-        {"T_memory", 1},        {"T_eng", 219},         {"T_dateTime", 325},
-        {"typedef enum{", 348}, {"T_OFF", 372},         {"T_vol", 430},
-        {"T_1s", 446},          {"T_120V", 455},        {"T_50Hz", 465},
-        {"T_25V", 475},         {"T_not_used_536", 536}, {"T_Enable", 558},
-        {"T_Rpe", 638},         {"T_TEST_RESULT", 666}, {"T_YES", 743},
-        {"T_CUSTOM_TEXT ", -2}, {"T_NOT_DEFINED ", -1}, {"T_MEAS", 847},
-        {"T_tRISE", 857},       {"T_STD_ALL", 1990},    {"Ts_RESISTANCE__Ohm", 2000},
-        {"Tw_HOT_INTERNAL_CIRCUITRY", 4000},            {"Tsrt_CROSSED_L1", 6000},
-        {"T_QTY_OF_TEST_STEPS", 7000},                  {"T_NEW", 10000},
-        {"T_not_used_100000", 100000},                  {"T_NOT_TRANSLATABLE_TEXTS_HEADER", 110000},
-        {"T_VOLT_NOM_50", 110030}, {"T_VOLT_NOM_1000", 110037}, {"T_RCD_In_6mA", 110047},
-        {"T_R_IMD_750", 110070},   {"T_CAT_VOL_50", 110140},
+        {"T_memory", 1},
+        {"T_eng", 219},
+        {"T_dateTime", 325},
+        {"typedef enum{", 348},
+        {"T_OFF", 372},
+        {"T_vol", 430},
+        {"T_1s", 446},
+        {"T_120V", 455},
+        {"T_50Hz", 465},
+        {"T_25V", 475},
+        {"T_not_used_536", 536},
+        {"T_Enable", 558},
+        {"T_Rpe", 638},
+        {"T_TEST_RESULT", 666},
+        {"T_YES", 743},
+        {"T_CUSTOM_TEXT ", -2},
+        {"T_NOT_DEFINED ", -1},
+        {"T_MEAS", 847},
+        {"T_tRISE", 857},
+        {"T_STD_ALL", 1990},
+        {"Ts_RESISTANCE__Ohm", 2000},
+        {"Tw_HOT_INTERNAL_CIRCUITRY", 4000},
+        {"Tsrt_CROSSED_L1", 6000},
+        {"T_QTY_OF_TEST_STEPS", 7000},
+        {"T_NEW", 10000},
+        {"T_not_used_100000", 100000},
+        {"T_NOT_TRANSLATABLE_TEXTS_HEADER", 110000},
+        {"T_VOLT_NOM_50", 110030},
+        {"T_VOLT_NOM_1000", 110037},
+        {"T_RCD_In_6mA", 110047},
+        {"T_R_IMD_750", 110070},
+        {"T_CAT_VOL_50", 110140},
     };
     for (const auto& c : cases) {
         auto it = ids.find(c.id);
@@ -135,15 +168,27 @@ TEST(FirmwareTextIds, TheBuiltInListHasTheDeclaredShape) {
             ASSERT_EQ(text[i - 1], '\r') << "line " << lf;
         }
     // Each of the 21 end markers stands once.
-    for (const char* marker :
-         {"END_MAIN_MENU_TEXTS", "END_LANGUAGE_MENU_TEXTS", "END_SETUP_MENU_TEXTS",
-          "END_VOLUME_TEXTS", "END_SOUND_MENU_TEXTS", "END_RESULT_FAIL_BEEP_MENU_TEXTS",
-          "END_NOMINAL_VOLTAGE_MENU_TEXTS", "END_NOMINAL_FREQUENCYE_MENU_TEXTS",
-          "END_FAULT_VOLTAGE_MENU_TEXTS", "END_CHARACTERISTICS_MENU_TEXTS",
-          "END_ENABLE_DISABLE_MENU_TEXTS", "END_TIMERS_MENU_TEXTS", "END_AUTO_MENU_TEXTS",
-          "END_MESSAGE_WINDOW_TEXTS", "END_UNI_TB_BUTTONS_TEXTS", "END_UNI_SMALL_RESULT_TEXTS",
-          "END_WARNING_TEXTS", "END_SMALL_RESULT_TEXTSS", "END_ATV_TEXTS",
-          "END_INSTRUICTION_TEXTS", "END_T_NOT_TTRANSLATABLE_TEXTS"}) {
+    for (const char* marker : {"END_MAIN_MENU_TEXTS",
+                               "END_LANGUAGE_MENU_TEXTS",
+                               "END_SETUP_MENU_TEXTS",
+                               "END_VOLUME_TEXTS",
+                               "END_SOUND_MENU_TEXTS",
+                               "END_RESULT_FAIL_BEEP_MENU_TEXTS",
+                               "END_NOMINAL_VOLTAGE_MENU_TEXTS",
+                               "END_NOMINAL_FREQUENCYE_MENU_TEXTS",
+                               "END_FAULT_VOLTAGE_MENU_TEXTS",
+                               "END_CHARACTERISTICS_MENU_TEXTS",
+                               "END_ENABLE_DISABLE_MENU_TEXTS",
+                               "END_TIMERS_MENU_TEXTS",
+                               "END_AUTO_MENU_TEXTS",
+                               "END_MESSAGE_WINDOW_TEXTS",
+                               "END_UNI_TB_BUTTONS_TEXTS",
+                               "END_UNI_SMALL_RESULT_TEXTS",
+                               "END_WARNING_TEXTS",
+                               "END_SMALL_RESULT_TEXTSS",
+                               "END_ATV_TEXTS",
+                               "END_INSTRUICTION_TEXTS",
+                               "END_T_NOT_TTRANSLATABLE_TEXTS"}) {
         const std::string line = std::string("\t\t") + marker + " = ";
         EXPECT_NE(text.find(line), std::string_view::npos) << marker;
     }
@@ -155,17 +200,18 @@ TEST(ParseLangHeader, MemberLinesCommentsAndIndentation) {
         "\t\tA = 5,\r\n"
         "\t\t// a comment does not move the counter\r\n"
         "\t\tB, // trailing comment\r\n"
-        "        C,\r\n"           // eight blanks count as the indentation too
-        "\t D,\r\n"                // a tab and a blank do not
-        "\t\t\r\n"                 // an empty member line is dropped
+        "        C,\r\n"  // eight blanks count as the indentation too
+        "\t D,\r\n"       // a tab and a blank do not
+        "\t\t\r\n"        // an empty member line is dropped
         "\t\tEND_X,\r\n"
         "\t\tE = END_X +10,\r\n"
         "\t\tF = E +-3,\r\n"
         "\t\tG  = 20,\r\n"
-        "\t\tH = 5,\r\n"           // replaces A
+        "\t\tH = 5,\r\n"  // replaces A
         "\t} X;\r\n};\r\n");
     ASSERT_TRUE(parsed) << parsed.error();
-    EXPECT_EQ(*parsed, (lang::IdMap{{5, "H"}, {6, "B"}, {7, "C"}, {18, "E"}, {15, "F"}, {20, "G "}}));
+    EXPECT_EQ(*parsed,
+              (lang::IdMap{{5, "H"}, {6, "B"}, {7, "C"}, {18, "E"}, {15, "F"}, {20, "G "}}));
 }
 
 TEST(ParseLangHeader, FailsOnUnknownBasesAndBadNumbers) {
@@ -232,7 +278,8 @@ TEST(AliasTable, TellingRows) {
 
 TEST(ParseInternalMapping, UpperCasesBothFieldsAndLogsLinesWithoutASecondField) {
     ScopedCapture capture;
-    const auto aliases = lang::parse_internal_mapping("Ts_I_t;I_t\r\nbroken\r\nT_a;x;ignored\r\nT_b;X\r\n;empty key");
+    const auto aliases = lang::parse_internal_mapping(
+        "Ts_I_t;I_t\r\nbroken\r\nT_a;x;ignored\r\nT_b;X\r\n;empty key");
     EXPECT_EQ(aliases, (std::unordered_map<std::string, std::string>{
                            {"I_T", "TS_I_T"}, {"X", "T_B"}, {"EMPTY KEY", ""}}));
     EXPECT_EQ(capture->messages(DATABASE_TARGET, spdlog::level::err),

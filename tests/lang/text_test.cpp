@@ -61,9 +61,9 @@ TEST(DecodeCharacterReferences, DecodesNamedAndNumericReferences) {
 }
 
 TEST(DecodeCharacterReferences, RejectsAmpersandsThatBeginNoReference) {
-    for (const char* text : {"A & B", "&", "&amp", "&#X41;", "&#;", "&#x;", "&nosuchname;", "&#0;",
-                             "&#xD800;", "&#x110000;", "&#99999999999999999999;", "x&;y",
-                             "&amp ;", "ok &amp; then & not"})
+    for (const char* text :
+         {"A & B", "&", "&amp", "&#X41;", "&#;", "&#x;", "&nosuchname;", "&#0;", "&#xD800;",
+          "&#x110000;", "&#99999999999999999999;", "x&;y", "&amp ;", "ok &amp; then & not"})
         EXPECT_FALSE(lang::decode_character_references(text)) << text;
 }
 

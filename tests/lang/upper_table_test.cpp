@@ -38,10 +38,10 @@ TEST(UpperTable, FullMappingsAndTextsThatAreNoUtf8) {
         const char* upper;
     } cases[] = {
         {"straße", "STRASSE"},
-        {"\xef\xac\x81le", "FILE"},           // U+FB01 LATIN SMALL LIGATURE FI
-        {"\xc5\x89", "\xca\xbcN"},             // U+0149 gives U+02BC U+004E
+        {"\xef\xac\x81le", "FILE"},  // U+FB01 LATIN SMALL LIGATURE FI
+        {"\xc5\x89", "\xca\xbcN"},   // U+0149 gives U+02BC U+004E
         {"žluťoučký kůň", "ŽLUŤOUČKÝ KŮŇ"},
-        {"i ı", "I I"},                        // no Turkish rule
+        {"i ı", "I I"},                            // no Turkish rule
         {"\xf0\x90\x90\xa8", "\xf0\x90\x90\x80"},  // U+10428 DESERET
         {"", ""},
         // No UTF-8: the bytes stay, only a to z change.

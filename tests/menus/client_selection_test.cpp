@@ -33,7 +33,7 @@ selection::ClientMap client_map() {
 }
 
 class ClientSelectionUpdate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Default client"}});
         state::SELECTED_CLIENT().set("");
@@ -55,8 +55,9 @@ TEST_F(ClientSelectionUpdate, NewClientsAreFilteredByTheSearchTextTheyFind) {
     h.send(cs::SetClients{client_map()});
     EXPECT_EQ(log->messages(CLIENT_SELECTION_TARGET, spdlog::level::debug),
               std::vector<std::string>{"Received 4 clients."});
-    EXPECT_EQ(labels(h.model.client_keys), (std::vector<std::string>{"Default client", "1 - Elektro Nord",
-                                                                     "2 - Werkstatt Süd", "5 - Smith & Sons"}));
+    EXPECT_EQ(labels(h.model.client_keys),
+              (std::vector<std::string>{"Default client", "1 - Elektro Nord", "2 - Werkstatt Süd",
+                                        "5 - Smith & Sons"}));
     EXPECT_EQ(labels(h.model.filtered_keys), std::vector<std::string>{"5 - Smith & Sons"});
     EXPECT_EQ(h.model.search_text, "SMITH");
     EXPECT_TRUE(h.model.client_list_mark);

@@ -37,7 +37,7 @@ AutoWrapper named(AutoWrapper base, std::string code, std::string name, std::str
 }
 
 class MainScreenUpdate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lang::set_translations_for_testing({{"NOT_SPECIFIED", "Not specified"},
                                             {"SINGLE_MEMORY", "Single memory"},

@@ -39,11 +39,11 @@ AutoWrapper fixture(const std::string& name) {
 
 std::unordered_map<std::string, std::string> texts(const std::string& suffix) {
     std::unordered_map<std::string, std::string> t;
-    for (const char* key : {"MACHINE_INFO", "STEP_DETAILS", "AUTO_ENVIRONMENT", "STEPS",
-                            "FUNCTION_NAME", "SUB_RESULTS", "LIMITS", "POSITION",
-                            "TEST_DESCRIPTION", "TEST_PARAMETERS", "ENVIRONMENTAL_CHANGES",
-                            "REMARKS", "MEMORY_NAME", "DEVICE_CODE", "ID", "SEARCH_CLIENTS",
-                            "LOAD", "CLIENT"})
+    for (const char* key :
+         {"MACHINE_INFO", "STEP_DETAILS", "AUTO_ENVIRONMENT", "STEPS", "FUNCTION_NAME",
+          "SUB_RESULTS", "LIMITS", "POSITION", "TEST_DESCRIPTION", "TEST_PARAMETERS",
+          "ENVIRONMENTAL_CHANGES", "REMARKS", "MEMORY_NAME", "DEVICE_CODE", "ID", "SEARCH_CLIENTS",
+          "LOAD", "CLIENT"})
         t[key] = std::string(key) + suffix;
     t["NOT_SPECIFIED"] = "Not specified";
     t["SINGLE_MEMORY"] = "Single memory";
@@ -56,7 +56,8 @@ std::vector<std::string> column_titles(Gtk::ColumnView& view) {
     GListModel* list = gtk_column_view_get_columns(view.gobj());
     for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
         auto* c = GTK_COLUMN_VIEW_COLUMN(g_list_model_get_item(list, i));
-        out.push_back(gtk_column_view_column_get_title(c) ? gtk_column_view_column_get_title(c) : "");
+        out.push_back(gtk_column_view_column_get_title(c) ? gtk_column_view_column_get_title(c)
+                                                          : "");
         g_object_unref(c);
     }
     return out;
@@ -75,7 +76,7 @@ guint selected(Gtk::ColumnView& view) {
 }
 
 class MainScreenShown : public test::ShownComponent<MainScreen> {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
@@ -121,8 +122,7 @@ TEST_F(MainScreenShown, PanelsFollowTheSelection) {
     EXPECT_TRUE(tree().machine_view.get_visible());
     EXPECT_TRUE(tree().lower_paned.get_visible());
     EXPECT_FALSE(tree().step_panels.get_visible());
-    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()),
-              "MEMORY_NAME: Smith & Sons <b>");
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: Smith & Sons <b>");
     EXPECT_EQ(rows(tree().step_view), controller->model().converted_auto->measurements.size());
     ASSERT_EQ(root.messages().size(), 1u);
     EXPECT_EQ(std::get<ms::out::SetSelectedAuto>(root.messages()[0]).selected, with_machine);
@@ -131,8 +131,10 @@ TEST_F(MainScreenShown, PanelsFollowTheSelection) {
     ASSERT_TRUE(controller->model().selected_step);
     EXPECT_TRUE(tree().step_panels.get_visible());
     const auto& step = controller->model().selected_step->first;
-    EXPECT_EQ(std::string(tree().main_result_label.get_label()), ui::main_result_text(step.main_result));
-    EXPECT_EQ(std::string(tree().main_result_expander.get_label()), lang::tr(step.main_result.name));
+    EXPECT_EQ(std::string(tree().main_result_label.get_label()),
+              ui::main_result_text(step.main_result));
+    EXPECT_EQ(std::string(tree().main_result_expander.get_label()),
+              lang::tr(step.main_result.name));
     EXPECT_EQ(std::string(tree().description_label.get_text()), step.description);
     EXPECT_EQ(rows(tree().selected_step_view), 1u);
     EXPECT_EQ(rows(tree().position_view), 1u);
@@ -162,7 +164,8 @@ TEST_F(MainScreenShown, TitlesTakeTheLanguageOfTheNextPass) {
     EXPECT_EQ(tree().remarks_expander.get_label(), "REMARKS (de)");
     EXPECT_EQ(column_titles(tree().column_view).front(), "DEVICE_CODE (de)");
     EXPECT_EQ(column_titles(tree().step_view).front(), "ID (de)");
-    EXPECT_EQ(test::plain_text(tree().memory_label.get_label())->rfind("MEMORY_NAME (de): ", 0), 0u);
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label())->rfind("MEMORY_NAME (de): ", 0),
+              0u);
 }
 
 // Rows built from tester texts with markup characters, control characters, no name or no
@@ -204,13 +207,14 @@ TEST_F(MainScreenShown, ActivatedRowsTheViewCannotHoldEndTheProgram) {
     Gtk::ColumnView bare;
     EXPECT_DEATH(MainScreen::on_auto_selected(bare, 0, self), "The model has to exist!");
     send(ms::SetAutos{{fixture("rpe")}});
-    EXPECT_DEATH(MainScreen::on_auto_selected(tree().column_view, 3, self), "The item has to exist.");
+    EXPECT_DEATH(MainScreen::on_auto_selected(tree().column_view, 3, self),
+                 "The item has to exist.");
     EXPECT_DEATH(MainScreen::on_step_selected(tree().column_view, 0, self),
                  "The item has to be an `StepRowObject`.");
 }
 
 class ClientSelectionShown : public test::ShownComponent<ClientSelection> {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;

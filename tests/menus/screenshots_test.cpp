@@ -49,11 +49,12 @@ double brightness(const test::Picture& pic) {
 }
 
 class Screenshots : public test::GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
-        if (std::system("command -v import >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick import";
+        if (std::system("command -v import >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no ImageMagick import";
         lang::set_language(lang::Language::ENG);
         // The icons of the bundle, found as the application's resource base path finds them.
         app::register_resources();
@@ -70,9 +71,9 @@ protected:
     test::Picture grab(Gtk::Window& window, const std::string& name) {
         iterate_for(std::chrono::milliseconds(300));
         const std::string path = (OUT / (name + ".png")).string();
-        const std::string command = "import -window root -crop " + std::to_string(window.get_width() + 40) +
-                                    "x" + std::to_string(window.get_height() + 40) + "+0+0 +repage '" +
-                                    path + "'";
+        const std::string command =
+            "import -window root -crop " + std::to_string(window.get_width() + 40) + "x" +
+            std::to_string(window.get_height() + 40) + "+0+0 +repage '" + path + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return test::load_png(path);
     }
@@ -104,8 +105,9 @@ protected:
     }
 
     void set_dark(bool dark) {
-        adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
-                                           dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
+        adw_style_manager_set_color_scheme(
+            adw_style_manager_get_default(),
+            dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
         app::load_css();
         iterate_for(std::chrono::milliseconds(100));
     }
@@ -124,8 +126,10 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
             test::RecordingReceiver<headers::ClientHeaderOutput> up;
             test::RecordingReceiver<ClientSelectionOutput> up2;
             component::Controller<headers::ClientHeader> header(
-                headers::ClientHeader(icon, dark, [] { return false; }), effects.effects(), up.sender());
-            component::Controller<ClientSelection> body(ClientSelection{}, effects.effects(), up2.sender());
+                headers::ClientHeader(icon, dark, [] { return false; }), effects.effects(),
+                up.sender());
+            component::Controller<ClientSelection> body(ClientSelection{}, effects.effects(),
+                                                        up2.sender());
             Gtk::Window window;
             show_page(window, header.widgets().root(), body.widgets().root());
             ASSERT_TRUE(header.sender().send(headers::client_header::SetSerialPorts{
@@ -140,21 +144,24 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
             test::RecordingReceiver<headers::MainScreenHeaderOutput> up;
             test::RecordingReceiver<MainScreenOutput> up2;
             component::Controller<headers::MainScreenHeader> header(
-                headers::MainScreenHeader(icon, [] { return false; }), effects.effects(), up.sender());
+                headers::MainScreenHeader(icon, [] { return false; }), effects.effects(),
+                up.sender());
             component::Controller<MainScreen> body(MainScreen{}, effects.effects(), up2.sender());
             Gtk::Window window;
             show_page(window, header.widgets().root(), body.widgets().root());
-            ASSERT_TRUE(header.sender().send(headers::main_screen_header::SetClientName{"1 - Elektro Nord"}));
+            ASSERT_TRUE(header.sender().send(
+                headers::main_screen_header::SetClientName{"1 - Elektro Nord"}));
             ASSERT_TRUE(body.sender().send(main_screen::SetAutos{data.autos(1)}));
             ASSERT_TRUE(iterate_until([&] { return !body.model().refresh_autos; }));
             iterate_for(std::chrono::milliseconds(50));
             g_signal_emit_by_name(body.widgets().tree->column_view.gobj(), "activate", 0u);
-            ASSERT_TRUE(iterate_until([&] { return body.model().converted_auto && !body.model().refresh_steps; }));
+            ASSERT_TRUE(iterate_until(
+                [&] { return body.model().converted_auto && !body.model().refresh_steps; }));
             iterate_for(std::chrono::milliseconds(50));
             g_signal_emit_by_name(body.widgets().tree->step_view.gobj(), "activate", 1u);
             ASSERT_TRUE(iterate_until([&] { return body.model().selected_step.has_value(); }));
-            pictures(window, header.widgets().tree->report_menu, header.widgets().tree->report_popover,
-                     "main_page", theme, dark);
+            pictures(window, header.widgets().tree->report_menu,
+                     header.widgets().tree->report_popover, "main_page", theme, dark);
             window.destroy();
         }
     }

@@ -15,7 +15,7 @@ namespace tvk310_exporter::test {
 
 template <class C>
 class ShownComponent : public GuiTest {
-protected:
+  protected:
     // The component's root widget as the window's child or, for a header bar, its title bar.
     void show(C model, int width, int height, bool title_bar = false) {
         controller = std::make_unique<component::Controller<C>>(std::move(model), effects.effects(),

@@ -20,7 +20,8 @@ struct ScreenData {
     std::vector<models::autos::AutoWrapper> autos(std::optional<std::int32_t> number = {}) const {
         std::vector<models::clients::Device> machines;
         for (const auto& [key, devices] : clients)
-            if (!number || key.number == *number) machines.insert(machines.end(), devices.begin(), devices.end());
+            if (!number || key.number == *number)
+                machines.insert(machines.end(), devices.begin(), devices.end());
         return selection::collect_client_autos(packages, machines, false);
     }
 };

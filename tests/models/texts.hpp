@@ -9,10 +9,10 @@ namespace models_test {
 
 // Replaces the first occurrence of `from`; a template without it is a broken test.
 inline std::string sub(std::string text, std::string_view from, std::string_view to) {
-  const auto at = text.find(from);
-  if (at == std::string::npos) throw std::logic_error("no '" + std::string(from) + "' in text");
-  text.replace(at, from.size(), to);
-  return text;
+    const auto at = text.find(from);
+    if (at == std::string::npos) throw std::logic_error("no '" + std::string(from) + "' in text");
+    text.replace(at, from.size(), to);
+    return text;
 }
 
 inline const std::string kSite = R"({"code": "S-01", "name": "Hall A"})";
@@ -24,16 +24,16 @@ inline const std::string kDevice =
 inline const std::string kClient =
     R"({"code": "12", "name": "Works", "device": [{"Device": )" + kDevice + "}]}";
 inline std::string client_package(const std::string& client = kClient) {
-  return R"({"Package": {"checkSum": 1, "package": [{"ClientHolder": {"type": "CLIENTS", )"
-         R"("clientHolder": [{"Client": )" +
-         client + "}]}}]}}";
+    return R"({"Package": {"checkSum": 1, "package": [{"ClientHolder": {"type": "CLIENTS", )"
+           R"("clientHolder": [{"Client": )" +
+           client + "}]}}]}}";
 }
 
 inline const std::string kTesterInfo =
     R"({"modelName": "QZ 4410", "serialNumber": "24-0001", "firmwareVersion": "1.2.3", )"
     R"("hardwareVersion": "B"})";
 inline std::string tester_package(const std::string& info = kTesterInfo) {
-  return R"({"Package": {"checkSum": 0, "package": [{"TesterInfo": )" + info + "}]}}";
+    return R"({"Package": {"checkSum": 0, "package": [{"TesterInfo": )" + info + "}]}}";
 }
 
 inline const std::string kResult =
@@ -65,10 +65,10 @@ inline const std::string kAuto =
     R"("codeOfOriginal": "", "nameOfOriginal": "", "protectionClass": "I", "EnvironmentHolder": )" +
     kEnvironment + R"(, "stepHolder": [{"Step": )" + kStep + "}]}";
 inline std::string auto_package(const std::string& test = kAuto) {
-  return R"({"Package": {"checkSum": 7, "package": [{"Auto": )" + test + "}]}}";
+    return R"({"Package": {"checkSum": 7, "package": [{"Auto": )" + test + "}]}}";
 }
 inline std::string wrapper(const std::string& test = kAuto, const std::string& machine = kDevice) {
-  return R"({"auto": )" + test + R"(, "machine": )" + machine + "}";
+    return R"({"auto": )" + test + R"(, "machine": )" + machine + "}";
 }
 
 }  // namespace models_test

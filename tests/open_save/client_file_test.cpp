@@ -26,9 +26,9 @@ namespace tvk310_exporter::open_save {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_file;
 using models::autos::AutoWrapper;
 using models::clients::Device;
+using test::read_file;
 
 void write_bytes(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -80,13 +80,14 @@ struct Acme {
 // The larger fixtures of the record tests: steps, settings, limits, results, any JSON values.
 struct Fixtures {
     std::vector<AutoWrapper> autos =
-        models::autos::read_auto_wrapper_list(fixture("models/auto_wrappers.expected.json")).value();
+        models::autos::read_auto_wrapper_list(fixture("models/auto_wrappers.expected.json"))
+            .value();
     std::vector<Device> machines =
         models::clients::read_device_list(fixture("models/machines.expected.json")).value();
 };
 
 class TempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         dir_ = fs::temp_directory_path() / fmt::format("tvk-client-{}{}", random(), random());
@@ -147,8 +148,9 @@ TEST(ClientFileText, RecordsOfEveryKindComeBackEqual) {
     EXPECT_EQ(loaded->autos, f.autos);
     EXPECT_EQ(loaded->machines, f.machines);
     // And it writes again the same bytes.
-    EXPECT_EQ(client_file_text(loaded->client, loaded->tester->name, loaded->autos, *loaded->machines),
-              text);
+    EXPECT_EQ(
+        client_file_text(loaded->client, loaded->tester->name, loaded->autos, *loaded->machines),
+        text);
 }
 
 std::string crlf(std::string_view text) {
@@ -175,15 +177,16 @@ TEST(ReadClientText, WhatTheReaderAcceptsBeyondTheWriter) {
     const std::vector<Case> cases = {
         {"CR LF line ends", crlf(lf), tvk, true},
         {"CR LF and a final line end", crlf(lf) + "\r\n", tvk, true},
-        {"no tester line", "Client: 12 - Acme\n" + autos + "\n;_;\n" + machines, std::nullopt, true},
-        {"compact blocks", "Client: 12 - Acme\nTVK-310 - 31000042\n" +
-                               nlohmann::json::parse(autos).dump() + "\n;_;\n" +
-                               nlohmann::json::parse(machines).dump(),
+        {"no tester line", "Client: 12 - Acme\n" + autos + "\n;_;\n" + machines, std::nullopt,
+         true},
+        {"compact blocks",
+         "Client: 12 - Acme\nTVK-310 - 31000042\n" + nlohmann::json::parse(autos).dump() +
+             "\n;_;\n" + nlohmann::json::parse(machines).dump(),
          tvk, true},
         {"ends with the separator", "Client: 12 - Acme\nTVK-310 - 31000042\n" + autos + "\n;_;",
          tvk, false},
-        {"machine block not JSON", "Client: 12 - Acme\nTVK-310 - 31000042\n" + autos + "\n;_;\nnope",
-         tvk, false},
+        {"machine block not JSON",
+         "Client: 12 - Acme\nTVK-310 - 31000042\n" + autos + "\n;_;\nnope", tvk, false},
         {"two separators: the second stays in the machine block",
          "Client: 12 - Acme\nTVK-310 - 31000042\n" + autos + "\n;_;\n" + machines + "\n;_;\n[]",
          tvk, false},
@@ -203,8 +206,10 @@ TEST(ReadClientText, WhatTheReaderAcceptsBeyondTheWriter) {
         EXPECT_EQ(loaded->client, "12 - Acme");
         EXPECT_EQ(loaded->tester, c.tester);
         EXPECT_EQ(loaded->autos, acme.autos);
-        if (c.machines) EXPECT_EQ(loaded->machines, acme.machines);
-        else EXPECT_EQ(loaded->machines, std::nullopt);
+        if (c.machines)
+            EXPECT_EQ(loaded->machines, acme.machines);
+        else
+            EXPECT_EQ(loaded->machines, std::nullopt);
     }
 }
 
@@ -220,10 +225,14 @@ TEST(ReadClientText, EachRefusalNamesItsRule) {
     const std::vector<Case> cases = {
         {"not UTF-8", "Client: a\xff\nT\n[]\n;_;\n[]", "The file is not UTF-8 text"},
         {"overlong form", "Client: \xc0\xaf\nT\n[]\n;_;\n[]", "The file is not UTF-8 text"},
-        {"cut sequence at the end", "Client: a\nT\n[]\n;_;\n[]\xe2\x82", "The file is not UTF-8 text"},
+        {"cut sequence at the end", "Client: a\nT\n[]\n;_;\n[]\xe2\x82",
+         "The file is not UTF-8 text"},
         {"empty", "", "The file is empty"},
-        {"no Client: prefix", "client: a\nT\n[]\n;_;\n[]", "Line 1 does not start with \"Client: \""},
-        {"byte-order mark", "\xef\xbb\xbf" "Client: a\nT\n[]\n;_;\n[]",
+        {"no Client: prefix", "client: a\nT\n[]\n;_;\n[]",
+         "Line 1 does not start with \"Client: \""},
+        {"byte-order mark",
+         "\xef\xbb\xbf"
+         "Client: a\nT\n[]\n;_;\n[]",
          "Line 1 does not start with \"Client: \""},
         {"no separator", "Client: a\nT\n[]\n;_; \n[]", "No line is exactly \";_;\""},
         {"only line 1", "Client: a", "No line is exactly \";_;\""},
@@ -240,8 +249,11 @@ TEST(ReadClientText, EachRefusalNamesItsRule) {
         SCOPED_TRACE(c.name);
         const auto loaded = read_client_text(c.text);
         ASSERT_FALSE(loaded.has_value());
-        if (!c.error.empty()) EXPECT_EQ(loaded.error(), c.error);
-        else EXPECT_TRUE(loaded.error().starts_with("The auto tests do not read: ")) << loaded.error();
+        if (!c.error.empty())
+            EXPECT_EQ(loaded.error(), c.error);
+        else
+            EXPECT_TRUE(loaded.error().starts_with("The auto tests do not read: "))
+                << loaded.error();
     }
 }
 
@@ -271,8 +283,9 @@ TEST_F(ClientFile, SaveThenOpenGivesBackWhatWasSaved) {
     ASSERT_TRUE(saved.has_value()) << saved.error();
     EXPECT_EQ(*saved, dir_ / "site.client");
     EXPECT_EQ(names(), std::vector<std::string>{"site.client"});
-    EXPECT_EQ(log->messages("tvk310_exporter::open_save::save", spdlog::level::info),
-              std::vector<std::string>{"Client 12 - Acme saved to " + (dir_ / "site.client").string()});
+    EXPECT_EQ(
+        log->messages("tvk310_exporter::open_save::save", spdlog::level::info),
+        std::vector<std::string>{"Client 12 - Acme saved to " + (dir_ / "site.client").string()});
 
     int calls = 0;
     testing::internal::CaptureStderr();
@@ -318,8 +331,9 @@ TEST_F(ClientFile, OpenFailuresCallNothing) {
 TEST_F(ClientFile, FolderThatDoesNotExistFailsToCreateTheFile) {
     const auto saved = save_client_file(dir_ / "none" / "site", "c", {}, {});
     ASSERT_FALSE(saved.has_value());
-    EXPECT_EQ(saved.error(), fmt::format("Cannot create a file in \"{}\": No such file or directory",
-                                         (dir_ / "none").string()));
+    EXPECT_EQ(saved.error(),
+              fmt::format("Cannot create a file in \"{}\": No such file or directory",
+                          (dir_ / "none").string()));
 }
 
 using test::FileSizeLimit;

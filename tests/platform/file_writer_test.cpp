@@ -18,7 +18,7 @@ namespace tvk310_exporter::platform {
 namespace {
 
 class FileWriter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("tvk_writer_" + std::to_string(::getpid()) + "_" +

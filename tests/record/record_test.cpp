@@ -65,8 +65,9 @@ TEST(RecordTable, ReadsWhatItWrites) {
 }
 
 TEST(RecordTable, DebugTextUsesTheInMemoryNames) {
-    EXPECT_EQ(record::debug_string(Row{"x\"", 1, false}),
-              "Row {\n    name: \"x\\\"\",\n    count: 1,\n    flag: Some(\n        false,\n    ),\n}");
+    EXPECT_EQ(
+        record::debug_string(Row{"x\"", 1, false}),
+        "Row {\n    name: \"x\\\"\",\n    count: 1,\n    flag: Some(\n        false,\n    ),\n}");
 }
 
 TEST(RecordTable, HashFeedsTheFieldsInTableOrder) {

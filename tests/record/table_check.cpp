@@ -20,4 +20,6 @@ TVK_RECORD(check::Sample, field("name", "name", &R::name), field("count", "count
 #endif
 }  // namespace tvk310_exporter::record
 
-std::string sample_text() { return tvk310_exporter::record::pretty_text(tvk310_exporter::check::Sample{}); }
+std::string sample_text() {
+    return tvk310_exporter::record::pretty_text(tvk310_exporter::check::Sample{});
+}

@@ -19,10 +19,10 @@ TEST(WrongExtension, ComparesExactlyAndLetsNamesWithoutOnePass) {
         bool wrong;
     };
     const std::vector<Case> cases = {
-        {"/a/logo.jpg", false}, {"/a/logo.jpeg", false}, {"/a/logo", false},
-        {"/a/.hidden", false},  // a leading dot starts no extension
-        {"/a/logo.JPG", true},  {"/a/logo.Jpeg", true},  {"/a/logo.png", true},
-        {"/a/logo.", true},     // the empty extension
+        {"/a/logo.jpg", false},    {"/a/logo.jpeg", false},
+        {"/a/logo", false},        {"/a/.hidden", false},  // a leading dot starts no extension
+        {"/a/logo.JPG", true},     {"/a/logo.Jpeg", true},
+        {"/a/logo.png", true},     {"/a/logo.", true},  // the empty extension
         {"/a/logo.jpg.png", true}, {"/a/logo.png.jpg", false},
         {"/a.jpg/logo", false},  // a folder's extension does not count
     };
@@ -35,7 +35,10 @@ TEST(WrongExtension, ComparesExactlyAndLetsNamesWithoutOnePass) {
 TEST(ChosenFile, OnlyAnAcceptedLocalFileThatExistsGivesItsCanonicalPath) {
     test::TempDir dir;
     const auto file = dir.path() / "logo.jpg";
-    { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        std::fclose(f);
+    }
     fs::create_directory(dir.path() / "sub");
     fs::create_symlink(file, dir.path() / "link.jpg");
     fs::create_symlink(dir.path() / "missing", dir.path() / "broken.jpg");

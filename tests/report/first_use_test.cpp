@@ -11,7 +11,8 @@ namespace {
 TEST(PreferenceCopies, AreLoadedFromTheirFilesOnceAtFirstUse) {
     test::put(state::APP_DATA_DIR() / "config.toml",
               "contractor_contact_details = \"b\"\ncontractor_address = \"a\"\n");
-    test::put(client_preferences_path(), "ClientPreferences(client:\"c\",client_representative:\"d\")");
+    test::put(client_preferences_path(),
+              "ClientPreferences(client:\"c\",client_representative:\"d\")");
     EXPECT_EQ(REPORT_PREFERENCES().get(), (ReportPreferences{"a", "b", std::nullopt}));
     EXPECT_EQ(CLIENT_PREFERENCES().get(), (ClientPreferences{"c", "d", std::nullopt}));
     // Later changes of the files are not noticed.

@@ -45,55 +45,104 @@ const std::string kNote = "a;b:_:c\r\n\tend";
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetFormField,
     ::testing::Values(
-        FieldCase{"a text field takes the value as it is", "notes", {kNote},
-                  with([](ReportForm& f) { f.notes = kNote; })},
-        FieldCase{"results: one clears the other", "results", {"1;true", "0;true"},
-                  with([](ReportForm& f) { f.results = {true, false}; })},
-        FieldCase{"results: false clears both", "results", {"1;true", "0;true", "0;false"},
-                  ReportForm{}},
-        FieldCase{"type_of_equipment keeps both", "type_of_equipment", {"0;true", "1;true"},
-                  with([](ReportForm& f) { f.type_of_equipment = {true, true}; })},
-        FieldCase{"reason: the last index", "reason_for_the_test", {"3;true"},
-                  with([](ReportForm& f) { f.reason_for_the_test = {false, false, false, true}; })},
-        FieldCase{"confirmation", "operator_confirmation", {"1;true", "0;true", "1;false"},
-                  with([](ReportForm& f) { f.operator_confirmation = {true, false}; })},
-        FieldCase{"standard checked", "test_in_accordance_with", {"2;true:_:EN 60204-1"},
-                  with([](ReportForm& f) { f.test_in_accordance_with[2] = {true, "EN 60204-1"}; })},
-        FieldCase{"standard with another state is unchecked", "test_in_accordance_with",
+        FieldCase{
+            "a text field takes the value as it is", "notes", {kNote}, with([](ReportForm& f) {
+                f.notes = kNote;
+            })},
+        FieldCase{"results: one clears the other",
+                  "results",
+                  {"1;true", "0;true"},
+                  with([](ReportForm& f) {
+                      f.results = {true, false};
+                  })},
+        FieldCase{
+            "results: false clears both", "results", {"1;true", "0;true", "0;false"}, ReportForm{}},
+        FieldCase{"type_of_equipment keeps both",
+                  "type_of_equipment",
+                  {"0;true", "1;true"},
+                  with([](ReportForm& f) {
+                      f.type_of_equipment = {true, true};
+                  })},
+        FieldCase{
+            "reason: the last index", "reason_for_the_test", {"3;true"}, with([](ReportForm& f) {
+                f.reason_for_the_test = {false, false, false, true};
+            })},
+        FieldCase{"confirmation",
+                  "operator_confirmation",
+                  {"1;true", "0;true", "1;false"},
+                  with([](ReportForm& f) {
+                      f.operator_confirmation = {true, false};
+                  })},
+        FieldCase{"standard checked",
+                  "test_in_accordance_with",
+                  {"2;true:_:EN 60204-1"},
+                  with([](ReportForm& f) {
+                      f.test_in_accordance_with[2] = {true, "EN 60204-1"};
+                  })},
+        FieldCase{"standard with another state is unchecked",
+                  "test_in_accordance_with",
                   {"2;yes:_:EN 60204-1"},
-                  with([](ReportForm& f) { f.test_in_accordance_with[2] = {false, "EN 60204-1"}; })},
-        FieldCase{"standard without its text", "test_in_accordance_with",
-                  {"2;true:_:X", "2;true"}, ReportForm{}},
-        FieldCase{"standard text with a semicolon is kept", "test_in_accordance_with",
+                  with([](ReportForm& f) {
+                      f.test_in_accordance_with[2] = {false, "EN 60204-1"};
+                  })},
+        FieldCase{"standard without its text",
+                  "test_in_accordance_with",
+                  {"2;true:_:X", "2;true"},
+                  ReportForm{}},
+        FieldCase{"standard text with a semicolon is kept",
+                  "test_in_accordance_with",
                   {"0;true:_:EN 60204-1;2018"},
                   with([](ReportForm& f) {
                       f.test_in_accordance_with[0] = {true, "EN 60204-1;2018"};
                   })},
-        FieldCase{"standard text with the separator is kept", "test_in_accordance_with",
+        FieldCase{"standard text with the separator is kept",
+                  "test_in_accordance_with",
                   {"1;false:_:A:_:B"},
-                  with([](ReportForm& f) { f.test_in_accordance_with[1] = {false, "A:_:B"}; })},
-        FieldCase{"instrument present", "used_instruments", {"1;TK 310:_:123"},
-                  with([](ReportForm& f) { f.used_instruments[1] = Instrument{"TK 310", "123"}; })},
-        FieldCase{"instrument with only a model is none", "used_instruments",
-                  {"1;TK 310:_:123", "1;TK 310"}, ReportForm{}},
-        FieldCase{"instrument with two empty texts is present", "used_instruments", {"0;:_:"},
-                  with([](ReportForm& f) { f.used_instruments[0] = Instrument{}; })},
-        FieldCase{"instrument texts with semicolons are kept", "used_instruments",
-                  {"2;TK;310:_:12;3"},
-                  with([](ReportForm& f) { f.used_instruments[2] = Instrument{"TK;310", "12;3"}; })},
-        FieldCase{"a model holding the separator is split at its first one", "used_instruments",
-                  {"0;A:_:B:_:C"},
-                  with([](ReportForm& f) { f.used_instruments[0] = Instrument{"A", "B:_:C"}; })},
-        FieldCase{"an index that is not a number changes nothing", "type_of_equipment",
-                  {"x;true", "-1;true", "+1;true", " 1;true", ";true"}, ReportForm{}},
-        FieldCase{"a value without a semicolon changes nothing", "results", {"1", ""},
+                  with([](ReportForm& f) {
+                      f.test_in_accordance_with[1] = {false, "A:_:B"};
+                  })},
+        FieldCase{
+            "instrument present", "used_instruments", {"1;TK 310:_:123"}, with([](ReportForm& f) {
+                f.used_instruments[1] = Instrument{"TK 310", "123"};
+            })},
+        FieldCase{"instrument with only a model is none",
+                  "used_instruments",
+                  {"1;TK 310:_:123", "1;TK 310"},
                   ReportForm{}},
-        FieldCase{"a boolean group with a second semicolon changes nothing", "results",
-                  {"1;true;x"}, ReportForm{}},
-        FieldCase{"an index beyond the group changes nothing", "type_of_equipment",
-                  {"2;true", "18446744073709551616;true"}, ReportForm{}},
-        FieldCase{"an instrument index beyond the group changes nothing", "used_instruments",
-                  {"3;a:_:b"}, ReportForm{}}));
+        FieldCase{"instrument with two empty texts is present",
+                  "used_instruments",
+                  {"0;:_:"},
+                  with([](ReportForm& f) { f.used_instruments[0] = Instrument{}; })},
+        FieldCase{"instrument texts with semicolons are kept",
+                  "used_instruments",
+                  {"2;TK;310:_:12;3"},
+                  with([](ReportForm& f) {
+                      f.used_instruments[2] = Instrument{"TK;310", "12;3"};
+                  })},
+        FieldCase{"a model holding the separator is split at its first one",
+                  "used_instruments",
+                  {"0;A:_:B:_:C"},
+                  with([](ReportForm& f) {
+                      f.used_instruments[0] = Instrument{"A", "B:_:C"};
+                  })},
+        FieldCase{"an index that is not a number changes nothing",
+                  "type_of_equipment",
+                  {"x;true", "-1;true", "+1;true", " 1;true", ";true"},
+                  ReportForm{}},
+        FieldCase{
+            "a value without a semicolon changes nothing", "results", {"1", ""}, ReportForm{}},
+        FieldCase{"a boolean group with a second semicolon changes nothing",
+                  "results",
+                  {"1;true;x"},
+                  ReportForm{}},
+        FieldCase{"an index beyond the group changes nothing",
+                  "type_of_equipment",
+                  {"2;true", "18446744073709551616;true"},
+                  ReportForm{}},
+        FieldCase{"an instrument index beyond the group changes nothing",
+                  "used_instruments",
+                  {"3;a:_:b"},
+                  ReportForm{}}));
 
 TEST_F(ReportFormStore, AnUnknownFieldNameIsAProgrammingError) {
     ReportForm form;
@@ -197,7 +246,7 @@ models::clients::Client client(std::string code, std::string name) {
 }
 
 class FillReportDefaults : public CleanState {
-protected:
+  protected:
     ScopedZone zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
     // 23:30 UTC on 7 March 2024 is already the 8th in local time.
     ScopedClock clock_{1709854200};

@@ -48,8 +48,9 @@ TEST(ClientPreferencesText, ExactRonAndCprefsShapes) {
               "(client:\"A\\nB\",client_representative:\"\\\"R\\\" \\\\\",imported_from:None)");
     EXPECT_EQ(client_preferences_ron({"", "", "x.cprefs"}),
               "(client:\"\",client_representative:\"\",imported_from:Some(\"x.cprefs\"))");
-    EXPECT_EQ(client_preferences_cprefs({"A\nB", "\"R\"", std::nullopt}),
-              "{\"client\":\"A\\nB\",\"client_representative\":\"\\\"R\\\"\",\"imported_from\":null}");
+    EXPECT_EQ(
+        client_preferences_cprefs({"A\nB", "\"R\"", std::nullopt}),
+        "{\"client\":\"A\\nB\",\"client_representative\":\"\\\"R\\\"\",\"imported_from\":null}");
     EXPECT_EQ(client_preferences_cprefs({"", "", "x.cprefs"}),
               "{\"client\":\"\",\"client_representative\":\"\",\"imported_from\":\"x.cprefs\"}");
 }
@@ -58,12 +59,15 @@ TEST_F(PreferenceFiles, AwkwardTextsReadBackEqualInAllThreeForms) {
     const ReportPreferences report{kAwkward, "b\\\\\"\n\n", kAwkward};
     ASSERT_TRUE(save_report_preferences(report));
     EXPECT_EQ(load_report_preferences(), report);
-    nlohmann::json expected_toml = {{"contractor_address", report.contractor_address},
-                                    {"contractor_contact_details", report.contractor_contact_details},
-                                    {"logo_display_filename", *report.logo_display_filename}};
-    EXPECT_EQ(nlohmann::json::parse(test::python_reads("toml", data("config.toml"))), expected_toml);
+    nlohmann::json expected_toml = {
+        {"contractor_address", report.contractor_address},
+        {"contractor_contact_details", report.contractor_contact_details},
+        {"logo_display_filename", *report.logo_display_filename}};
+    EXPECT_EQ(nlohmann::json::parse(test::python_reads("toml", data("config.toml"))),
+              expected_toml);
 
-    for (const auto& imported : {std::optional<std::string>(), std::optional<std::string>(kAwkward)}) {
+    for (const auto& imported :
+         {std::optional<std::string>(), std::optional<std::string>(kAwkward)}) {
         const ClientPreferences client{kAwkward, "\x7f\r", imported};
         ASSERT_TRUE(save_client_preferences(client_preferences_path(), client));
         EXPECT_EQ(load_client_preferences(client_preferences_path()), client);
@@ -81,11 +85,13 @@ TEST_F(PreferenceFiles, AwkwardTextsReadBackEqualInAllThreeForms) {
         // A JSON string is a TOML basic string once DEL is escaped.
         auto basic = [](const std::string& text) {
             std::string out;
-            for (char ch : nlohmann::json(text).dump()) out += ch == '\x7f' ? std::string("\\u007f") : std::string(1, ch);
+            for (char ch : nlohmann::json(text).dump())
+                out += ch == '\x7f' ? std::string("\\u007f") : std::string(1, ch);
             return out;
         };
-        std::string toml = "client = " + basic(client.client) + "\nclient_representative = " +
-                           basic(client.client_representative) + "\n";
+        std::string toml = "client = " + basic(client.client) +
+                           "\nclient_representative = " + basic(client.client_representative) +
+                           "\n";
         if (imported) toml += "imported_from = " + basic(*imported) + "\n";
         EXPECT_EQ(read_client_preferences_toml(toml), client);
     }
@@ -101,14 +107,18 @@ struct ReadCase {
 };
 
 std::optional<std::variant<ReportPreferences, ClientPreferences>> read(const ReadCase& c) {
-    auto wrap = [](auto result) -> std::optional<std::variant<ReportPreferences, ClientPreferences>> {
+    auto wrap =
+        [](auto result) -> std::optional<std::variant<ReportPreferences, ClientPreferences>> {
         if (!result) return std::nullopt;
         return *result;
     };
     switch (c.form) {
-        case Form::Toml: return wrap(read_report_preferences_toml(c.text));
-        case Form::Ron: return wrap(read_client_preferences_ron(c.text));
-        case Form::Cprefs: return wrap(read_client_preferences_cprefs(c.text));
+        case Form::Toml:
+            return wrap(read_report_preferences_toml(c.text));
+        case Form::Ron:
+            return wrap(read_client_preferences_ron(c.text));
+        case Form::Cprefs:
+            return wrap(read_client_preferences_cprefs(c.text));
     }
     return std::nullopt;
 }
@@ -118,7 +128,8 @@ TEST(PreferenceReaders, AcceptAndRejectByTheSameRules) {
     using C = ClientPreferences;
     const std::vector<ReadCase> cases = {
         // TOML
-        {"toml, both texts", Form::Toml, "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n",
+        {"toml, both texts", Form::Toml,
+         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n",
          R{"a", "b", std::nullopt}},
         {"toml, any order, unknown key, literal string, comment", Form::Toml,
          "# prefs\nextra = 5\nlogo_display_filename = 'l.jpg'\ncontractor_contact_details = \"b\"\n"
@@ -126,25 +137,29 @@ TEST(PreferenceReaders, AcceptAndRejectByTheSameRules) {
          R{"a\nb", "b", "l.jpg"}},
         {"toml, only the address", Form::Toml, "contractor_address = \"a\"\n", std::nullopt},
         {"toml, a key twice", Form::Toml,
-         "contractor_address = \"a\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n",
+         "contractor_address = \"a\"\ncontractor_address = \"a\"\ncontractor_contact_details = "
+         "\"b\"\n",
          std::nullopt},
-        {"toml, wrong kind", Form::Toml, "contractor_address = 1\ncontractor_contact_details = \"b\"\n",
-         std::nullopt},
+        {"toml, wrong kind", Form::Toml,
+         "contractor_address = 1\ncontractor_contact_details = \"b\"\n", std::nullopt},
         {"toml, wrong kind of the logo name", Form::Toml,
-         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\nlogo_display_filename = true\n",
+         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\nlogo_display_filename = "
+         "true\n",
          std::nullopt},
-        {"toml, a table", Form::Toml, "contractor_contact_details = \"b\"\n[contractor_address]\nx = 1\n",
-         std::nullopt},
-        {"toml, broken syntax", Form::Toml, "contractor_address = \"a\ncontractor_contact_details = \"b\"\n",
-         std::nullopt},
+        {"toml, a table", Form::Toml,
+         "contractor_contact_details = \"b\"\n[contractor_address]\nx = 1\n", std::nullopt},
+        {"toml, broken syntax", Form::Toml,
+         "contractor_address = \"a\ncontractor_contact_details = \"b\"\n", std::nullopt},
         {"toml, a raw control character", Form::Toml,
          "contractor_address = \"a\x7f\"\ncontractor_contact_details = \"b\"\n", std::nullopt},
         {"toml, a key outside ASCII", Form::Toml,
-         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n\xC5\xBE = 1\n", std::nullopt},
+         "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n\xC5\xBE = 1\n",
+         std::nullopt},
         {"toml, invalid UTF-8", Form::Toml,
          "contractor_address = \"\xC3\x28\"\ncontractor_contact_details = \"b\"\n", std::nullopt},
         // RON
-        {"ron, as written", Form::Ron, "(client:\"a\",client_representative:\"b\",imported_from:None)",
+        {"ron, as written", Form::Ron,
+         "(client:\"a\",client_representative:\"b\",imported_from:None)",
          C{"a", "b", std::nullopt}},
         {"ron, with its name, blanks, comments, any order, unknown field", Form::Ron,
          "ClientPreferences( // mine\n  imported_from: Some(\"f.cprefs\"), /* c */ other: 1,\n"
@@ -155,12 +170,13 @@ TEST(PreferenceReaders, AcceptAndRejectByTheSameRules) {
         {"ron, another record name", Form::Ron, "Config(client:\"a\",client_representative:\"b\")",
          std::nullopt},
         {"ron, a missing text", Form::Ron, "(client:\"a\")", std::nullopt},
-        {"ron, a field twice", Form::Ron,
-         "(client:\"a\",client:\"a\",client_representative:\"b\")", std::nullopt},
+        {"ron, a field twice", Form::Ron, "(client:\"a\",client:\"a\",client_representative:\"b\")",
+         std::nullopt},
         {"ron, wrong kind", Form::Ron, "(client:1,client_representative:\"b\")", std::nullopt},
         {"ron, a bare text for the option", Form::Ron,
          "(client:\"a\",client_representative:\"b\",imported_from:\"f\")", std::nullopt},
-        {"ron, broken syntax", Form::Ron, "(client:\"a\",client_representative:\"b\"", std::nullopt},
+        {"ron, broken syntax", Form::Ron, "(client:\"a\",client_representative:\"b\"",
+         std::nullopt},
         // .cprefs
         {"cprefs, as written", Form::Cprefs,
          "{\"client\":\"a\",\"client_representative\":\"b\",\"imported_from\":null}",
@@ -192,7 +208,7 @@ TEST_F(PreferenceFiles, NoConfigTomlGivesTheDefaultAndCreatesNothing) {
 
 TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultAndStayAsTheyAre) {
     const std::vector<std::string> bad = {
-        "contractor_address = \"a\"\n",                                          // a text missing
+        "contractor_address = \"a\"\n",                                         // a text missing
         "contractor_address = \"\xC3\"\ncontractor_contact_details = \"b\"\n",  // not UTF-8
         "contractor_address = \"a\"\rcontractor_contact_details = \"b\"\n",     // a raw CR
     };
@@ -207,11 +223,13 @@ TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultAndStayAsTheyAre) {
 }
 
 TEST_F(PreferenceFiles, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
-    put(data("config.toml"), "zz = \"x\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
+    put(data("config.toml"),
+        "zz = \"x\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
     auto prefs = load_report_preferences();
     EXPECT_EQ(prefs, (ReportPreferences{"a", "b", std::nullopt}));
     ASSERT_TRUE(save_report_preferences(prefs));
-    EXPECT_EQ(slurp(data("config.toml")), "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
+    EXPECT_EQ(slurp(data("config.toml")),
+              "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
 }
 
 TEST_F(PreferenceFiles, OnlyTheExtensionRonInSmallLettersIsReadAsRon) {
@@ -235,11 +253,13 @@ TEST_F(PreferenceFiles, AnUnreadableCprefsFailsLikeBrokenJson) {
     put(data("bad.cprefs"), "{\"client\":\"\xC3\",\"client_representative\":\"b\"}");
     EXPECT_FALSE(import_client_preferences(data("bad.cprefs")));
     put(data("good.cprefs"), "[\"a\",\"b\",null]");
-    EXPECT_EQ(import_client_preferences(data("good.cprefs")), (ClientPreferences{"a", "b", std::nullopt}));
+    EXPECT_EQ(import_client_preferences(data("good.cprefs")),
+              (ClientPreferences{"a", "b", std::nullopt}));
 }
 
 TEST_F(PreferenceFiles, AFailedSaveKeepsTheOldFileWhole) {
-    const std::string old_toml = "contractor_address = \"old\"\ncontractor_contact_details = \"x\"\n";
+    const std::string old_toml =
+        "contractor_address = \"old\"\ncontractor_contact_details = \"x\"\n";
     put(data("config.toml"), old_toml);
     std::expected<void, std::string> saved;
     {
@@ -257,8 +277,8 @@ TEST_F(PreferenceFiles, ASaveIntoAReadOnlyDataFolderKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const std::string old_ron = client_preferences_ron({"old", "x", std::nullopt});
     put(client_preferences_path(), old_ron);
-    std::filesystem::permissions(state::APP_DATA_DIR(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
     auto saved = save_client_preferences(client_preferences_path(), {"new", "y", std::nullopt});
     std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_all);
     ASSERT_FALSE(saved);

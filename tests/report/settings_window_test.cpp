@@ -34,12 +34,12 @@ TEST(CalendarDate, ReadsOnlyRealDatesInTheCalendarsRange) {
         {"9.4.2026", true, CalendarDate{2026, 4, 9}},
         {"07.03.2025", true, CalendarDate{2025, 3, 7}},
         {"29.2.2024", true, CalendarDate{2024, 2, 29}},
-        {"29.2.2026", true, std::nullopt},   // no 29 February in 2026
-        {"31.4.2026", true, std::nullopt},   // April has 30 days
-        {"1.13.2026", true, std::nullopt},   // the month after December
+        {"29.2.2026", true, std::nullopt},  // no 29 February in 2026
+        {"31.4.2026", true, std::nullopt},  // April has 30 days
+        {"1.13.2026", true, std::nullopt},  // the month after December
         {"0.1.2026", true, std::nullopt},
         {"1.0.2026", true, std::nullopt},
-        {"1.1.0", true, std::nullopt},       // the calendar starts at year 1
+        {"1.1.0", true, std::nullopt},  // the calendar starts at year 1
         {"31.12.9999", true, CalendarDate{9999, 12, 31}},
         {"1.1.10000", true, std::nullopt},
         {"1.-2147483648.2026", true, std::nullopt},  // the smallest month, not reducible by one
@@ -48,7 +48,7 @@ TEST(CalendarDate, ReadsOnlyRealDatesInTheCalendarsRange) {
         {"abc", true, std::nullopt},
         {"", true, std::nullopt},
         {"1. 2.2026", true, std::nullopt},
-        {"15.10.2025.x", true, std::nullopt},  // typed: exactly three parts
+        {"15.10.2025.x", true, std::nullopt},                 // typed: exactly three parts
         {"15.10.2025.x", false, CalendarDate{2025, 10, 15}},  // stored: at least three
         {"15.10", false, std::nullopt},
         {"a.10.2025", false, std::nullopt},
@@ -79,7 +79,7 @@ ReportForm stored_form() {
 }
 
 class SettingsWindow : public test::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
@@ -149,9 +149,16 @@ TEST_F(SettingsWindow, FirstOpeningShowsTheDefaultsAndStoresNothingMore) {
     EXPECT_EQ(w, 600);
     EXPECT_EQ(h, 400);
     // Headings and spacers are plain labels.
-    for (auto [n, text] : std::vector<std::pair<std::size_t, std::string>>{
-             {1, "GENERAL_INFORMATION"}, {18, "INSPECTION_AND_TEST_RESULTS"}, {26, "SIGNATURE"},
-             {9, ""}, {13, ""}, {15, ""}, {22, ""}, {24, ""}, {30, ""}}) {
+    for (auto [n, text] :
+         std::vector<std::pair<std::size_t, std::string>>{{1, "GENERAL_INFORMATION"},
+                                                          {18, "INSPECTION_AND_TEST_RESULTS"},
+                                                          {26, "SIGNATURE"},
+                                                          {9, ""},
+                                                          {13, ""},
+                                                          {15, ""},
+                                                          {22, ""},
+                                                          {24, ""},
+                                                          {30, ""}}) {
         auto* label = dynamic_cast<Gtk::Label*>(items[n - 1]);
         ASSERT_NE(label, nullptr) << n;
         EXPECT_EQ(label->get_text().raw(), text) << n;
@@ -178,7 +185,8 @@ TEST_F(SettingsWindow, FirstOpeningShowsTheDefaultsAndStoresNothingMore) {
     for (std::size_t i = 2; i < 6; ++i) EXPECT_TRUE(instruments[i]->get_editable());
     EXPECT_EQ(instruments[2]->get_placeholder_text().raw(), lang::tr("T_MODEL"));
     EXPECT_EQ(instruments[3]->get_placeholder_text().raw(), lang::tr("SERIAL"));
-    EXPECT_EQ(entry(29).get_text().raw(), Glib::DateTime::create_now_local().format("%-d.%-m.%Y").raw());
+    EXPECT_EQ(entry(29).get_text().raw(),
+              Glib::DateTime::create_now_local().format("%-d.%-m.%Y").raw());
     EXPECT_EQ(in<Gtk::MenuButton>(21).at(0)->get_icon_name().raw(), "dark-calendar");
     EXPECT_EQ(day_of(calendar()), Glib::DateTime::create_now_local().format("%Y-%m-%d").raw());
     // Building connected every handler after the values: the stored form is the opened one.
@@ -199,8 +207,9 @@ TEST_F(SettingsWindow, TextRowsKeepThreeLinesOfAnyLength) {
         {"one\ntwo\nthree", "one\ntwo\nthree"},
         {"one\ntwo\nthree\n", "one\ntwo\nthree"},  // Enter on the third line
         {"1\n2\n3\n4\n5", "1\n2\n3"},              // five lines pasted
-        {long_line + "\n" + long_line + "\n" + long_line, long_line + "\n" + long_line + "\n" + long_line},
-        {"a\r\nb\r\nc\r\nd", "a\r\nb\r\nc"},  // the view keeps its CR LF; the field has LF
+        {long_line + "\n" + long_line + "\n" + long_line,
+         long_line + "\n" + long_line + "\n" + long_line},
+        {"a\r\nb\r\nc\r\nd", "a\r\nb\r\nc"},       // the view keeps its CR LF; the field has LF
         {"tab\there\n\n\nfour", "tab\there\n\n"},  // the cut on an empty third line
         {"\n\n\n\n", "\n\n"},
         {"a\rb\rc\rd", "a\rb\rc"},  // a lone CR breaks a line in the view
@@ -224,8 +233,8 @@ TEST_F(SettingsWindow, ShortEntriesCutAtSeventeenBytesOnAWholeCharacter) {
         {"12345678901234567890", "12345678901234567"},
         {"12345678901234567", "12345678901234567"},
         {"abcdefghijklmnopč", "abcdefghijklmnop"},  // "č" would take bytes 17 and 18
-        {"Příliš žluťoučký kůň", "Příliš žluťo"},    // 17 bytes end on a whole character
-        {"Žlutý žluťoučký kůň", "Žlutý žluťou"},      // "č" would take bytes 17 and 18
+        {"Příliš žluťoučký kůň", "Příliš žluťo"},   // 17 bytes end on a whole character
+        {"Žlutý žluťoučký kůň", "Žlutý žluťou"},    // "č" would take bytes 17 and 18
         {"", ""},
     };
     open(auto_test("12", "Press"));
@@ -374,9 +383,9 @@ TEST_F(SettingsWindow, OpeningMovesTheCalendarToTheStoredDate) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "[src/report:754:9] &p.date_of_next_inspection = \"" + c.stored + "\"\n");
         EXPECT_EQ(date_entry().get_text().raw(), c.stored);
-        EXPECT_EQ(day_of(calendar()), c.calendar.empty()
-                                          ? Glib::DateTime::create_now_local().format("%Y-%m-%d").raw()
-                                          : c.calendar)
+        EXPECT_EQ(day_of(calendar()),
+                  c.calendar.empty() ? Glib::DateTime::create_now_local().format("%Y-%m-%d").raw()
+                                     : c.calendar)
             << c.stored;
         EXPECT_EQ(test::glib_warnings(), warnings) << c.stored;
         close_by_title_bar();
@@ -391,8 +400,10 @@ TEST_F(SettingsWindow, EveryWayOfClosingKeepsTheForm) {
         open(a);
         text_view(25).get_buffer()->set_text(std::string("notes by ") + way);
         date_entry().set_text("1.2.2027");
-        if (std::string(way) == "title bar") close_by_title_bar();
-        else close_with(way);
+        if (std::string(way) == "title bar")
+            close_by_title_bar();
+        else
+            close_with(way);
         EXPECT_EQ(sends, std::string(way) == "SAVE_TO_PDF" ? 1 : 0) << way;
         EXPECT_EQ(stored_form().notes, std::string("notes by ") + way);
         EXPECT_EQ(stored_form().date_of_next_inspection, "1.2.2027");

@@ -25,7 +25,7 @@ struct Box {
 
 // The client header's two storing steps, with the boxes recorded instead of shown.
 class StoringPreferences : public test::CleanState {
-protected:
+  protected:
     void SetUp() override {
         CleanState::SetUp();
         previous_ = platform::set_message_box_handler(
@@ -45,8 +45,7 @@ protected:
         EXPECT_TRUE(boxes_[0].text.starts_with(lang::tr("ERROR") + "\nCannot write "))
             << boxes_[0].text;
         EXPECT_TRUE(boxes_[0].text.ends_with(": File too large")) << boxes_[0].text;
-        auto errors = log->messages("tvk310_exporter::headers::client_header",
-                                           spdlog::level::err);
+        auto errors = log->messages("tvk310_exporter::headers::client_header", spdlog::level::err);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("File too large"), std::string::npos) << errors[0];
     }

@@ -48,7 +48,7 @@ inline void put(const std::filesystem::path& path, const std::string& bytes) {
 
 // Sets TZ for the lifetime of the object.
 class ScopedZone {
-public:
+  public:
     explicit ScopedZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) previous_ = old;
         ::setenv("TZ", zone, 1);
@@ -63,20 +63,20 @@ public:
         ::tzset();
     }
 
-private:
+  private:
     std::optional<std::string> previous_;
 };
 
 // Fixes the report clock at `seconds` since the epoch for the lifetime of the object.
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(std::int64_t seconds)
         : previous_(set_clock([seconds] {
               return std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
           })) {}
     ~ScopedClock() { set_clock(previous_); }
 
-private:
+  private:
     Clock previous_;
 };
 
@@ -89,7 +89,8 @@ inline std::string python_reads(const char* format, const std::filesystem::path&
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
         std::size_t got = 0;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), got);
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            out.append(buffer.data(), got);
         ::pclose(pipe);
     }
     return out;
@@ -97,7 +98,7 @@ inline std::string python_reads(const char* format, const std::filesystem::path&
 
 // Leaves the three preference files and the stored form as a fresh process finds them.
 class CleanState : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {

@@ -72,7 +72,7 @@ inline void type_at_end(Gtk::TextView& view, const std::string& text) {
 
 // Watches a window until it is finalized.
 class Gone {
-public:
+  public:
     explicit Gone(Gtk::Window& window) : object_(G_OBJECT(window.gobj())) {
         g_object_add_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
     }
@@ -80,9 +80,11 @@ public:
         if (object_) g_object_remove_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
     }
     bool gone() const { return object_ == nullptr; }
-    bool wait() { return iterate_until([this] { return gone(); }); }
+    bool wait() {
+        return iterate_until([this] { return gone(); });
+    }
 
-private:
+  private:
     GObject* object_;
 };
 
@@ -106,7 +108,7 @@ inline void count_glib_warnings() {
 }
 
 class WindowTest : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;

@@ -90,13 +90,13 @@ int main(int argc, char** argv) {
 
     auto* style = adw_style_manager_get_default();
     for (bool dark : {false, true}) {
-        adw_style_manager_set_color_scheme(style, dark ? ADW_COLOR_SCHEME_FORCE_DARK
-                                                       : ADW_COLOR_SCHEME_FORCE_LIGHT);
+        adw_style_manager_set_color_scheme(
+            style, dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
         app::load_css();  // as the theme switch does: the sheet of the new appearance on top
         const std::string suffix = dark ? "dark" : "light";
-        shoot(report::report_settings_dialog(an_auto_test(), client, false, [] {
-                  return std::expected<void, component::SendError>{};
-              }),
+        shoot(report::report_settings_dialog(
+                  an_auto_test(), client, false,
+                  [] { return std::expected<void, component::SendError>{}; }),
               out / ("report_settings_" + suffix + ".png"));
         shoot(headers::report_preferences_dialog(ok, effects.effects()),
               out / ("report_preferences_" + suffix + ".png"));
@@ -107,14 +107,16 @@ int main(int argc, char** argv) {
     app::load_css();
     lang::set_language(lang::Language::CZE);
     report::REPORT_FORM().set(std::nullopt);
-    shoot(report::report_settings_dialog(an_auto_test(), client, false,
-                                         [] { return std::expected<void, component::SendError>{}; }),
-          out / "report_settings_czech.png");
+    shoot(
+        report::report_settings_dialog(an_auto_test(), client, false,
+                                       [] { return std::expected<void, component::SendError>{}; }),
+        out / "report_settings_czech.png");
     // Scrolled to the standards and instruments, to the dates, and to the end.
-    for (auto [part, name] : {std::pair{0.4, "middle"}, std::pair{0.62, "dates"}, std::pair{1.0, "end"}}) {
-        auto& window = report::report_settings_dialog(
-            an_auto_test(), client, false,
-            [] { return std::expected<void, component::SendError>{}; });
+    for (auto [part, name] :
+         {std::pair{0.4, "middle"}, std::pair{0.62, "dates"}, std::pair{1.0, "end"}}) {
+        auto& window = report::report_settings_dialog(an_auto_test(), client, false, [] {
+            return std::expected<void, component::SendError>{};
+        });
         settle(window);
         auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(window.get_child());
         auto adjustment = scrolled->get_vadjustment();

@@ -58,7 +58,9 @@ TEST(RonRead, EveryKindOfValue) {
                                << v.error().column;
     ASSERT_EQ(v->fields.size(), 12u);
     const auto& f = v->fields;
-    EXPECT_EQ(f[0].second.text, "a\"b\\c\n\xC3\xA9" "A");
+    EXPECT_EQ(f[0].second.text,
+              "a\"b\\c\n\xC3\xA9"
+              "A");
     EXPECT_EQ(f[1].second.text, "x \"y\" z");
     EXPECT_EQ(f[2].second.kind, Kind::Char);
     EXPECT_EQ(f[2].second.text, "'");

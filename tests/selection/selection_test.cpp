@@ -58,13 +58,13 @@ const std::vector<PackageHolder>& packages() {
 }
 
 TEST(CollectClientAutos, KeepsTheClientsAutosWithTheFirstMatchingMachine) {
-    std::vector<Device> machines = {machine("M1", "Press", "first M1"), machine("M1", "", "second M1"),
-                                    machine("M2", "Saw", "M2")};
+    std::vector<Device> machines = {machine("M1", "Press", "first M1"),
+                                    machine("M1", "", "second M1"), machine("M2", "Saw", "M2")};
     testing::internal::CaptureStdout();
     auto picked = selection::collect_client_autos(packages(), machines, false);
     std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(summary(picked), (Summary{{"A1", "first M1"}, {"A2", "M2"}, {"A3", "first M1"},
-                                        {"0", "first M1"}}));
+    EXPECT_EQ(summary(picked),
+              (Summary{{"A1", "first M1"}, {"A2", "M2"}, {"A3", "first M1"}, {"0", "first M1"}}));
     EXPECT_EQ(printed,
               "Auto code: A1, auto name: first, device_code: M1, single_memory: false\n"
               "Auto code: 0, auto name: , device_code: M9, single_memory: false\n"
@@ -80,7 +80,8 @@ TEST(CollectClientAutos, SingleMemoryAutoOnlyForTheDefaultClient) {
     testing::internal::CaptureStdout();
     auto for_default = selection::collect_client_autos(packages(), {}, true);
     auto for_other = selection::collect_client_autos(packages(), {machine("X")}, false);
-    auto for_default_with_m1 = selection::collect_client_autos(packages(), {machine("M1", "", "m1")}, true);
+    auto for_default_with_m1 =
+        selection::collect_client_autos(packages(), {machine("M1", "", "m1")}, true);
     std::string printed = testing::internal::GetCapturedStdout();
     // The named auto test of code "0" is an ordinary one.
     EXPECT_EQ(summary(for_default), (Summary{{"0", "-"}, {"0", "-"}}));
@@ -96,7 +97,8 @@ TEST(FindSingleMemoryAuto, FirstCodeZeroWithEmptyNameWithoutMachine) {
     ASSERT_TRUE(single.has_value());
     EXPECT_EQ(single->auto_.device_code, "M9");
     EXPECT_FALSE(single->machine.has_value());
-    EXPECT_FALSE(selection::find_single_memory_auto({package({test_auto("0", "n", "")})}).has_value());
+    EXPECT_FALSE(
+        selection::find_single_memory_auto({package({test_auto("0", "n", "")})}).has_value());
     EXPECT_FALSE(selection::find_single_memory_auto({}).has_value());
 }
 
@@ -105,8 +107,7 @@ TEST(CollectDeviceAutos, AutosOfNoKnownMachine) {
         {{-1, "Default"}, {machine("M2")}},
         {{5, "5 - Acme"}, {machine("M1"), machine("M7")}},
     };
-    EXPECT_EQ(summary(selection::collect_device_autos(clients, packages())),
-              (Summary{{"0", "-"}}));
+    EXPECT_EQ(summary(selection::collect_device_autos(clients, packages())), (Summary{{"0", "-"}}));
     auto all = selection::collect_device_autos({}, packages());
     EXPECT_EQ(summary(all),
               (Summary{{"A1", "-"}, {"0", "-"}, {"A2", "-"}, {"0", "-"}, {"A3", "-"}, {"0", "-"}}));
@@ -129,15 +130,16 @@ TEST(FilterAutos, DeviceCodeMachineNameOrCodeIgnoringCase) {
         {"hydraul", {"a"}},
         {"m1", {"a"}},
         {"saw", {"b"}},
-        {"SÄGE", {"c"}},          // Unicode lower-casing
+        {"SÄGE", {"c"}},  // Unicode lower-casing
         {"éclair", {"c"}},
-        {"name-hit", {}},         // the auto test's own name does not count
-        {"qq", {}},               // nor its code
+        {"name-hit", {}},  // the auto test's own name does not count
+        {"qq", {}},        // nor its code
         {"-0", {"a", "b"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> codes;
-        for (const auto& w : selection::filter_autos(autos, c.search)) codes.push_back(w.auto_.code);
+        for (const auto& w : selection::filter_autos(autos, c.search))
+            codes.push_back(w.auto_.code);
         EXPECT_EQ(codes, c.codes) << c.search;
     }
 }
@@ -145,9 +147,11 @@ TEST(FilterAutos, DeviceCodeMachineNameOrCodeIgnoringCase) {
 TEST(FilterClients, LabelContainsSearchIgnoringCase) {
     std::vector<ClientKey> keys = {{10, "10 - Bäcker"}, {-1, "Default client"}, {2, "2 - ACME"}};
     EXPECT_EQ(selection::filter_clients(keys, ""), keys);
-    EXPECT_EQ(selection::filter_clients(keys, "BÄCK"), (std::vector<ClientKey>{{10, "10 - Bäcker"}}));
-    EXPECT_EQ(selection::filter_clients(keys, "c"),
-              (std::vector<ClientKey>{{10, "10 - Bäcker"}, {-1, "Default client"}, {2, "2 - ACME"}}));
+    EXPECT_EQ(selection::filter_clients(keys, "BÄCK"),
+              (std::vector<ClientKey>{{10, "10 - Bäcker"}}));
+    EXPECT_EQ(
+        selection::filter_clients(keys, "c"),
+        (std::vector<ClientKey>{{10, "10 - Bäcker"}, {-1, "Default client"}, {2, "2 - ACME"}}));
     EXPECT_TRUE(selection::filter_clients(keys, "zzz").empty());
 }
 
@@ -156,8 +160,10 @@ TEST(SanitizeFileName, EveryOtherCharacterBecomesOneUnderscore) {
         {"Čížek_ölß-2024.v1", "Čížek_ölß-2024.v1"},
         {"a b/c", "a_b_c"},
         {"C:\\x\\y", "C__x_y"},
-        {"ⅷ²٣", "ⅷ²٣"},                       // numerals of other kinds stay
-        {"a\xff" "b", "a_b"},                 // a byte that is no UTF-8
+        {"ⅷ²٣", "ⅷ²٣"},  // numerals of other kinds stay
+        {"a\xff"
+         "b",
+         "a_b"},  // a byte that is no UTF-8
         {"€ 5 | <x>", "__5____x_"},
         {"", ""},
     };
@@ -166,12 +172,27 @@ TEST(SanitizeFileName, EveryOtherCharacterBecomesOneUnderscore) {
 
 TEST(ClientKey, NumberFromTheCode) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"12", 12}, {"+7", 7}, {"007", 7}, {"-1", -1}, {"-01", -1}, {"abc", 0}, {"", 0},
-        {"99999999999", 0}, {"2147483647", 2147483647}, {"2147483648", 0},
-        {"-2147483648", -2147483648}, {"-2147483649", 0}, {" 5", 0}, {"5 ", 0}, {"+", 0},
-        {"-", 0}, {"1e3", 0}, {"+-1", 0},
+        {"12", 12},
+        {"+7", 7},
+        {"007", 7},
+        {"-1", -1},
+        {"-01", -1},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 0},
+        {"-2147483648", -2147483648},
+        {"-2147483649", 0},
+        {" 5", 0},
+        {"5 ", 0},
+        {"+", 0},
+        {"-", 0},
+        {"1e3", 0},
+        {"+-1", 0},
     };
-    for (auto [code, number] : cases) EXPECT_EQ(selection::client_code_number(code), number) << code;
+    for (auto [code, number] : cases)
+        EXPECT_EQ(selection::client_code_number(code), number) << code;
 }
 
 TEST(ClientKey, MapIsOrderedByNumberThenLabelBytes) {
@@ -184,8 +205,12 @@ TEST(ClientKey, MapIsOrderedByNumberThenLabelBytes) {
     map[{2, "2 - Z"}] = {};
     std::vector<ClientKey> order;
     for (const auto& [key, machines] : map) order.push_back(key);
-    EXPECT_EQ(order, (std::vector<ClientKey>{{-1, "Default"}, {0, "x - C"}, {2, "2 - A"},
-                                             {2, "2 - Z"}, {2, "2 - \xC3\xA4"}, {10, "10 - B"}}));
+    EXPECT_EQ(order, (std::vector<ClientKey>{{-1, "Default"},
+                                             {0, "x - C"},
+                                             {2, "2 - A"},
+                                             {2, "2 - Z"},
+                                             {2, "2 - \xC3\xA4"},
+                                             {10, "10 - B"}}));
     map[{2, "2 - A"}] = {machine("M")};  // an equal key replaces
     EXPECT_EQ(map.size(), 6u);
 }

@@ -31,7 +31,7 @@ void expect_write_failures() {
 }
 
 class ConfigFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { std::filesystem::remove_all(config_file()); }
     void TearDown() override {
         std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_all,

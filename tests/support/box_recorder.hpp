@@ -16,7 +16,7 @@ struct Box {
 };
 
 class BoxRecorder {
-public:
+  public:
     BoxRecorder() {
         previous_ = platform::set_message_box_handler(
             [this](platform::BoxKind kind, const std::string& title, const std::string& text) {
@@ -30,7 +30,7 @@ public:
         return boxes_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<Box> boxes_;
     platform::BoxHandler previous_;

@@ -18,7 +18,7 @@ struct LogEvent {
 };
 
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<LogEvent> events() {
         std::lock_guard lock(mutex_);
         return events_;
@@ -36,20 +36,20 @@ public:
         events_.clear();
     }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         events_.push_back({std::string(msg.logger_name.data(), msg.logger_name.size()), msg.level,
                            std::string(msg.payload.data(), msg.payload.size())});
     }
     void flush_() override {}
 
-private:
+  private:
     std::vector<LogEvent> events_;
 };
 
 // Attaches a capture sink for the lifetime of the object, at trace level.
 class ScopedCapture {
-public:
+  public:
     ScopedCapture() : sink_(std::make_shared<CaptureSink>()), previous_(log::level()) {
         log::add_sink(sink_);
         log::set_level(spdlog::level::trace);
@@ -63,7 +63,7 @@ public:
     CaptureSink& operator*() { return *sink_; }
     CaptureSink* operator->() { return sink_.get(); }
 
-private:
+  private:
     std::shared_ptr<CaptureSink> sink_;
     spdlog::level::level_enum previous_;
 };

@@ -29,7 +29,7 @@ struct DataFolderLayout {
 };
 
 class DataFolder {
-public:
+  public:
     explicit DataFolder(DataFolderLayout layout = {}) {
         data_home_ = layout.unmade_parents ? root() / "data" / "share" : root();
         keep("XDG_DATA_HOME", xdg_);
@@ -39,7 +39,8 @@ public:
             keep("TMPDIR", tmpdir_.emplace());
             ::setenv("TMPDIR", (root() / "tmp").c_str(), 1);
         }
-        if (layout.ports && !layout.unmade_parents) std::filesystem::create_directories(ports_dir());
+        if (layout.ports && !layout.unmade_parents)
+            std::filesystem::create_directories(ports_dir());
     }
     ~DataFolder() {
         restore("XDG_DATA_HOME", xdg_);
@@ -60,14 +61,16 @@ public:
     std::filesystem::path app_dir() const { return data_home_ / "SW-TVK-310"; }
     std::filesystem::path ports_dir() const { return app_dir() / "ports"; }
 
-private:
+  private:
     using Saved = std::optional<std::string>;
     static void keep(const char* name, Saved& saved) {
         if (const char* value = std::getenv(name)) saved = value;
     }
     static void restore(const char* name, const Saved& saved) {
-        if (saved) ::setenv(name, saved->c_str(), 1);
-        else ::unsetenv(name);
+        if (saved)
+            ::setenv(name, saved->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
 
     TempDir root_;

@@ -18,7 +18,7 @@ namespace tvk310_exporter::test {
 
 // Keeps each request with its callback until the test answers it, oldest first.
 class RecordingFileChooser : public platform::FileChooser {
-public:
+  public:
     void choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) override {
         requests.push_back(request);
         pending_.push_back(std::move(on_answer));
@@ -40,13 +40,13 @@ public:
 
     std::vector<platform::ChooserRequest> requests;
 
-private:
+  private:
     std::deque<platform::ChooserCallback> pending_;
 };
 
 // Any thread: the worker raises boxes too.
 class RecordingWarningBox : public platform::WarningBox {
-public:
+  public:
     void show(const std::string& text) override {
         std::lock_guard lock(mutex_);
         texts_.push_back(text);
@@ -56,7 +56,7 @@ public:
         return texts_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> texts_;
 };
@@ -64,7 +64,7 @@ private:
 // Records the files and the threads that asked; opens nothing. `failure`, when set, is returned
 // as the system's text.
 class RecordingOpener : public platform::Opener {
-public:
+  public:
     std::expected<void, std::string> open(const std::filesystem::path& file) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(file);
@@ -81,8 +81,8 @@ public:
         return threads_;
     }
     // The files opened once `count` have been, or what there is after `limit`.
-    std::vector<std::filesystem::path> wait_for(std::size_t count,
-                                                std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+    std::vector<std::filesystem::path> wait_for(
+        std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (opened().size() < count && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -90,7 +90,7 @@ public:
     }
     std::optional<std::string> failure;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::filesystem::path> opened_;
     std::vector<std::thread::id> threads_;
@@ -98,7 +98,7 @@ private:
 
 // Stands still at `time` until the test moves it.
 class FixedClock : public platform::Clock {
-public:
+  public:
     std::chrono::system_clock::time_point now() override { return time; }
     // Seconds since 1970, UTC.
     void set_seconds(std::int64_t seconds) {

@@ -9,7 +9,8 @@ namespace tvk310_exporter::test {
 
 inline std::optional<std::string> plain_text(const std::string& markup) {
     char* text = nullptr;
-    if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, &text, nullptr, nullptr)) return std::nullopt;
+    if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, &text, nullptr, nullptr))
+        return std::nullopt;
     std::string out = text;
     g_free(text);
     return out;

@@ -13,7 +13,7 @@ namespace tvk310_exporter::test {
 
 template <class Msg>
 class RecordingReceiver {
-public:
+  public:
     RecordingReceiver() : inbox_(std::make_shared<Box>()) {}
 
     component::Sender<Msg> sender() const {
@@ -34,7 +34,7 @@ public:
     // The receiver goes: later sends fail with "Receiver was dropped!".
     void drop() { inbox_.reset(); }
 
-private:
+  private:
     struct Box : component::Inbox<Msg> {
         bool push(Msg&& msg) override {
             std::lock_guard lock(mutex);

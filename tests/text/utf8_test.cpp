@@ -26,12 +26,12 @@ TEST(Utf8, OneReplacementPerMaximalInvalidSubpart) {
         {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"\xFF", R},
         {"\xC3(", R + "("},
-        {"\xE2\x82", R},                   // cut short at the end
+        {"\xE2\x82", R},  // cut short at the end
         {"\xE2\x82(", R + "("},
         {"\xF0\x9F\x98", R},
-        {"\xED\xA0\x80", R + R + R},       // a surrogate
-        {"\xC0\xAF", R + R},               // overlong
-        {"\xE0\x80\x80", R + R + R},       // overlong
+        {"\xED\xA0\x80", R + R + R},          // a surrogate
+        {"\xC0\xAF", R + R},                  // overlong
+        {"\xE0\x80\x80", R + R + R},          // overlong
         {"\xF4\x90\x80\x80", R + R + R + R},  // above U+10FFFF
         // The Unicode standard's own example.
         {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",

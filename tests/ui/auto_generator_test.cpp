@@ -14,10 +14,12 @@ namespace tvk310_exporter::ui {
 namespace {
 
 class DetailRows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        test::pin_translations({{"MEMORY_CODE", "Memory code"}, {"MACHINE_CODE", "Machine code"},
-                                {"QTY_OF_TEST_STEPS", "Steps"}, {"CODE_OF_ORIGINAL", "Original"},
+        test::pin_translations({{"MEMORY_CODE", "Memory code"},
+                                {"MACHINE_CODE", "Machine code"},
+                                {"QTY_OF_TEST_STEPS", "Steps"},
+                                {"CODE_OF_ORIGINAL", "Original"},
                                 {"ADDITIONAL_INFORMATION", "Additional information"},
                                 {"OK_RES", "Passed"}});
     }
@@ -38,9 +40,10 @@ TEST_F(DetailRows, ElevenInformationRowsInOrder) {
     ASSERT_EQ(rows.size(), 11u);
     std::vector<std::string> names;
     for (const auto& r : rows) names.push_back(r->get_text("name"));
-    EXPECT_EQ(names, (std::vector<std::string>{"Memory code:", "MEMORY_NAME:", "Steps:", "TODO_PASS_FAIL:",
-                                               "DATE_FIRST_MEAS:", "DATE_LAST_MEAS:", "CREATED_BY:",
-                                               "CREATED_ON:", "Original:", "Machine code:", "STANDARD:"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Memory code:", "MEMORY_NAME:", "Steps:", "TODO_PASS_FAIL:",
+                                        "DATE_FIRST_MEAS:", "DATE_LAST_MEAS:", "CREATED_BY:",
+                                        "CREATED_ON:", "Original:", "Machine code:", "STANDARD:"}));
     EXPECT_EQ(rows[0]->get_text("value"), "7");
     EXPECT_EQ(rows[2]->get_text("value"), "12");
     EXPECT_EQ(rows[8]->get_text("value"), "-");
@@ -71,9 +74,10 @@ TEST_F(DetailRows, MachineRowsWithSmallPrintInTheAdditionalInformation) {
 }
 
 TEST_F(DetailRows, EnvironmentRowsInDisplayOrder) {
-    const std::vector<conv::Parameter> params = {
-        {"Pressure", "PRESSURE", "1 bar", ""}, {"X", "X", "x", ""},
-        {"Mains", "MAINS_SYSTEM", "TN-S", ""}, {"Y", "Y", "y & z", ""}};
+    const std::vector<conv::Parameter> params = {{"Pressure", "PRESSURE", "1 bar", ""},
+                                                 {"X", "X", "x", ""},
+                                                 {"Mains", "MAINS_SYSTEM", "TN-S", ""},
+                                                 {"Y", "Y", "y & z", ""}};
     const auto rows = environment_rows(params);
     std::vector<std::string> names;
     for (const auto& r : rows) names.push_back(r->get_text("name"));

@@ -18,7 +18,7 @@ using test::plain_text;
 using Chain = std::vector<std::string>;
 
 class Builders : public test::ViewTest {
-protected:
+  protected:
     static conv::ConvertedAuto converted(const std::string& name) {
         return conv::convert_auto(test::fixture_auto(name));
     }
@@ -31,8 +31,9 @@ TEST_F(Builders, AutoViewChainColumnsAndRows) {
     build_auto_view(autos, *view, false);
     EXPECT_EQ(chain(), (Chain{"GtkSingleSelection", "GtkSortListModel", "GtkSingleSelection",
                               "GListStore", "QZ4400AutoRowObject"}));
-    const std::vector<std::string> titles = {"Machine code", "Machine", "Site code", "Site",
-                                             "Location", "Code", "Name", "To do/Pass/Fail"};
+    const std::vector<std::string> titles = {"Machine code", "Machine",        "Site code",
+                                             "Site",         "Location",       "Code",
+                                             "Name",         "To do/Pass/Fail"};
     ASSERT_EQ(columns().size(), titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {
         EXPECT_EQ(columns()[i], (ColumnFacts{titles[i], true, i + 1 == titles.size(), true})) << i;
@@ -46,7 +47,8 @@ TEST_F(Builders, AutoViewChainColumnsAndRows) {
     ASSERT_TRUE(item);
     EXPECT_EQ(item->get_text("code"), autos[4].auto_.code);
     EXPECT_EQ(item->get_text("name"), autos[4].auto_.name);
-    EXPECT_EQ(log->messages("tvk310_exporter::ui::utils", spdlog::level::trace).size(), titles.size());
+    EXPECT_EQ(log->messages("tvk310_exporter::ui::utils", spdlog::level::trace).size(),
+              titles.size());
 }
 
 TEST_F(Builders, SingleMemoryRenamedInACopy) {
@@ -83,35 +85,74 @@ TEST_F(Builders, EveryTableWithData) {
     std::size_t sub_results = 0;
     for (const auto& m : step.results) sub_results += !(m.is_main || m.is_overall);
     const std::vector<Case> cases = {
-        {"machine", [&](bool f) { build_machine_info_view(c, *view, f); },
-         {N, M, N, L, "QZ4400AutoDetailsRowObject"}, name_value, 11, {"name", "value"}},
-        {"auto info", [&](bool f) { build_auto_info_view(&c, *view, f); },
-         {N, M, N, L, "QZ4400AutoDetailsRowObject"}, name_value, 11, {"name", "value"}},
-        {"environment", [&](bool f) { build_environment_view(&c, *view, f); },
-         {N, M, N, L, "QZ4400EnvironmentRowObject"}, name_value,
-         static_cast<guint>(c.environment.rows.size()), {"name", "value"}},
-        {"changes", [&](bool f) { build_environment_changes_view(c.environment.rows, *view, f); },
-         {N, M, N, L, "QZ4400EnvironmentRowObject"}, name_value,
-         static_cast<guint>(c.environment.rows.size()), {"name", "value"}},
-        {"steps", [&](bool f) { build_step_view(&c, *view, f); },
-         {S, M, S, L, "QZ4400StepRowObject"}, steps, static_cast<guint>(c.measurements.size()), {"id", "standard", "function", "status", "measurementTimestamp"}},
-        {"selected step", [&](bool f) { build_selected_step_view(true, step, "1", *view, f); },
-         {N, M, S, L, "QZ4400StepRowObject"}, steps, 1, {"id", "standard", "function", "status", "measurementTimestamp"}},
-        {"position", [&](bool f) { build_position_view(&step, *view, f); },
+        {"machine",
+         [&](bool f) { build_machine_info_view(c, *view, f); },
+         {N, M, N, L, "QZ4400AutoDetailsRowObject"},
+         name_value,
+         11,
+         {"name", "value"}},
+        {"auto info",
+         [&](bool f) { build_auto_info_view(&c, *view, f); },
+         {N, M, N, L, "QZ4400AutoDetailsRowObject"},
+         name_value,
+         11,
+         {"name", "value"}},
+        {"environment",
+         [&](bool f) { build_environment_view(&c, *view, f); },
+         {N, M, N, L, "QZ4400EnvironmentRowObject"},
+         name_value,
+         static_cast<guint>(c.environment.rows.size()),
+         {"name", "value"}},
+        {"changes",
+         [&](bool f) { build_environment_changes_view(c.environment.rows, *view, f); },
+         {N, M, N, L, "QZ4400EnvironmentRowObject"},
+         name_value,
+         static_cast<guint>(c.environment.rows.size()),
+         {"name", "value"}},
+        {"steps",
+         [&](bool f) { build_step_view(&c, *view, f); },
+         {S, M, S, L, "QZ4400StepRowObject"},
+         steps,
+         static_cast<guint>(c.measurements.size()),
+         {"id", "standard", "function", "status", "measurementTimestamp"}},
+        {"selected step",
+         [&](bool f) { build_selected_step_view(true, step, "1", *view, f); },
+         {N, M, S, L, "QZ4400StepRowObject"},
+         steps,
+         1,
+         {"id", "standard", "function", "status", "measurementTimestamp"}},
+        {"position",
+         [&](bool f) { build_position_view(&step, *view, f); },
          {N, M, N, L, "QZ4400PositionRowObject"},
-         {"Main panel", "Sub panel", "Control panel", "Test point"}, 1,
+         {"Main panel", "Sub panel", "Control panel", "Test point"},
+         1,
          {"mainPanel", "subPanel", "controlPanel", "testPoint"}},
-        {"parameters", [&](bool f) { build_parameter_view(&step, *view, f); },
-         {N, M, N, L, "QZ4400MeasurementSettingRowObject"}, name_value,
-         static_cast<guint>(step.parameters.size()), {"name", "value"}},
-        {"results", [&](bool f) { build_result_view(step, *view, f); },
-         {N, M, N, L, "QZ4400MeasurementResultRowObject"}, {"Name", "Result"},
-         static_cast<guint>(sub_results), {"name", "result"}},
-        {"limits", [&](bool f) { build_limit_view(&step, *view, f); },
-         {N, M, N, L, "QZ4400MeasurementLimitRowObject"}, name_value,
-         static_cast<guint>(step.limits.size()), {"name", "value"}},
-        {"clients", [&](bool f) { build_client_view({{-1, "Default client"}, {5, "5 - A"}}, *view, f, {}); },
-         {S, M, S, L, "GtkStringObject"}, {"Client"}, 2, {"string"}},
+        {"parameters",
+         [&](bool f) { build_parameter_view(&step, *view, f); },
+         {N, M, N, L, "QZ4400MeasurementSettingRowObject"},
+         name_value,
+         static_cast<guint>(step.parameters.size()),
+         {"name", "value"}},
+        {"results",
+         [&](bool f) { build_result_view(step, *view, f); },
+         {N, M, N, L, "QZ4400MeasurementResultRowObject"},
+         {"Name", "Result"},
+         static_cast<guint>(sub_results),
+         {"name", "result"}},
+        {"limits",
+         [&](bool f) { build_limit_view(&step, *view, f); },
+         {N, M, N, L, "QZ4400MeasurementLimitRowObject"},
+         name_value,
+         static_cast<guint>(step.limits.size()),
+         {"name", "value"}},
+        {"clients",
+         [&](bool f) {
+             build_client_view({{-1, "Default client"}, {5, "5 - A"}}, *view, f, {});
+         },
+         {S, M, S, L, "GtkStringObject"},
+         {"Client"},
+         2,
+         {"string"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -128,7 +169,8 @@ TEST_F(Builders, EveryTableWithData) {
         // Every cell shows its own row's text: the labels hold exactly the rows' texts.
         std::multiset<std::string> expected, seen;
         for (const char* p : k.props)
-            for (const auto& text : shown(p)) expected.insert(plain_text(text).value_or("<does not parse>"));
+            for (const auto& text : shown(p))
+                expected.insert(plain_text(text).value_or("<does not parse>"));
         for (GtkLabel* label : cell_labels()) seen.insert(gtk_label_get_text(label));
         EXPECT_EQ(seen, expected);
     }
@@ -206,8 +248,8 @@ TEST_F(Builders, ResultsInTheFunctionsOrderWithoutMainOrOverall) {
     const auto order = glib::RESULT_ORDER.find("RCD");
     ASSERT_TRUE(order && order->size() >= 2);
     const std::string first((*order)[0]), second((*order)[1]);
-    step.results = {measure("X"), measure(second), measure("MAIN", true), measure("Y"),
-                    measure(first), measure("OVERALL", false, true)};
+    step.results = {measure("X"), measure(second), measure("MAIN", true),
+                    measure("Y"), measure(first),  measure("OVERALL", false, true)};
     build_result_view(step, *view, false);
     const std::string a = lang::tr_or_original(first) + ":", b = lang::tr_or_original(second) + ":";
     EXPECT_EQ(shown("name"), (std::vector<std::string>{a, b, "X:", "Y:"}));
@@ -247,12 +289,18 @@ TEST_F(Builders, ComparePropertyOnBytes) {
     auto row = [](const char* code) {
         return glib::AutoRowObject::create(code, "n", "m", "s", "s", "l", "m", "x", "c");
     };
-    struct Case { const char *a, *b; GtkOrdering expected; };
-    const Case cases[] = {{"10", "9", GTK_ORDERING_SMALLER}, {"Z", "a", GTK_ORDERING_SMALLER},
-                          {"ab", "a", GTK_ORDERING_LARGER},  {"\xc3\xa9", "z", GTK_ORDERING_LARGER},
+    struct Case {
+        const char *a, *b;
+        GtkOrdering expected;
+    };
+    const Case cases[] = {{"10", "9", GTK_ORDERING_SMALLER},
+                          {"Z", "a", GTK_ORDERING_SMALLER},
+                          {"ab", "a", GTK_ORDERING_LARGER},
+                          {"\xc3\xa9", "z", GTK_ORDERING_LARGER},
                           {"x", "x", GTK_ORDERING_EQUAL}};
     for (const auto& k : cases)
-        EXPECT_EQ(compare_property("code", G_OBJECT(row(k.a)->gobj()), G_OBJECT(row(k.b)->gobj())), k.expected)
+        EXPECT_EQ(compare_property("code", G_OBJECT(row(k.a)->gobj()), G_OBJECT(row(k.b)->gobj())),
+                  k.expected)
             << k.a << " " << k.b;
     // The empty text, which no constructor stores, comes before every other.
     GObject* empty = glib::new_row(glib::register_auto_row_type(), {});
@@ -326,12 +374,16 @@ TEST_F(Builders, RefillsLeaveNoOldRowAlive) {
         for (guint i = 0; i < g_list_model_get_n_items(G_LIST_MODEL(s)); ++i) {
             GObject* row = G_OBJECT(g_list_model_get_item(G_LIST_MODEL(s), i));
             ++alive;
-            g_object_weak_ref(row, [](gpointer, GObject*) { --alive; }, nullptr);
+            g_object_weak_ref(
+                row, [](gpointer, GObject*) { --alive; }, nullptr);
             g_object_unref(row);
         }
     };
     for (int i = 0; i < 100; ++i) {
-        if (i % 2) build_step_view(&c, *view, i % 4 == 1); else build_auto_view(autos, *view, i % 3 == 0);
+        if (i % 2)
+            build_step_view(&c, *view, i % 4 == 1);
+        else
+            build_auto_view(autos, *view, i % 3 == 0);
         watch();
         if (i % 10 == 0) settle();
     }
@@ -365,7 +417,8 @@ TEST_F(Builders, BadTesterTextsShowAsWritten) {
     build_auto_view(autos, *view, true);
     settle();
     std::multiset<std::string> expected, seen;
-    for (const char* p : {"machinecode", "machinename", "sitecode", "sitename", "location", "code", "name", "counts"})
+    for (const char* p : {"machinecode", "machinename", "sitecode", "sitename", "location", "code",
+                          "name", "counts"})
         for (const auto& text : shown(p)) {
             ASSERT_TRUE(plain_text(text)) << p << ": " << text;
             expected.insert(*plain_text(text));
@@ -375,10 +428,11 @@ TEST_F(Builders, BadTesterTextsShowAsWritten) {
         EXPECT_STRNE(gtk_label_get_text(label), "");
     }
     EXPECT_EQ(seen, expected);
-    for (const std::string& text : {std::string("1 & <2>"), std::string("tab\there\x01 \"quoted\""), long_text,
-                                    std::string("bad \xef\xbf\xbd byte & <b>bold</b>"),
-                                    std::string("<span foreground=\"red\">"), std::string("&amp; &#x41;"),
-                                    std::string("\xc2\x85 line"), std::string("</small>"), std::string("<small>")})
+    for (const std::string& text :
+         {std::string("1 & <2>"), std::string("tab\there\x01 \"quoted\""), long_text,
+          std::string("bad \xef\xbf\xbd byte & <b>bold</b>"),
+          std::string("<span foreground=\"red\">"), std::string("&amp; &#x41;"),
+          std::string("\xc2\x85 line"), std::string("</small>"), std::string("<small>")})
         EXPECT_EQ(seen.count(text), 1u) << text;
 }
 

@@ -22,13 +22,15 @@ std::string package(const std::vector<C>& clients) {
     for (const auto& c : clients) {
         std::string devices;
         for (const auto& m : c.machines)
-            devices += fmt::format(R"({}{{"Device": ["{}", "n", "", "", "", -1, 0, "", 0, true, {{"code": "", "name": ""}}, {{"name": ""}}, {{"name": ""}}]}})",
-                                   devices.empty() ? "" : ",", m);
+            devices += fmt::format(
+                R"({}{{"Device": ["{}", "n", "", "", "", -1, 0, "", 0, true, {{"code": "", "name": ""}}, {{"name": ""}}, {{"name": ""}}]}})",
+                devices.empty() ? "" : ",", m);
         holders += fmt::format(R"({}{{"Client": {{"code": "{}", "name": "{}", "device": [{}]}}}})",
                                holders.empty() ? "" : ",", c.code, c.name, devices);
     }
-    return fmt::format(R"({{"Package": {{"checkSum": 1, "package": [{{"ClientHolder": {{"type": "CLIENTS", "clientHolder": [{}]}}}}]}}}})",
-                       holders);
+    return fmt::format(
+        R"({{"Package": {{"checkSum": 1, "package": [{{"ClientHolder": {{"type": "CLIENTS", "clientHolder": [{}]}}}}]}}}})",
+        holders);
 }
 
 std::vector<std::string> codes_of(const std::vector<models::clients::Device>& devices) {
@@ -45,14 +47,15 @@ Keys keys_of(const glib::ClientMap& map) {
 }
 
 class ParseClients : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::pin_translations({{"DEFAULT_CLIENT", "Default client"}}); }
 };
 
 TEST_F(ParseClients, NothingThatReadsGivesOnlyTheDefaultEntry) {
     for (const std::vector<std::string>& texts :
-         {std::vector<std::string>{}, {"", "not json", package({{"5", "Acme", {}}}) + " x",
-                                       R"({"Package": {"checkSum": 300, "package": []}})"}}) {
+         {std::vector<std::string>{},
+          {"", "not json", package({{"5", "Acme", {}}}) + " x",
+           R"({"Package": {"checkSum": 300, "package": []}})"}}) {
         auto [list, map] = parse_clients(texts);
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(keys_of(map), (Keys{{-1, "Default client"}}));
@@ -73,8 +76,11 @@ TEST_F(ParseClients, MinusZeroOneCountsAsTheDefaultNumber) {
 }
 
 TEST_F(ParseClients, CodesThatAreNoNumberGiveZero) {
-    auto [list, map] = parse_clients(
-        {package({{"abc", "A", {}}, {"", "B", {}}, {"99999999999", "C", {}}, {"+7", "D", {}}, {"007", "E", {}}})});
+    auto [list, map] = parse_clients({package({{"abc", "A", {}},
+                                               {"", "B", {}},
+                                               {"99999999999", "C", {}},
+                                               {"+7", "D", {}},
+                                               {"007", "E", {}}})});
     EXPECT_EQ(keys_of(map), (Keys{{-1, "Default client"},
                                   {0, " - B"},
                                   {0, "99999999999 - C"},
@@ -93,7 +99,8 @@ TEST_F(ParseClients, RepeatedClientListedTwiceMappedOnceWithTheLastMachines) {
 
 TEST_F(ParseClients, MapOrderIsNumericThenByLabel) {
     auto [list, map] = parse_clients({package({{"10", "B", {}}, {"2", "A", {}}, {"x", "C", {}}})});
-    EXPECT_EQ(keys_of(map), (Keys{{-1, "Default client"}, {0, "x - C"}, {2, "2 - A"}, {10, "10 - B"}}));
+    EXPECT_EQ(keys_of(map),
+              (Keys{{-1, "Default client"}, {0, "x - C"}, {2, "2 - A"}, {10, "10 - B"}}));
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].code, "10");  // the list keeps the order received
 }

@@ -17,7 +17,7 @@ using test::iterate_until;
 namespace cs = menus::client_selection;
 
 class ClientView : public test::ViewTest {
-protected:
+  protected:
     void SetUp() override {
         ViewTest::SetUp();
         if (IsSkipped()) return;
@@ -63,8 +63,9 @@ const std::vector<glib::ClientKey> KEYS = {
 TEST_F(ClientView, OneSortableColumnOfLabelsAsWritten) {
     build_client_view(KEYS, *view, true, receiver->sender());
     settle();
-    EXPECT_EQ(chain(), (std::vector<std::string>{"GtkSingleSelection", "GtkSortListModel",
-                                                 "GtkSingleSelection", "GListStore", "GtkStringObject"}));
+    EXPECT_EQ(chain(),
+              (std::vector<std::string>{"GtkSingleSelection", "GtkSortListModel",
+                                        "GtkSingleSelection", "GListStore", "GtkStringObject"}));
     ASSERT_EQ(columns().size(), 1u);
     EXPECT_EQ(columns()[0], (ColumnFacts{"Client", true, true, true}));
     std::multiset<std::string> labels;
@@ -73,8 +74,10 @@ TEST_F(ClientView, OneSortableColumnOfLabelsAsWritten) {
                                                   "5 - Smith & Sons <b>\"1\"</b>", "10 - B"}));
     gtk_column_view_sort_by_column(view->gobj(), column(0), GTK_SORT_ASCENDING);
     settle();
-    EXPECT_EQ(shown("string"), (std::vector<std::string>{"10 - B", "5 - Smith &amp; Sons &lt;b&gt;&quot;1&quot;&lt;/b&gt;",
-                                                         "Default client", "x - C"}));
+    EXPECT_EQ(
+        shown("string"),
+        (std::vector<std::string>{"10 - B", "5 - Smith &amp; Sons &lt;b&gt;&quot;1&quot;&lt;/b&gt;",
+                                  "Default client", "x - C"}));
 }
 
 TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {

@@ -17,7 +17,7 @@ using test::iterate_for;
 using test::iterate_until;
 
 class Pictures : public test::GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
@@ -60,7 +60,8 @@ TEST_F(Pictures, AutoListAndStepTablesLightAndDark) {
     std::size_t pick = 0;
     for (std::size_t i = 0; i < converted.measurements.size(); ++i)
         if (converted.measurements[i].results.size() + converted.measurements[i].limits.size() >
-            converted.measurements[pick].results.size() + converted.measurements[pick].limits.size())
+            converted.measurements[pick].results.size() +
+                converted.measurements[pick].limits.size())
             pick = i;
     conv::Measurement& step = converted.measurements[pick];
     if (!step.limits.empty()) step.limits.front().remarks = "Check \"A\" & <B>";
@@ -89,8 +90,9 @@ TEST_F(Pictures, AutoListAndStepTablesLightAndDark) {
     std::filesystem::create_directories(dir);
     int background[2] = {0, 0};
     for (int dark = 0; dark < 2; ++dark) {
-        adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
-                                           dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
+        adw_style_manager_set_color_scheme(
+            adw_style_manager_get_default(),
+            dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
         iterate_for(std::chrono::milliseconds(300));
         const auto png = dir / (dark ? "tables_dark.png" : "tables_light.png");
         const test::Picture pic = test::snapshot(GTK_WIDGET(window.gobj()), png.string());
@@ -108,7 +110,8 @@ TEST_F(Pictures, AutoListAndStepTablesLightAndDark) {
         background[dark] = corner.r + corner.g + corner.b;
     }
     EXPECT_LT(background[1], background[0]);
-    adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_LIGHT);
+    adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                       ADW_COLOR_SCHEME_FORCE_LIGHT);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@
 namespace tvk310_exporter::test {
 
 inline const std::vector<std::string>& fixture_names() {
-    static const std::vector<std::string> names = {"rpe", "riso", "loop", "ileak", "rcd", "up",
-                                                   "ures", "udrop", "hv_adapt", "func_test",
-                                                   "visual_insp", "documentation"};
+    static const std::vector<std::string> names = {
+        "rpe",  "riso",  "loop",     "ileak",     "rcd",         "up",
+        "ures", "udrop", "hv_adapt", "func_test", "visual_insp", "documentation"};
     return names;
 }
 
@@ -42,15 +42,32 @@ inline models::autos::AutoWrapper fixture_auto(const std::string& name) {
 // The titles of the tables, so that no header depends on the shipped translations.
 inline std::unordered_map<std::string, std::string> view_texts() {
     return {
-        {"CLIENT", "Client"},          {"DEVICE_CODE", "Machine code"}, {"MACHINE_NAME", "Machine"},
-        {"SITE_CODE", "Site code"},    {"SITE_NAME", "Site"},           {"LOCATION", "Location"},
-        {"MEMORY_CODE", "Code"},       {"MEMORY_NAME", "Name"},         {"TODO_PASS_FAIL", "To do/Pass/Fail"},
-        {"COLUMN_NAME", "Name"},       {"VALUE", "Value"},              {"ID", "ID"},
-        {"STANDARD", "Standard"},      {"FUNCTION", "Function"},        {"STATUS", "Status"},
-        {"TIMESTAMP", "Time"},         {"MAIN_PANEL", "Main panel"},    {"SUB_PANEL", "Sub panel"},
-        {"CONTROL_PANEL", "Control panel"}, {"TEST_POINT", "Test point"}, {"RESULT", "Result"},
-        {"DEFAULT_CLIENT", "Default client"}, {"SINGLE_MEMORY", "Single memory"},
-        {"OK_RES", "Passed"},          {"NOT_OK_RES", "Failed"},        {"NOT_JUDGED", "Not judged"},
+        {"CLIENT", "Client"},
+        {"DEVICE_CODE", "Machine code"},
+        {"MACHINE_NAME", "Machine"},
+        {"SITE_CODE", "Site code"},
+        {"SITE_NAME", "Site"},
+        {"LOCATION", "Location"},
+        {"MEMORY_CODE", "Code"},
+        {"MEMORY_NAME", "Name"},
+        {"TODO_PASS_FAIL", "To do/Pass/Fail"},
+        {"COLUMN_NAME", "Name"},
+        {"VALUE", "Value"},
+        {"ID", "ID"},
+        {"STANDARD", "Standard"},
+        {"FUNCTION", "Function"},
+        {"STATUS", "Status"},
+        {"TIMESTAMP", "Time"},
+        {"MAIN_PANEL", "Main panel"},
+        {"SUB_PANEL", "Sub panel"},
+        {"CONTROL_PANEL", "Control panel"},
+        {"TEST_POINT", "Test point"},
+        {"RESULT", "Result"},
+        {"DEFAULT_CLIENT", "Default client"},
+        {"SINGLE_MEMORY", "Single memory"},
+        {"OK_RES", "Passed"},
+        {"NOT_OK_RES", "Failed"},
+        {"NOT_JUDGED", "Not judged"},
     };
 }
 
@@ -58,7 +75,7 @@ using test::iterate_for;
 using test::iterate_until;
 
 class ViewTest : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
@@ -81,9 +98,11 @@ protected:
     void settle() { iterate_for(std::chrono::milliseconds(30)); }
 
     static GListModel* inner_of(GListModel* model) {
-        if (GTK_IS_SINGLE_SELECTION(model)) return gtk_single_selection_get_model(GTK_SINGLE_SELECTION(model));
+        if (GTK_IS_SINGLE_SELECTION(model))
+            return gtk_single_selection_get_model(GTK_SINGLE_SELECTION(model));
         if (GTK_IS_NO_SELECTION(model)) return gtk_no_selection_get_model(GTK_NO_SELECTION(model));
-        if (GTK_IS_SORT_LIST_MODEL(model)) return gtk_sort_list_model_get_model(GTK_SORT_LIST_MODEL(model));
+        if (GTK_IS_SORT_LIST_MODEL(model))
+            return gtk_sort_list_model_get_model(GTK_SORT_LIST_MODEL(model));
         return nullptr;
     }
     // Type names from the view's model down to the store, and the store's item type last.
@@ -92,7 +111,8 @@ protected:
         GListModel* model = G_LIST_MODEL(gtk_column_view_get_model(view->gobj()));
         for (; model; model = inner_of(model)) {
             out.push_back(G_OBJECT_TYPE_NAME(model));
-            if (G_IS_LIST_STORE(model)) out.push_back(g_type_name(g_list_model_get_item_type(model)));
+            if (G_IS_LIST_STORE(model))
+                out.push_back(g_type_name(g_list_model_get_item_type(model)));
         }
         return out;
     }
@@ -112,10 +132,11 @@ protected:
         GListModel* list = gtk_column_view_get_columns(view->gobj());
         for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
             auto* c = GTK_COLUMN_VIEW_COLUMN(g_list_model_get_item(list, i));
-            out.push_back({gtk_column_view_column_get_title(c) ? gtk_column_view_column_get_title(c) : "",
-                           gtk_column_view_column_get_resizable(c) != FALSE,
-                           gtk_column_view_column_get_expand(c) != FALSE,
-                           gtk_column_view_column_get_sorter(c) != nullptr});
+            out.push_back(
+                {gtk_column_view_column_get_title(c) ? gtk_column_view_column_get_title(c) : "",
+                 gtk_column_view_column_get_resizable(c) != FALSE,
+                 gtk_column_view_column_get_expand(c) != FALSE,
+                 gtk_column_view_column_get_sorter(c) != nullptr});
             g_object_unref(c);
         }
         return out;
@@ -126,7 +147,8 @@ protected:
         return out;
     }
     GtkColumnViewColumn* column(guint i) {
-        auto* c = GTK_COLUMN_VIEW_COLUMN(g_list_model_get_item(gtk_column_view_get_columns(view->gobj()), i));
+        auto* c = GTK_COLUMN_VIEW_COLUMN(
+            g_list_model_get_item(gtk_column_view_get_columns(view->gobj()), i));
         g_object_unref(c);  // the view keeps it
         return c;
     }

@@ -61,9 +61,10 @@ std::vector<fs::path> crash_files(const fs::path& folder) {
 }
 
 class WinCrash : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("tvk_crash_" + std::to_string(GetCurrentProcessId())) /
+        folder = fs::temp_directory_path() /
+                 ("tvk_crash_" + std::to_string(GetCurrentProcessId())) /
                  "logs";  // the handler makes it, with its parent
         fs::remove_all(folder.parent_path());
     }

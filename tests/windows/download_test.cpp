@@ -22,7 +22,7 @@ std::string fixture(const std::string& name) {
 }
 
 class WinDownload : public WinLinkTest {
-protected:
+  protected:
     void SetUp() override {
         WinLinkTest::SetUp();
         ASSERT_EQ(state::APP_DATA_DIR(), platform::app_data_dir());

@@ -16,7 +16,7 @@ namespace sim = tester_sim;
 inline const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 
 class WinLinkTest : public SimCase {
-protected:
+  protected:
     void SetUp() override { pin_link_box_texts(); }
     void TearDown() override {
         uart::close_port();

@@ -57,7 +57,8 @@ TEST_F(WinConnection, OpeningDiscardsWhatArrivedBefore) {
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(uart::open_port("COM3", 100));
     std::this_thread::sleep_for(150ms);
-    const std::vector<std::uint8_t> greeting(std::begin("QZ-4410\r\n"), std::end("QZ-4410\r\n") - 1);
+    const std::vector<std::uint8_t> greeting(std::begin("QZ-4410\r\n"),
+                                             std::end("QZ-4410\r\n") - 1);
     EXPECT_EQ(uart::read_pending(), greeting);  // one greeting, not two
 }
 
@@ -73,8 +74,9 @@ TEST_F(WinExchange, WholeReplyEndsWithTheEndByte) {
     EXPECT_EQ(received("COM3", uart::TESTER_INFO_COMMAND.size()), uart::TESTER_INFO_COMMAND);
     EXPECT_EQ(held_timeout(), 300ms);  // restored
     const auto lines = trace();
-    const std::vector<std::string> head = {"Writing to serial...", "Connected", "Port exists",
-                                           "Data written", "Data flushed", "Reading from the port..."};
+    const std::vector<std::string> head = {"Writing to serial...", "Connected",
+                                           "Port exists",          "Data written",
+                                           "Data flushed",         "Reading from the port..."};
     ASSERT_GE(lines.size(), head.size() + 3);
     EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 6), head);
     EXPECT_EQ(lines[lines.size() - 2], "EOT reached!");
@@ -173,7 +175,7 @@ TEST_F(WinExchange, WithoutAPortNothingIsWritten) {
 }
 
 class WinExports : public WinLinkTest {
-protected:
+  protected:
     void expect_debugging_box_once() {
         auto boxes = recorder.boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -190,7 +192,8 @@ TEST_F(WinExports, BothExportsGiveTheCleanedPackagesInReplyOrder) {
     auto clients = uart::export_client_machines();
     ASSERT_TRUE(tests);
     ASSERT_TRUE(clients);
-    EXPECT_EQ(*tests, communication::split_packages(sim::reply_bytes(packages.test_results).substr(9)));
+    EXPECT_EQ(*tests,
+              communication::split_packages(sim::reply_bytes(packages.test_results).substr(9)));
     EXPECT_EQ(tests->size(), packages.test_results.size());
     EXPECT_EQ(clients->size(), packages.clients.size());
     for (const auto& p : *tests) EXPECT_TRUE(p.starts_with("{\"Package\":")) << p;
@@ -235,9 +238,9 @@ TEST_F(WinDiscovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     require({{"COM3", "model-m"}, {"COM4", "silent"}, {"COM5", "two-records"}, {"COM10", "plain"}});
     auto found = uart::scan_ports();
     EXPECT_EQ(found, (Entries{{"M - S", "COM3"},
-                               {"TVK - S2", "COM5"},
-                               {"  - S3", "COM5"},
-                               {"TVK-310 - 31000042", "COM10"}}));
+                              {"TVK - S2", "COM5"},
+                              {"  - S3", "COM5"},
+                              {"TVK-310 - 31000042", "COM10"}}));
     EXPECT_EQ(received("COM4", 0), "");  // never asked
     for (const char* port : {"COM3", "COM5", "COM10"})
         EXPECT_EQ(received(port, uart::TESTER_INFO_COMMAND.size()), uart::TESTER_INFO_COMMAND)
@@ -253,9 +256,10 @@ TEST_F(WinDiscovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     const auto traces = trace();
     ASSERT_FALSE(traces.empty());
     EXPECT_TRUE(traces[0].starts_with("Ok([SerialPortInfo { port_name: ")) << traces[0];
-    EXPECT_NE(traces[0].find("SerialPortInfo { port_name: \"COM5\", device: \"\\\\\\\\.\\\\COM5\" }, "
-                             "SerialPortInfo { port_name: \"COM10\""),
-              std::string::npos)
+    EXPECT_NE(
+        traces[0].find("SerialPortInfo { port_name: \"COM5\", device: \"\\\\\\\\.\\\\COM5\" }, "
+                       "SerialPortInfo { port_name: \"COM10\""),
+        std::string::npos)
         << traces[0];
     EXPECT_TRUE(has(traces, "Trying to open port COM256"));
     EXPECT_TRUE(recorder.boxes().empty());

@@ -68,7 +68,8 @@ TEST(WinSerialNames, NamesWithoutAPortFailWithoutTheWordsOfAVanishedDevice) {
             << name;
         EXPECT_FALSE(port.error().message.empty()) << name;
     }
-    EXPECT_EQ(SerialPort::open("LPT1", BAUD, 100ms).error().message, "Not a serial port name: LPT1");
+    EXPECT_EQ(SerialPort::open("LPT1", BAUD, 100ms).error().message,
+              "Not a serial port name: LPT1");
 }
 
 class WinSerial : public SimCase {};

@@ -45,15 +45,15 @@ inline SimPorts sim_ports_from_environment() {
 // The ports a case was started with, entered in the registry's SERIALCOMM list for its lifetime
 // (Wine lists no dosdevices link there), and what each simulator has received.
 class SimCase : public ::testing::Test {
-protected:
+  protected:
     void require(const SimPorts& wanted) {
         ASSERT_EQ(sim_ports_from_environment(), wanted)
             << "run by scripts/check-windows, which starts these simulators for this case";
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0,
-                                  nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                            REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         for (const auto& [port, mode] : wanted) {
             std::wstring name = L"\\Device\\TvkSim" + platform::win::widen(port);
             std::wstring data = platform::win::widen(port);
@@ -90,7 +90,7 @@ protected:
         return got;
     }
 
-private:
+  private:
     std::vector<std::wstring> registered_;
 };
 

@@ -22,9 +22,10 @@ Json named(const char* key, const std::string& name, const std::string& type, Js
 Json environment(Json items) { return Json{{"items", std::move(items)}}; }
 
 Json mains_environment() {
-    return environment(Json::array({named("EnvironmentItem", "MAINS_SYSTEM", "ENUM", "TN_S"),
-                                    named("EnvironmentItem", "U_NOM_PHASE_TO_EARTH_L_PE", "DOUBLE", 230),
-                                    named("EnvironmentItem", "FREQUENCY", "DOUBLE", 50)}));
+    return environment(
+        Json::array({named("EnvironmentItem", "MAINS_SYSTEM", "ENUM", "TN_S"),
+                     named("EnvironmentItem", "U_NOM_PHASE_TO_EARTH_L_PE", "DOUBLE", 230),
+                     named("EnvironmentItem", "FREQUENCY", "DOUBLE", 50)}));
 }
 
 Json result(const std::string& name, const std::string& state, const std::string& value,
@@ -127,23 +128,25 @@ std::string press_line() {
     Json steps = Json::array(
         {step("RPE",
               Json::array({setting("MEAS", "ENUM", "RPE_2WIRE"), setting("TIMER", "DOUBLE", 5)}),
-              Json::array({limit("-9999999", "0.3", 1,
-                                 Json::array({holder("Parameter", {{"name", "LIMIT_LENGTH"},
-                                                                   {"value", 20}})}))}),
-              Json::array({measurement(1717490000,
-                                       Json::array({result("RPE", "OK_RES", "0.12", "Ω", true, false, 1),
-                                                    result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
+              Json::array({limit(
+                  "-9999999", "0.3", 1,
+                  Json::array({holder("Parameter", {{"name", "LIMIT_LENGTH"}, {"value", 20}})}))}),
+              Json::array({measurement(
+                  1717490000,
+                  Json::array({result("RPE", "OK_RES", "0.12", "Ω", true, false, 1),
+                               result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
               "PE1"),
          step("RISO",
               Json::array({setting("VOLTAGE", "DOUBLE", 500), setting("TIMER", "DOUBLE", 2)}),
               Json::array({limit("1", "9999999", 1)}),
-              Json::array({measurement(1717490060,
-                                       Json::array({result("RISO", "OK_YELLOW_RES", "1.45", "MΩ", true, false, 1),
-                                                    result("OVERALL_RES", "OK_YELLOW_RES", "", "", false, true, 0)}))}),
+              Json::array({measurement(
+                  1717490060,
+                  Json::array({result("RISO", "OK_YELLOW_RES", "1.45", "MΩ", true, false, 1),
+                               result("OVERALL_RES", "OK_YELLOW_RES", "", "", false, true, 0)}))}),
               "L1-PE"),
          step("VISUAL_INSP", Json::array(), Json::array(),
-              Json::array({measurement(1717490120,
-                                       Json::array({result("OVERALL_RES", "OK_RES", "", "", true, true, 0)}))}),
+              Json::array({measurement(1717490120, Json::array({result("OVERALL_RES", "OK_RES", "",
+                                                                       "", true, true, 0)}))}),
               "")});
     return package(Json::array({auto_test("1", "Press line", "M-100", "EN 60204-1", steps)}), 17)
         .dump();
@@ -153,20 +156,24 @@ std::string control_cabinet() {
     Json steps = Json::array(
         {step("LOOP", Json::array({setting("MEAS", "ENUM", "LOOP_L_PE")}),
               Json::array({limit("-9999999", "1.15", 1)}),
-              Json::array({measurement(1717491000,
-                                       Json::array({result("Z_LOOP", "NOT_OK_RES", "1.62", "Ω", true, false, 1),
-                                                    result("IK", "NOT_JUDGED", "142", "A", false, false, 0),
-                                                    result("OVERALL_RES", "NOT_OK_RES", "", "", false, true, 0)}))}),
+              Json::array({measurement(
+                  1717491000,
+                  Json::array({result("Z_LOOP", "NOT_OK_RES", "1.62", "Ω", true, false, 1),
+                               result("IK", "NOT_JUDGED", "142", "A", false, false, 0),
+                               result("OVERALL_RES", "NOT_OK_RES", "", "", false, true, 0)}))}),
               "X1"),
          step("RCD",
-              Json::array({setting("RCD_IMD_MODE", "ENUM", "RCD_TYPE_A"), setting("I_DN", "DOUBLE", 30)}),
+              Json::array(
+                  {setting("RCD_IMD_MODE", "ENUM", "RCD_TYPE_A"), setting("I_DN", "DOUBLE", 30)}),
               Json::array({limit("-9999999", "300", 1)}),
-              Json::array({measurement(1717491100,
-                                       Json::array({result("T_TRIP", "OK_RES", "23.4", "ms", true, false, 1),
-                                                    result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
+              Json::array({measurement(
+                  1717491100,
+                  Json::array({result("T_TRIP", "OK_RES", "23.4", "ms", true, false, 1),
+                               result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
               "Q1"),
          step("FUNC_TEST", Json::array(), Json::array(), Json::array(), "")});
-    return package(Json::array({auto_test("2", "Control cabinet", "M-101", "EN 61439-1", steps)}), 42)
+    return package(Json::array({auto_test("2", "Control cabinet", "M-101", "EN 61439-1", steps)}),
+                   42)
         .dump();
 }
 
@@ -174,33 +181,38 @@ std::string milling_machine() {
     Json steps = Json::array(
         {step("ILEAK", Json::array({setting("MEAS", "ENUM", "ILEAK_SUBST")}),
               Json::array({limit("-9999999", "3.5", 1)}),
-              Json::array({measurement(1717492000,
-                                       Json::array({result("I_LEAK", "OK_RES", "0.41", "mA", true, false, 1),
-                                                    result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
+              Json::array({measurement(
+                  1717492000,
+                  Json::array({result("I_LEAK", "OK_RES", "0.41", "mA", true, false, 1),
+                               result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
               "PE2"),
          step("HV_ADAPT", Json::array({setting("VOLTAGE", "DOUBLE", 1000)}),
               Json::array({limit("-9999999", "10", 1)}),
-              Json::array({measurement(1717492100,
-                                       Json::array({result("I_HV", "NOT_FINISHED", "", "mA", true, false, 1),
-                                                    result("OVERALL_RES", "NOT_FINISHED", "", "", false, true, 0)}))}),
+              Json::array({measurement(
+                  1717492100,
+                  Json::array({result("I_HV", "NOT_FINISHED", "", "mA", true, false, 1),
+                               result("OVERALL_RES", "NOT_FINISHED", "", "", false, true, 0)}))}),
               "L1"),
          step("UDROP", Json::array({setting("I_TEST", "DOUBLE", 10)}),
               Json::array({limit("-9999999", "4", 1)}),
-              Json::array({measurement(1717492200,
-                                       Json::array({result("DU", "OK_RES", "1.8", "%", true, false, 1),
-                                                    result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
+              Json::array({measurement(
+                  1717492200,
+                  Json::array({result("DU", "OK_RES", "1.8", "%", true, false, 1),
+                               result("OVERALL_RES", "OK_RES", "", "", false, true, 0)}))}),
               "X2"),
          step("DOCUMENTATION", Json::array(), Json::array(), Json::array(), "")});
-    return package(Json::array({auto_test("3", "Milling machine", "M-200", "EN 60204-1", steps)}), 7)
+    return package(Json::array({auto_test("3", "Milling machine", "M-200", "EN 60204-1", steps)}),
+                   7)
         .dump();
 }
 
 std::string clients() {
-    Json list = Json::array(
-        {client("1", "Elektro Nord",
-                Json::array({device("M-100", "Press line", "PL-2015-01"),
-                             device("M-101", "Control cabinet", "CC-2016-07")})),
-         client("2", "Werkstatt Süd", Json::array({device("M-200", "Milling machine", "MM-2019-3")}))});
+    Json list =
+        Json::array({client("1", "Elektro Nord",
+                            Json::array({device("M-100", "Press line", "PL-2015-01"),
+                                         device("M-101", "Control cabinet", "CC-2016-07")})),
+                     client("2", "Werkstatt Süd",
+                            Json::array({device("M-200", "Milling machine", "MM-2019-3")}))});
     Json holder2 = holder("ClientHolder", {{"type", "CLIENTS"}, {"clientHolder", std::move(list)}});
     return package(Json::array({std::move(holder2)}), 99).dump();
 }

@@ -48,10 +48,12 @@ Packages large_packages() {
         test["deviceCode"] = "M-" + padded(i);
         if (i == 1) {
             Json many = Json::array();
-            for (int s = 0; s < LONG_STEPS; ++s) many.push_back(steps[static_cast<std::size_t>(s) % steps.size()]);
+            for (int s = 0; s < LONG_STEPS; ++s)
+                many.push_back(steps[static_cast<std::size_t>(s) % steps.size()]);
             test["stepHolder"] = std::move(many);
         }
-        out.test_results.push_back(package(Json::array({Json{{"Auto", std::move(test)}}}), i % 256).dump());
+        out.test_results.push_back(
+            package(Json::array({Json{{"Auto", std::move(test)}}}), i % 256).dump());
     }
 
     Json clients = Json::array();
@@ -69,11 +71,13 @@ Packages large_packages() {
         // A few names with markup characters, as a tester may hold them.
         std::string name = c % 50 == 7 ? "Smith & Sons <GmbH> " + std::to_string(c)
                                        : "Client " + std::to_string(c);
-        clients.push_back(Json{{"Client", {{"code", std::to_string(c)},
-                                           {"name", std::move(name)},
-                                           {"device", std::move(devices)}}}});
+        clients.push_back(Json{{"Client",
+                                {{"code", std::to_string(c)},
+                                 {"name", std::move(name)},
+                                 {"device", std::move(devices)}}}});
     }
-    Json holder = Json{{"ClientHolder", {{"type", "CLIENTS"}, {"clientHolder", std::move(clients)}}}};
+    Json holder =
+        Json{{"ClientHolder", {{"type", "CLIENTS"}, {"clientHolder", std::move(clients)}}}};
     out.clients.push_back(package(Json::array({std::move(holder)}), 99).dump());
     return out;
 }

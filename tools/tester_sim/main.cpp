@@ -86,26 +86,46 @@ int main(int argc, char** argv) {
             if (arg == "--help" || arg == "-h") {
                 std::fputs(HELP, stdout);
                 return 0;
-            } else if (arg == "--port") port = value();
-            else if (arg == "--data-dir") data_dir = value();
-            else if (arg == "--model") model = value();
-            else if (arg == "--serial") serial = value();
-            else if (arg == "--identity") identity.push_back(value());
-            else if (arg == "--test-results") tests.push_back(value());
-            else if (arg == "--clients") clients.push_back(value());
-            else if (arg == "--silent") behaviour.silent = true;
-            else if (arg == "--no-greeting") behaviour.greet = false;
-            else if (arg == "--reply-delay") behaviour.reply_delay = std::chrono::milliseconds(std::stoul(value()));
-            else if (arg == "--chunk") behaviour.chunk_size = std::stoul(value());
-            else if (arg == "--pause") behaviour.pause = std::chrono::milliseconds(std::stoul(value()));
-            else if (arg == "--after-end") behaviour.after_end = value();
-            else if (arg == "--invalid-utf8") behaviour.invalid_utf8 = true;
-            else if (arg == "--flood") behaviour.flood = true;
-            else if (arg == "--flood-text") behaviour.flood_text = value();
-            else if (arg == "--vanish-after") behaviour.vanish_after = std::stoul(value());
-            else if (arg == "--vanish-in-reply") behaviour.vanish_in_reply = std::stoul(value());
-            else if (arg == "--record") record = value();
-            else throw std::runtime_error("unknown option " + arg + " (see --help)");
+            } else if (arg == "--port")
+                port = value();
+            else if (arg == "--data-dir")
+                data_dir = value();
+            else if (arg == "--model")
+                model = value();
+            else if (arg == "--serial")
+                serial = value();
+            else if (arg == "--identity")
+                identity.push_back(value());
+            else if (arg == "--test-results")
+                tests.push_back(value());
+            else if (arg == "--clients")
+                clients.push_back(value());
+            else if (arg == "--silent")
+                behaviour.silent = true;
+            else if (arg == "--no-greeting")
+                behaviour.greet = false;
+            else if (arg == "--reply-delay")
+                behaviour.reply_delay = std::chrono::milliseconds(std::stoul(value()));
+            else if (arg == "--chunk")
+                behaviour.chunk_size = std::stoul(value());
+            else if (arg == "--pause")
+                behaviour.pause = std::chrono::milliseconds(std::stoul(value()));
+            else if (arg == "--after-end")
+                behaviour.after_end = value();
+            else if (arg == "--invalid-utf8")
+                behaviour.invalid_utf8 = true;
+            else if (arg == "--flood")
+                behaviour.flood = true;
+            else if (arg == "--flood-text")
+                behaviour.flood_text = value();
+            else if (arg == "--vanish-after")
+                behaviour.vanish_after = std::stoul(value());
+            else if (arg == "--vanish-in-reply")
+                behaviour.vanish_in_reply = std::stoul(value());
+            else if (arg == "--record")
+                record = value();
+            else
+                throw std::runtime_error("unknown option " + arg + " (see --help)");
         }
         sim::Packages packages = sim::default_packages(model, serial);
         auto read_all = [](const std::vector<std::string>& files, std::vector<std::string>& into) {

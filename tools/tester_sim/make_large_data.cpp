@@ -14,7 +14,8 @@ namespace {
 bool write_array(const std::filesystem::path& path, const std::vector<std::string>& packages) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "[\n";
-    for (std::size_t i = 0; i < packages.size(); ++i) out << packages[i] << (i + 1 < packages.size() ? ",\n" : "\n");
+    for (std::size_t i = 0; i < packages.size(); ++i)
+        out << packages[i] << (i + 1 < packages.size() ? ",\n" : "\n");
     out << "]\n";
     return static_cast<bool>(out);
 }

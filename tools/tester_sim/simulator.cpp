@@ -35,7 +35,9 @@ std::string flood_text() {
            "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
 }
 
-void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
+void fail(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
 
 }  // namespace
 
@@ -96,9 +98,12 @@ struct SimulatedTester::State {
 
     void on_command(const std::string& text) {
         if (behaviour.silent) return;
-        if (text == TESTER_INFO_LINE) queue_reply(packages.identity);
-        else if (text == TEST_RESULT_LINE) queue_reply(packages.test_results);
-        else if (text == CLIENT_MACHINE_LINE) queue_reply(packages.clients);
+        if (text == TESTER_INFO_LINE)
+            queue_reply(packages.identity);
+        else if (text == TEST_RESULT_LINE)
+            queue_reply(packages.test_results);
+        else if (text == CLIENT_MACHINE_LINE)
+            queue_reply(packages.clients);
     }
 
     void on_data(const char* data, std::size_t n) {
@@ -166,8 +171,10 @@ struct SimulatedTester::State {
             bool want_write = false;
             if (!out.empty()) {
                 auto wait = std::chrono::ceil<milliseconds>(out.front().due - Clock::now()).count();
-                if (wait <= 0) want_write = true;
-                else timeout = static_cast<int>(std::min<long long>(wait, 50));
+                if (wait <= 0)
+                    want_write = true;
+                else
+                    timeout = static_cast<int>(std::min<long long>(wait, 50));
             }
             pollfd fds[2] = {{master, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), 0},
                              {wake, POLLIN, 0}};
@@ -181,13 +188,17 @@ struct SimulatedTester::State {
                 ssize_t n = ::read(master, buffer, sizeof buffer);
                 if (n > 0) {
                     // Packet mode: a status byte first; 0 means data follows.
-                    if (buffer[0] == TIOCPKT_DATA) on_data(buffer + 1, static_cast<std::size_t>(n - 1));
-                    else if (buffer[0] & TIOCPKT_FLUSHREAD) on_clear();
+                    if (buffer[0] == TIOCPKT_DATA)
+                        on_data(buffer + 1, static_cast<std::size_t>(n - 1));
+                    else if (buffer[0] & TIOCPKT_FLUSHREAD)
+                        on_clear();
                 }
             }
             if ((fds[0].revents & POLLOUT) && !out.empty() && out.front().due <= Clock::now()) {
                 Piece& piece = out.front();
-                ssize_t n = piece.bytes.empty() ? 0 : ::write(master, piece.bytes.data(), piece.bytes.size());
+                ssize_t n = piece.bytes.empty()
+                                ? 0
+                                : ::write(master, piece.bytes.data(), piece.bytes.size());
                 if (n > 0) piece.bytes.erase(0, static_cast<std::size_t>(n));
                 if (piece.bytes.empty()) {
                     bool vanish = piece.vanish_after;

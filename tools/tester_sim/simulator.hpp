@@ -35,22 +35,22 @@ Packages large_packages();
 std::string identity_package(const std::vector<std::pair<std::string, std::string>>& testers);
 
 struct Behaviour {
-    bool silent = false;                     // sends nothing at all, answers nothing
-    bool greet = true;                       // talks by itself when the buffers are cleared
-    std::string greeting = "QZ-4410\r\n";    // what it says then
+    bool silent = false;                       // sends nothing at all, answers nothing
+    bool greet = true;                         // talks by itself when the buffers are cleared
+    std::string greeting = "QZ-4410\r\n";      // what it says then
     std::chrono::milliseconds reply_delay{0};  // before the first byte of a reply
-    std::size_t chunk_size = 0;              // 0: a reply in one piece
-    std::chrono::milliseconds pause{0};      // between chunks
-    std::string after_end;                   // bytes right after the end byte, same write
-    bool invalid_utf8 = false;               // invalid UTF-8 inside the first string value
-    bool flood = false;                      // answers a command with text that never ends
-    std::string flood_text;                  // what it floods with (empty: the lines of a GPS)
-    std::optional<std::size_t> vanish_after;  // disappears after this many bytes of a reply
-    std::size_t vanish_in_reply = 0;         // ... of this reply (0: the first one it sends)
+    std::size_t chunk_size = 0;                // 0: a reply in one piece
+    std::chrono::milliseconds pause{0};        // between chunks
+    std::string after_end;                     // bytes right after the end byte, same write
+    bool invalid_utf8 = false;                 // invalid UTF-8 inside the first string value
+    bool flood = false;                        // answers a command with text that never ends
+    std::string flood_text;                    // what it floods with (empty: the lines of a GPS)
+    std::optional<std::size_t> vanish_after;   // disappears after this many bytes of a reply
+    std::size_t vanish_in_reply = 0;           // ... of this reply (0: the first one it sends)
 };
 
 class SimulatedTester {
-public:
+  public:
     SimulatedTester(std::filesystem::path ports_dir, std::string port_name, Packages packages,
                     Behaviour behaviour = {});
     ~SimulatedTester();
@@ -61,9 +61,9 @@ public:
     const std::filesystem::path& device() const;  // "/dev/pts/N"
     const std::filesystem::path& link() const;    // ports_dir / port_name
 
-    std::string received() const;  // every byte received so far
+    std::string received() const;               // every byte received so far
     std::vector<std::string> commands() const;  // the lines received, without CR LF
-    std::size_t clears() const;    // how often the other end cleared its buffers
+    std::size_t clears() const;                 // how often the other end cleared its buffers
     bool vanished() const;
 
     // Disappears now, as an unplugged adapter: the terminal goes, the link stays behind.
@@ -71,7 +71,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

@@ -17,14 +17,14 @@ namespace tvk310_exporter::exports::csv {
 
 namespace {
 
-
 using Record = std::vector<std::string>;
 
 // The column layout of a step record.
-constexpr std::size_t COL_ID = 0, COL_STANDARD = 1, COL_FUNCTION = 2, COL_STATUS = 3, COL_TIMESTAMP = 4,
-                      COL_POSITION = 5, COL_MAIN = 6, COL_SUB_RESULTS = 9, SUB_RESULTS = 24, COL_LIMITS = 81,
-                      LIMITS = 5, COL_PARAMETERS = 91, PARAMETERS = 7, COL_TEMPERATURE = 105,
-                      COL_HUMIDITY = 106, COL_ALTITUDE = 107, COL_DESCRIPTION = 108, COL_REMARKS = 109;
+constexpr std::size_t COL_ID = 0, COL_STANDARD = 1, COL_FUNCTION = 2, COL_STATUS = 3,
+                      COL_TIMESTAMP = 4, COL_POSITION = 5, COL_MAIN = 6, COL_SUB_RESULTS = 9,
+                      SUB_RESULTS = 24, COL_LIMITS = 81, LIMITS = 5, COL_PARAMETERS = 91,
+                      PARAMETERS = 7, COL_TEMPERATURE = 105, COL_HUMIDITY = 106, COL_ALTITUDE = 107,
+                      COL_DESCRIPTION = 108, COL_REMARKS = 109;
 static_assert(COL_SUB_RESULTS + 3 * SUB_RESULTS == COL_LIMITS);
 static_assert(COL_LIMITS + 2 * LIMITS == COL_PARAMETERS);
 static_assert(COL_PARAMETERS + 2 * PARAMETERS == COL_TEMPERATURE);
@@ -97,8 +97,8 @@ std::vector<Record> memory_block(const convert::MemoryInfo& info) {
     block.push_back(block_record(tr_csv("STEP_DETAILS")));
     block.push_back(block_record(tr_csv("T_NAME"), tr_csv("T_VALUE")));
     for (const auto& row : MEMORY_ROWS)
-        block.push_back(block_record(tr_csv(row.key),
-                                     row.field ? info.*row.field : std::to_string(info.step_count)));
+        block.push_back(block_record(
+            tr_csv(row.key), row.field ? info.*row.field : std::to_string(info.step_count)));
     return block;
 }
 
@@ -156,8 +156,8 @@ Record header_record() {
 
 std::string position_text(const convert::Position& position) {
     std::string out;
-    for (const std::string* part :
-         {&position.main_panel, &position.sub_panel, &position.control_panel, &position.test_point}) {
+    for (const std::string* part : {&position.main_panel, &position.sub_panel,
+                                    &position.control_panel, &position.test_point}) {
         if (part->empty()) continue;
         if (!out.empty()) out += ", ";
         out += *part;
@@ -195,7 +195,9 @@ Record step_record(const convert::Measurement& step) {
     }
     auto parameters = step.parameters;
     if (auto order = convert::PARAMETER_ORDER.find(step.raw_name))
-        convert::sort_by_order(*order, parameters, [](const convert::Parameter& p) -> const std::string& { return p.name; });
+        convert::sort_by_order(
+            *order, parameters,
+            [](const convert::Parameter& p) -> const std::string& { return p.name; });
     for (std::size_t k = 0; k < std::min(parameters.size(), PARAMETERS); ++k) {
         record[COL_PARAMETERS + 2 * k] = clean_markup(parameters[k].name);
         record[COL_PARAMETERS + 2 * k + 1] = parameter_value(parameters[k]);
@@ -237,7 +239,8 @@ std::filesystem::path csv_path(std::filesystem::path path) {
     return path;
 }
 
-std::expected<void, Error> write_csv_sheet(CsvWriter& writer, const convert::ConvertedAuto& converted) {
+std::expected<void, Error> write_csv_sheet(CsvWriter& writer,
+                                           const convert::ConvertedAuto& converted) {
     const Record empty(SHEET_FIELDS);
     std::vector<Record> records;
     records.push_back(empty);
@@ -257,7 +260,8 @@ std::expected<void, Error> write_csv_sheet(CsvWriter& writer, const convert::Con
     return writer.flush();
 }
 
-std::expected<void, Error> export_csv(std::filesystem::path path, const models::autos::AutoWrapper& auto_test) {
+std::expected<void, Error> export_csv(std::filesystem::path path,
+                                      const models::autos::AutoWrapper& auto_test) {
     path = csv_path(std::move(path));
     const auto converted = convert::convert_auto(auto_test);
     CsvWriter writer(std::move(path), SHEET_FIELDS);

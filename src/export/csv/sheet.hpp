@@ -19,10 +19,12 @@ inline constexpr std::size_t SHEET_FIELDS = 110;
 
 // Converts `auto_test` and writes its sheet to `path` with the extension "csv" (see csv_path).
 // The file is replaced whole; on an error it stays as it was and the writer's text comes back.
-std::expected<void, Error> export_csv(std::filesystem::path path, const models::autos::AutoWrapper& auto_test);
+std::expected<void, Error> export_csv(std::filesystem::path path,
+                                      const models::autos::AutoWrapper& auto_test);
 
 // Writes every record of the sheet, then flushes; stops at the first error and returns it.
-std::expected<void, Error> write_csv_sheet(CsvWriter& writer, const convert::ConvertedAuto& converted);
+std::expected<void, Error> write_csv_sheet(CsvWriter& writer,
+                                           const convert::ConvertedAuto& converted);
 
 // The extension replaced by "csv", or added when there is none: report and report.pdf give
 // report.csv.

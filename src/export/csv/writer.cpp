@@ -37,7 +37,8 @@ std::expected<void, Error> CsvWriter::write_record(std::span<const std::string> 
 }
 
 std::expected<void, Error> CsvWriter::flush() {
-    if (auto written = platform::write_file(target_, buffer_); !written) return std::unexpected(Error{written.error()});
+    if (auto written = platform::write_file(target_, buffer_); !written)
+        return std::unexpected(Error{written.error()});
     return {};
 }
 

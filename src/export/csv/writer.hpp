@@ -25,7 +25,7 @@ struct Error {
 };
 
 class CsvWriter {
-public:
+  public:
     CsvWriter(std::filesystem::path target, std::size_t record_length);
 
     std::expected<void, Error> write_record(std::span<const std::string> fields);
@@ -35,7 +35,7 @@ public:
     const std::string& text() const { return buffer_; }
     std::size_t record_length() const { return record_length_; }
 
-private:
+  private:
     std::filesystem::path target_;
     std::size_t record_length_;
     std::string buffer_;

@@ -21,9 +21,12 @@ CustomParagraph CustomParagraph::create(StyledString run) {
 
 double CustomParagraph::offset(double line_width, double available) const {
     switch (alignment_) {
-        case Alignment::Right: return available - line_width;
-        case Alignment::Center: return (available - line_width) / 2;
-        case Alignment::Left: break;
+        case Alignment::Right:
+            return available - line_width;
+        case Alignment::Center:
+            return (available - line_width) / 2;
+        case Alignment::Left:
+            break;
     }
     return 0;
 }
@@ -68,7 +71,8 @@ layout::RenderOutcome CustomParagraph::render(const layout::Context& context, la
             break;
         }
         for (const auto& piece : *line) {
-            if (auto s = section->print(piece.text, piece.style); !s) return std::unexpected(s.error());
+            if (auto s = section->print(piece.text, piece.style); !s)
+                return std::unexpected(s.error());
             printed += piece.text.text().size();
         }
         if (auto s = section->finish(); !s) return std::unexpected(s.error());
@@ -80,7 +84,8 @@ layout::RenderOutcome CustomParagraph::render(const layout::Context& context, la
     // Filling is for a finished box; a paragraph going on after a page break takes only what
     // it printed, or the filled lines would reach past the page.
     if (max_lines_ && fill_lines_ && !result.has_more && lines < *max_lines_)
-        result.size.height += static_cast<double>(*max_lines_ - lines) * context.default_line_metrics().height;
+        result.size.height +=
+            static_cast<double>(*max_lines_ - lines) * context.default_line_metrics().height;
 
     while (printed > 0 && !words_.empty()) {
         auto& first = words_.front().text;

@@ -19,7 +19,7 @@
 namespace tvk310_exporter::exports::pdf {
 
 class CustomParagraph final : public layout::Element {
-public:
+  public:
     // Empty, left-aligned, no line limit, no filling: only the base of `create`.
     CustomParagraph() = default;
     // One run (a plain text in the empty style), one line at most, filled.
@@ -29,10 +29,22 @@ public:
     void push(StyledString run) { text_.push_back(std::move(run)); }
     void push_styled(std::string text, layout::Style style) { push({std::move(text), style}); }
 
-    CustomParagraph&& with_max_lines(std::uint64_t n) && { max_lines_ = n; return std::move(*this); }
-    CustomParagraph&& fill_lines(bool fill) && { fill_lines_ = fill; return std::move(*this); }
-    CustomParagraph&& unlimited_lines() && { max_lines_.reset(); return std::move(*this); }
-    CustomParagraph&& aligned(layout::Alignment a) && { set_alignment(a); return std::move(*this); }
+    CustomParagraph&& with_max_lines(std::uint64_t n) && {
+        max_lines_ = n;
+        return std::move(*this);
+    }
+    CustomParagraph&& fill_lines(bool fill) && {
+        fill_lines_ = fill;
+        return std::move(*this);
+    }
+    CustomParagraph&& unlimited_lines() && {
+        max_lines_.reset();
+        return std::move(*this);
+    }
+    CustomParagraph&& aligned(layout::Alignment a) && {
+        set_alignment(a);
+        return std::move(*this);
+    }
     void set_alignment(layout::Alignment a) { alignment_ = a; }
 
     // Horizontal start of a line `line_width` wide in `available` mm.
@@ -49,7 +61,7 @@ public:
     std::optional<std::uint64_t> max_lines() const { return max_lines_; }
     bool fills_lines() const { return fill_lines_; }
 
-private:
+  private:
     std::vector<StyledString> text_;
     std::deque<StyledString> words_;
     bool style_applied_ = false;

@@ -9,7 +9,8 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     std::string out;
     out.reserve(text.size());
     std::size_t start = 0;
-    for (std::size_t at; (at = text.find(from, start)) != std::string::npos; start = at + from.size()) {
+    for (std::size_t at; (at = text.find(from, start)) != std::string::npos;
+         start = at + from.size()) {
         out.append(text, start, at - start);
         out.append(to);
     }

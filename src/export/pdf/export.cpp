@@ -35,7 +35,8 @@ void push_section(Document& document, std::string_view key, TableLayout content)
     LinearLayout section;
     section.push(section_heading(heading_paragraph(lang::tr(key))));
     section.push(std::move(content));
-    document.push(padded(framed(boxed(std::move(section)), SECTION_LINE), Margins::trbl(0, 0, 3, 0)));
+    document.push(
+        padded(framed(boxed(std::move(section)), SECTION_LINE), Margins::trbl(0, 0, 3, 0)));
 }
 
 TableLayout framed_table(std::vector<std::size_t> weights) {
@@ -48,9 +49,9 @@ TableLayout framed_table(std::vector<std::size_t> weights) {
 void build_document(Document& document, const convert::ConvertedAuto& converted, bool verbose,
                     report::ReportForm form, ReportExtras extras) {
     document.set_title(std::string(REPORT_TITLE));
-    document.set_page_decorator(std::make_unique<ReportPageDecorator>(ReportPageDecorator::create(
-        form.client_code, form.client_name, form.report_number, form.order_number, std::move(extras.logo),
-        extras.created)));
+    document.set_page_decorator(std::make_unique<ReportPageDecorator>(
+        ReportPageDecorator::create(form.client_code, form.client_name, form.report_number,
+                                    form.order_number, std::move(extras.logo), extras.created)));
 
     if (auto page = first_page(std::move(form)))
         document.push(styled(boxed(std::move(*page)), Style{}.with_font_size(8)));
@@ -58,12 +59,15 @@ void build_document(Document& document, const convert::ConvertedAuto& converted,
         fmt::print(stderr, "Failed to generate first page. {}\n", page.error().message);
     document.push(PageBreak{});
 
-    push_section(document, "STEP_DETAILS", details_table(convert::MemoryInfo::or_dash(converted.memory_info)));
+    push_section(document, "STEP_DETAILS",
+                 details_table(convert::MemoryInfo::or_dash(converted.memory_info)));
     if (converted.machine_info) {
-        push_section(document, "MACHINE_INFO", machine_table(convert::MachineInfo::or_dash(*converted.machine_info)));
+        push_section(document, "MACHINE_INFO",
+                     machine_table(convert::MachineInfo::or_dash(*converted.machine_info)));
         document.push(PageBreak{});
     }
-    push_section(document, "T_ENVIRONMENT_TABLE", environment_table(convert::environment_items(converted)));
+    push_section(document, "T_ENVIRONMENT_TABLE",
+                 environment_table(convert::environment_items(converted)));
     TableLayout engineers = framed_table({1});
     add_table_rows(convert::accountable_engineers(converted), engineers, engineer_rows);
     push_section(document, "T_LIST_OF_ACCOUNTABLE_ENGINEERS", std::move(engineers));
@@ -101,19 +105,22 @@ std::expected<void, std::string> export_pdf(const std::filesystem::path& path,
     dump("data.json", convert::to_pretty_json(converted));
     converted.set_verbose(verbose);
 
-    build_document(document, converted, verbose, std::move(form), ReportExtras{created, seams.logo});
+    build_document(document, converted, verbose, std::move(form),
+                   ReportExtras{created, seams.logo});
     auto bytes = document.render_to_bytes();
     if (!bytes) return std::unexpected(bytes.error().message);
     return platform::write_file(path, *bytes);
 }
 
 std::expected<void, std::string> export_pdf_file(const std::filesystem::path& path,
-                                                 const models::autos::AutoWrapper& wrapper, bool verbose,
-                                                 report::ReportForm form, PdfExportSeams seams) {
+                                                 const models::autos::AutoWrapper& wrapper,
+                                                 bool verbose, report::ReportForm form,
+                                                 PdfExportSeams seams) {
     const std::filesystem::path target = open_save::with_extension(path, PDF_EXTENSION);
     fmt::print("Exporting PDF into {}\n", target.string());
     std::fflush(stdout);
-    if (auto exported = export_pdf(target, wrapper, verbose, std::move(form), seams); !exported) return exported;
+    if (auto exported = export_pdf(target, wrapper, verbose, std::move(form), seams); !exported)
+        return exported;
     fmt::print("Exported PDF into {}\n", target.string());
     std::fflush(stdout);
     std::thread([&opener = seams.opener, target] { (void)opener.open(target); }).detach();

@@ -49,8 +49,9 @@ struct ReportExtras {
 // `seams.opener` from a detached thread, whose outcome is ignored. An error comes back as it is
 // and nothing is opened.
 std::expected<void, std::string> export_pdf_file(const std::filesystem::path& path,
-                                                 const models::autos::AutoWrapper& wrapper, bool verbose,
-                                                 report::ReportForm form, PdfExportSeams seams);
+                                                 const models::autos::AutoWrapper& wrapper,
+                                                 bool verbose, report::ReportForm form,
+                                                 PdfExportSeams seams);
 
 // Dumps, loads the fonts, converts, builds and writes the report at `path` as it is. The error
 // is the system's or the layout's text, or "Failed to load font family".
@@ -61,7 +62,7 @@ std::expected<void, std::string> export_pdf(const std::filesystem::path& path,
 // Fills `document`: title, page decorator, the first page (left out with a line on the standard
 // error stream when it cannot be built), then the memory, machine (when there is one),
 // environment and engineers sections and one table per step.
-void build_document(layout::Document& document, const convert::ConvertedAuto& converted, bool verbose,
-                    report::ReportForm form, ReportExtras extras);
+void build_document(layout::Document& document, const convert::ConvertedAuto& converted,
+                    bool verbose, report::ReportForm form, ReportExtras extras);
 
 }  // namespace tvk310_exporter::exports::pdf

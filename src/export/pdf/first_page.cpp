@@ -16,15 +16,20 @@ enum class Lines { None, Box, Grid };
 
 TableLayout table(std::vector<std::size_t> weights, Lines lines) {
     TableLayout t(std::move(weights));
-    t.set_cell_decorator({.inner = lines == Lines::Grid, .outer = lines != Lines::None, .continuation = false});
+    t.set_cell_decorator(
+        {.inner = lines == Lines::Grid, .outer = lines != Lines::None, .continuation = false});
     return t;
 }
 
-ElementPtr pad1(CustomParagraph paragraph) { return padded(boxed(std::move(paragraph)), Margins::all(1)); }
+ElementPtr pad1(CustomParagraph paragraph) {
+    return padded(boxed(std::move(paragraph)), Margins::all(1));
+}
 
 ElementPtr section_label(std::string_view key) { return pad1(heading_paragraph(lang::tr(key))); }
 ElementPtr field_label(std::string_view key) { return pad1(bold_text_paragraph(tr_pdf(key))); }
-ElementPtr bare_field_label(std::string_view key) { return pad1(bold_text_paragraph(lang::tr(key))); }
+ElementPtr bare_field_label(std::string_view key) {
+    return pad1(bold_text_paragraph(lang::tr(key)));
+}
 ElementPtr value(std::string_view text, std::uint64_t lines = 1) {
     return pad1(CustomParagraph::create(text).with_max_lines(lines));
 }
@@ -40,13 +45,14 @@ LinearLayout stack(ElementPtr a, ElementPtr b) {
 
 // Adds rows and keeps the first failure, which ends the page.
 class Rows {
-public:
+  public:
     void add(TableLayout& t, std::vector<ElementPtr> row) {
-        if (auto pushed = t.push_row(std::move(row)); !pushed && status_) status_ = std::unexpected(pushed.error());
+        if (auto pushed = t.push_row(std::move(row)); !pushed && status_)
+            status_ = std::unexpected(pushed.error());
     }
     const std::expected<void, Error>& status() const { return status_; }
 
-private:
+  private:
     std::expected<void, Error> status_;
 };
 
@@ -85,14 +91,18 @@ LinearLayout signature_block(std::string_view heading_key, std::string_view text
 
     const Margins first_row = Margins::trbl(10, 1, 1, 1);
     TableLayout signatures = table({5, 10}, Lines::None);
-    push_row_or_throw(signatures, elements(padded(boxed(CustomParagraph::create(tr_pdf("T_LOCATION"))), first_row),
-                                           padded(boxed(CustomParagraph::create(or_line(location))), first_row)));
+    push_row_or_throw(
+        signatures,
+        elements(padded(boxed(CustomParagraph::create(tr_pdf("T_LOCATION"))), first_row),
+                 padded(boxed(CustomParagraph::create(or_line(location))), first_row)));
     push_row_or_throw(signatures, elements(pad1(CustomParagraph::create(tr_pdf("T_DATE"))),
                                            pad1(CustomParagraph::create(or_line(date)))));
     TableLayout stamp = table({2, 1}, Lines::None);
-    push_row_or_throw(stamp, elements(padded(boxed(CustomParagraph::create(SIGNATURE_LINE)), Margins::trbl(0, 0, 0, 1)),
+    push_row_or_throw(stamp, elements(padded(boxed(CustomParagraph::create(SIGNATURE_LINE)),
+                                             Margins::trbl(0, 0, 0, 1)),
                                       CustomParagraph::create(lang::tr("STAMP"))));
-    push_row_or_throw(signatures, elements(pad1(CustomParagraph::create(tr_pdf("SIGNATURE"))), std::move(stamp)));
+    push_row_or_throw(
+        signatures, elements(pad1(CustomParagraph::create(tr_pdf("SIGNATURE"))), std::move(stamp)));
     out.push(std::move(signatures));
     return out;
 }
@@ -109,11 +119,14 @@ std::expected<LinearLayout, Error> first_page(report::ReportForm form) {
     TableLayout a1 = table({1, 1}, Lines::Box);
     rows.add(a1, elements(section_label("GENERAL_INFORMATION"), blank()));
     TableLayout a2 = table({1, 1}, Lines::Grid);
-    rows.add(a2, elements(stack(field_label("CLIENT_ADDRESS"), value(form.client, 3)),
-                          stack(field_label("CONTRACTOR_ADDRESS"), value(form.contractor_address, 3))));
+    rows.add(a2,
+             elements(stack(field_label("CLIENT_ADDRESS"), value(form.client, 3)),
+                      stack(field_label("CONTRACTOR_ADDRESS"), value(form.contractor_address, 3))));
     TableLayout a3 = table({1, 1}, Lines::Grid);
-    rows.add(a3, elements(stack(field_label("CLIENT_REPRESENTATIVE"), value(form.client_representative, 3)),
-                          stack(field_label("TEST_ENGINEER"), value(form.contractor_contact_details, 3))));
+    rows.add(
+        a3,
+        elements(stack(field_label("CLIENT_REPRESENTATIVE"), value(form.client_representative, 3)),
+                 stack(field_label("TEST_ENGINEER"), value(form.contractor_contact_details, 3))));
     TableLayout a4 = table({1}, Lines::Grid);
     rows.add(a4, elements(stack(field_label("DESCRIPTION_TITLE"), value(form.description, 3))));
 
@@ -124,7 +137,8 @@ std::expected<LinearLayout, Error> first_page(report::ReportForm form) {
     TableLayout reasons = table({1, 1}, Lines::None);
     const auto& reason = form.reason_for_the_test;
     rows.add(reasons, elements(field_label("REASON_FOR_THE_TEST"), blank()));
-    rows.add(reasons, elements(checkbox("FIRST_INSPECTION", reason[0]), checkbox("SERVICE_REPAIR", reason[1])));
+    rows.add(reasons, elements(checkbox("FIRST_INSPECTION", reason[0]),
+                               checkbox("SERVICE_REPAIR", reason[1])));
     rows.add(reasons, elements(checkbox("PERIODIC_TEST", reason[2]), checkbox("OTHER", reason[3])));
     TableLayout a5 = table({1, 1}, Lines::Grid);
     rows.add(a5, elements(std::move(kinds), std::move(reasons)));
@@ -143,7 +157,8 @@ std::expected<LinearLayout, Error> first_page(report::ReportForm form) {
     push_row_or_throw(a7, elements(bare_field_label("USED_INSTRUMENTS")));
     TableLayout a8 = table({1, 1, 1}, Lines::Grid);
     const auto& instruments = form.used_instruments;
-    rows.add(a8, elements(device_table(instruments[0]), device_table(instruments[1]), device_table(instruments[2])));
+    rows.add(a8, elements(device_table(instruments[0]), device_table(instruments[1]),
+                          device_table(instruments[2])));
     for (auto* t : {&a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8}) a.push(std::move(*t));
     page.push(block(std::move(a), 0));
 
@@ -171,12 +186,15 @@ std::expected<LinearLayout, Error> first_page(report::ReportForm form) {
     rows.add(c2, elements(field_label("ATTACHMENTS")));
     rows.add(c2, elements(value(form.attachments, 3)));
     TableLayout c3 = table({1, 1}, Lines::Grid);
-    rows.add(c3, elements(signature_block("CLIENT", lang::tr("CLIENT_INFORMED_OF_RESULTS"), form.client_confirmation[0],
-                                          lang::tr("CLIENT_INFORMED_OF_STATE"), form.client_confirmation[1],
-                                          form.location, form.date),
-                          signature_block("TEST_ENGINEER", lang::tr("ELECTRICAL_EQUIPMENT_WAS_TESTED_IN_ACCORDANCE_WITH"),
-                                          form.operator_confirmation[0], lang::tr("FAULTY_EQUIPMENT_PROPERLY_NOTED"),
-                                          form.operator_confirmation[1], form.location, form.date)));
+    rows.add(
+        c3, elements(
+                signature_block("CLIENT", lang::tr("CLIENT_INFORMED_OF_RESULTS"),
+                                form.client_confirmation[0], lang::tr("CLIENT_INFORMED_OF_STATE"),
+                                form.client_confirmation[1], form.location, form.date),
+                signature_block(
+                    "TEST_ENGINEER", lang::tr("ELECTRICAL_EQUIPMENT_WAS_TESTED_IN_ACCORDANCE_WITH"),
+                    form.operator_confirmation[0], lang::tr("FAULTY_EQUIPMENT_PROPERLY_NOTED"),
+                    form.operator_confirmation[1], form.location, form.date)));
     for (auto* t : {&c1, &c2, &c3}) c.push(std::move(*t));
     page.push(block(std::move(c), 3));
 

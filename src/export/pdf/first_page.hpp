@@ -26,8 +26,8 @@ layout::ElementPtr checkbox_row(std::string_view label, bool checked);
 layout::TableLayout device_table(const std::optional<report::Instrument>& entry);
 // The heading, two confirmations and the location, date and signature lines. For the client
 // ("CLIENT") location and date are always blank lines to fill in by hand.
-layout::LinearLayout signature_block(std::string_view heading_key, std::string_view text1, bool flag1,
-                                     std::string_view text2, bool flag2, std::string_view location,
-                                     std::string_view date);
+layout::LinearLayout signature_block(std::string_view heading_key, std::string_view text1,
+                                     bool flag1, std::string_view text2, bool flag2,
+                                     std::string_view location, std::string_view date);
 
 }  // namespace tvk310_exporter::exports::pdf

@@ -14,12 +14,19 @@ using namespace layout;
 
 namespace {
 constexpr std::array<std::string_view, 10> MEMORY_KEYS{
-    "MEMORY_CODE",     "MEMORY_NAME", "QTY_OF_TEST_STEPS", "TODO_PASS_FAIL",   "DATE_FIRST_MEAS",
-    "DATE_LAST_MEAS",  "CREATED_BY",  "CREATED_ON",        "CODE_OF_ORIGINAL", "STANDARD"};
-constexpr std::array<std::string_view, 11> MACHINE_KEYS{
-    "DEVICE_CODE",       "MACHINE_NAME",  "SERIAL_NUMBER", "INVENTORY_NUMBER", "ADDITIONAL_INFORMATION",
-    "CONSTRUCTION_YEAR", "TEST_INTERVAL", "SITE_CODE",     "SITE_NAME",        "LOCATION",
-    "MANUFACTURER"};
+    "MEMORY_CODE",    "MEMORY_NAME", "QTY_OF_TEST_STEPS", "TODO_PASS_FAIL",   "DATE_FIRST_MEAS",
+    "DATE_LAST_MEAS", "CREATED_BY",  "CREATED_ON",        "CODE_OF_ORIGINAL", "STANDARD"};
+constexpr std::array<std::string_view, 11> MACHINE_KEYS{"DEVICE_CODE",
+                                                        "MACHINE_NAME",
+                                                        "SERIAL_NUMBER",
+                                                        "INVENTORY_NUMBER",
+                                                        "ADDITIONAL_INFORMATION",
+                                                        "CONSTRUCTION_YEAR",
+                                                        "TEST_INTERVAL",
+                                                        "SITE_CODE",
+                                                        "SITE_NAME",
+                                                        "LOCATION",
+                                                        "MANUFACTURER"};
 
 template <std::size_t N>
 std::vector<std::string> labels(const std::array<std::string_view, N>& keys) {
@@ -50,37 +57,48 @@ TableLayout info_table(std::vector<std::string> names, std::vector<ReportRow> ro
     if (rows.empty()) return table;
     auto& cells = rows.front();
     for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i)
-        push_row_or_throw(table, elements(side_padded(bold_text_paragraph(names[i]), 0),
-                                          side_padded(std::move(cells[i].paragraph), cells[i].top_padding)));
+        push_row_or_throw(
+            table, elements(side_padded(bold_text_paragraph(names[i]), 0),
+                            side_padded(std::move(cells[i].paragraph), cells[i].top_padding)));
     return table;
 }
 }  // namespace
 
 std::vector<std::string> memory_labels(const convert::MemoryInfo&) { return labels(MEMORY_KEYS); }
-std::vector<std::string> machine_labels(const convert::MachineInfo&) { return labels(MACHINE_KEYS); }
+std::vector<std::string> machine_labels(const convert::MachineInfo&) {
+    return labels(MACHINE_KEYS);
+}
 
 std::vector<ReportRow> memory_rows(const convert::MemoryInfo& m) {
     const std::string steps = std::to_string(m.step_count);
     return value_row({m.memory_code, m.memory_name, steps, m.counts, m.first_measurement_date,
-                      m.last_measurement_date, m.created_by, m.created_on, m.from_original, m.standard});
+                      m.last_measurement_date, m.created_by, m.created_on, m.from_original,
+                      m.standard});
 }
 
 std::vector<ReportRow> machine_rows(const convert::MachineInfo& m) {
-    return value_row({m.machine_code, m.machine_name, m.serial_number, m.inventory_number, m.additional_information,
-                      m.construction_date, m.test_interval, m.site_code, m.site_name, m.location, m.manufacturer});
+    return value_row({m.machine_code, m.machine_name, m.serial_number, m.inventory_number,
+                      m.additional_information, m.construction_date, m.test_interval, m.site_code,
+                      m.site_name, m.location, m.manufacturer});
 }
 
-TableLayout details_table(convert::MemoryInfo info) { return info_table(memory_labels(info), memory_rows(info)); }
-TableLayout machine_table(convert::MachineInfo info) { return info_table(machine_labels(info), machine_rows(info)); }
+TableLayout details_table(convert::MemoryInfo info) {
+    return info_table(memory_labels(info), memory_rows(info));
+}
+TableLayout machine_table(convert::MachineInfo info) {
+    return info_table(machine_labels(info), machine_rows(info));
+}
 
 std::array<std::string, 2> environment_header(const models::autos::EnvironmentItem*) {
     return {lang::tr("T_NAME"), lang::tr("T_VALUE")};
 }
 
-void environment_header_row(const std::vector<models::autos::EnvironmentItem>& items, TableLayout& table) {
+void environment_header_row(const std::vector<models::autos::EnvironmentItem>& items,
+                            TableLayout& table) {
     std::vector<ElementPtr> row;
     for (auto& text : environment_header(items.empty() ? nullptr : &items.front()))
-        row.push_back(side_padded(CustomParagraph::create(StyledString{text, Style{}.with_font_size(8).with_bold()}), 0));
+        row.push_back(side_padded(
+            CustomParagraph::create(StyledString{text, Style{}.with_font_size(8).with_bold()}), 0));
     push_row_or_throw(table, std::move(row));
 }
 
@@ -89,7 +107,8 @@ std::vector<ReportRow> name_value_row(const models::autos::EnvironmentItem& item
     std::string shown;
     if (auto translated = tr_pdf_value(value)) {
         shown = std::move(*translated);
-    } else if (const auto* entry = convert::ENVIRONMENT_UNITS.find(item.name); entry && entry->unit) {
+    } else if (const auto* entry = convert::ENVIRONMENT_UNITS.find(item.name);
+               entry && entry->unit) {
         shown = value + " " + std::string(*entry->unit);
     } else {
         shown = value;

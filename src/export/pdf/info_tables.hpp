@@ -26,7 +26,8 @@ layout::TableLayout machine_table(convert::MachineInfo info);
 inline std::vector<std::size_t> environment_weights() { return {1, 2}; }
 // The header texts, the bare translations of T_NAME and T_VALUE; the item is not consulted.
 std::array<std::string, 2> environment_header(const models::autos::EnvironmentItem* item);
-void environment_header_row(const std::vector<models::autos::EnvironmentItem>& items, layout::TableLayout& table);
+void environment_header_row(const std::vector<models::autos::EnvironmentItem>& items,
+                            layout::TableLayout& table);
 // The item's label and value: a translated value without unit, else the value with the unit
 // ENVIRONMENT_UNITS gives its name, else the value as it is.
 std::vector<ReportRow> name_value_row(const models::autos::EnvironmentItem& item);

@@ -19,7 +19,9 @@ constexpr const char* HEADER_MISMATCH = "Number of header columns doesn't match!
 
 Style small_regular() { return Style{}.with_font_size(8); }
 
-ElementPtr cell(CustomParagraph paragraph) { return padded(boxed(std::move(paragraph)), Margins::all(1)); }
+ElementPtr cell(CustomParagraph paragraph) {
+    return padded(boxed(std::move(paragraph)), Margins::all(1));
+}
 
 ElementPtr plain_line(std::string text) {
     return cell(CustomParagraph::create(StyledString{std::move(text), small_regular()}));
@@ -27,7 +29,8 @@ ElementPtr plain_line(std::string text) {
 }  // namespace
 
 std::string creation_time_text(std::chrono::system_clock::time_point time) {
-    return fmt::format("{:%d.%m.%Y %H:%M:%S}", fmt::localtime(std::chrono::system_clock::to_time_t(time)));
+    return fmt::format("{:%d.%m.%Y %H:%M:%S}",
+                       fmt::localtime(std::chrono::system_clock::to_time_t(time)));
 }
 
 ReportPageDecorator ReportPageDecorator::create(std::string client_code, std::string client_name,
@@ -69,8 +72,10 @@ LinearLayout ReportPageDecorator::page_header() const {
                                cell(bold_text_paragraph(tr_pdf("T_CLIENT_NAME"))),
                                cell(bold_text_paragraph(tr_pdf("ORDER_NUMBER")))),
                       HEADER_MISMATCH);
-    push_row_or_throw(client, elements(plain_line(client_code_), plain_line(client_name_), plain_line(order_number_)),
-                      HEADER_MISMATCH);
+    push_row_or_throw(
+        client,
+        elements(plain_line(client_code_), plain_line(client_name_), plain_line(order_number_)),
+        HEADER_MISMATCH);
     info.push(std::move(client));
 
     if (!first) {
@@ -79,8 +84,9 @@ LinearLayout ReportPageDecorator::page_header() const {
         push_row_or_throw(outer, elements(std::move(info), *logo_), HEADER_MISMATCH);
     } else {
         log::get(LOG_TARGET)->error("Error loading image: {}", logo_.error().message);
-        push_row_or_throw(outer, elements(std::move(info), CustomParagraph::create("Logo failed to load!")),
-                          HEADER_MISMATCH);
+        push_row_or_throw(
+            outer, elements(std::move(info), CustomParagraph::create("Logo failed to load!")),
+            HEADER_MISMATCH);
     }
     LinearLayout header;
     header.push(std::move(outer));
@@ -89,9 +95,10 @@ LinearLayout ReportPageDecorator::page_header() const {
 
 ElementPtr ReportPageDecorator::page_footer(double top_padding) const {
     TableLayout table({1, 1});
-    auto created = CustomParagraph::create(
-        StyledString{lang::tr("REPORT_CREATION_DATE_TIME") + " " + creation_time_, small_regular()});
-    auto page = CustomParagraph::create(StyledString{fmt::format("{} {}", lang::tr("PAGE"), page_), small_regular()})
+    auto created = CustomParagraph::create(StyledString{
+        lang::tr("REPORT_CREATION_DATE_TIME") + " " + creation_time_, small_regular()});
+    auto page = CustomParagraph::create(
+                    StyledString{fmt::format("{} {}", lang::tr("PAGE"), page_), small_regular()})
                     .aligned(Alignment::Right);
     push_row_or_throw(table, elements(std::move(created), std::move(page)), HEADER_MISMATCH);
     return padded(boxed(std::move(table)), Margins::trbl(top_padding, 0, 0, 0));

@@ -19,7 +19,7 @@ namespace tvk310_exporter::exports::pdf {
 std::string creation_time_text(std::chrono::system_clock::time_point time);
 
 class ReportPageDecorator final : public layout::PageDecorator {
-public:
+  public:
     // `logo` is what load_logo gives; without one, page 1 says "Logo failed to load!".
     // `created` is the instant of the export, shown on every page.
     static ReportPageDecorator create(std::string client_code, std::string client_name,
@@ -27,7 +27,8 @@ public:
                                       std::optional<layout::RgbImage> logo,
                                       std::chrono::system_clock::time_point created);
 
-    std::expected<layout::Area, layout::Error> decorate_page(const layout::Context& context, layout::Area page,
+    std::expected<layout::Area, layout::Error> decorate_page(const layout::Context& context,
+                                                             layout::Area page,
                                                              const layout::Style& style) override;
     // The header of the current page.
     layout::LinearLayout page_header() const;
@@ -37,7 +38,7 @@ public:
     const std::string& creation_time() const { return creation_time_; }
     std::uint64_t page() const { return page_; }
 
-private:
+  private:
     ReportPageDecorator() = default;
 
     std::string client_code_;

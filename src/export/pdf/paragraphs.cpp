@@ -55,7 +55,9 @@ CustomParagraph rich_paragraph(std::string_view text, const Style& normal, const
     return paragraph;
 }
 
-CustomParagraph text_paragraph(std::string_view text) { return rich_paragraph(text, sized(8), sized(5)); }
+CustomParagraph text_paragraph(std::string_view text) {
+    return rich_paragraph(text, sized(8), sized(5));
+}
 
 CustomParagraph styled_text_paragraph(std::string_view text, const Style& style) {
     return rich_paragraph(text, sized(8).merged(style), sized(5).merged(style));
@@ -70,7 +72,8 @@ CustomParagraph heading_paragraph(std::string_view text) {
 }
 
 CustomParagraph styled_heading_paragraph(std::string_view text, const Style& style) {
-    return rich_paragraph(text, sized(10).merged(style).with_bold(), sized(8).merged(style).with_bold());
+    return rich_paragraph(text, sized(10).merged(style).with_bold(),
+                          sized(8).merged(style).with_bold());
 }
 
 }  // namespace tvk310_exporter::exports::pdf

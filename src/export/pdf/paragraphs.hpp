@@ -22,7 +22,8 @@
 
 namespace tvk310_exporter::exports::pdf {
 
-CustomParagraph rich_paragraph(std::string_view text, const layout::Style& normal, const layout::Style& small);
+CustomParagraph rich_paragraph(std::string_view text, const layout::Style& normal,
+                               const layout::Style& small);
 CustomParagraph text_paragraph(std::string_view text);
 CustomParagraph styled_text_paragraph(std::string_view text, const layout::Style& style);
 CustomParagraph bold_text_paragraph(std::string_view text);

@@ -35,7 +35,8 @@ void add_table_rows(const Items& items, layout::TableLayout& table, Builder&& bu
                 cells.push_back(layout::padded(
                     layout::boxed(std::move(cell.paragraph)),
                     layout::Margins::trbl(static_cast<double>(cell.top_padding), 1, 0, 1)));
-            if (!table.push_row(std::move(cells))) throw std::logic_error("Number of columns doesn't match!");
+            if (!table.push_row(std::move(cells)))
+                throw std::logic_error("Number of columns doesn't match!");
         }
     }
 }

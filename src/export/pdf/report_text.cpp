@@ -24,7 +24,8 @@ layout::TableLayout section_heading(CustomParagraph paragraph) {
     return table;
 }
 
-void push_row_or_throw(layout::TableLayout& table, std::vector<layout::ElementPtr> row, const char* message) {
+void push_row_or_throw(layout::TableLayout& table, std::vector<layout::ElementPtr> row,
+                       const char* message) {
     if (!table.push_row(std::move(row))) throw std::logic_error(message);
 }
 

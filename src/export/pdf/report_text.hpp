@@ -13,7 +13,8 @@ namespace tvk310_exporter::exports::pdf {
 inline constexpr std::string_view LOG_TARGET = "tvk310_exporter::export::pdf";
 
 // No lines between cells, a frame around the table, closed where it breaks across pages.
-inline constexpr layout::FrameCellDecorator FRAME_DECORATOR{.inner = false, .outer = true, .continuation = true};
+inline constexpr layout::FrameCellDecorator FRAME_DECORATOR{
+    .inner = false, .outer = true, .continuation = true};
 // The frame of a section and of the first page's blocks.
 inline constexpr layout::LineStyle SECTION_LINE{layout::Color{0, 0, 0}, 0.4};
 

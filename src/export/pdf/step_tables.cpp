@@ -19,8 +19,8 @@ using namespace layout;
 
 namespace {
 // Steps that carry only their parameters.
-constexpr std::array<std::string_view, 6> PARAMETER_ONLY{"HEADER", "SUB_HEADER", "INSTRUCTION",
-                                                          "INFO",   "DOCUMENTATION", "FUNC_TEST"};
+constexpr std::array<std::string_view, 6> PARAMETER_ONLY{"HEADER", "SUB_HEADER",    "INSTRUCTION",
+                                                         "INFO",   "DOCUMENTATION", "FUNC_TEST"};
 
 ReportCell empty() { return ReportCell::from(text_paragraph("")); }
 ReportCell title(std::string_view key, std::uint32_t top) {
@@ -55,20 +55,23 @@ ReportRow value_row(ReportCell label, ReportCell value) {
 }
 
 ReportRow result_row(const convert::Measure& r) {
-    return value_row(text(r.name + ":"),
-                     ReportCell::from(styled_text_paragraph(value_text(r), colour_style(r.outcome_colour))));
+    return value_row(text(r.name + ":"), ReportCell::from(styled_text_paragraph(
+                                             value_text(r), colour_style(r.outcome_colour))));
 }
 
 const std::string& outcome_text(const convert::Measurement& m) {
     return m.outcome.empty() ? m.main_result.result : m.outcome;
 }
 
-ReportCell number_cell(const convert::Measurement& m) { return ReportCell::from(heading_paragraph(m.number)); }
+ReportCell number_cell(const convert::Measurement& m) {
+    return ReportCell::from(heading_paragraph(m.number));
+}
 ReportCell name_cell(const convert::Measurement& m) {
     return limited(heading_paragraph(decode_entities(m.name)), 4);
 }
 ReportCell outcome_cell(const convert::Measurement& m) {
-    return ReportCell::from(styled_heading_paragraph(outcome_text(m), colour_style(m.outcome_colour)));
+    return ReportCell::from(
+        styled_heading_paragraph(outcome_text(m), colour_style(m.outcome_colour)));
 }
 ReportCell time_cell(const convert::Measurement& m) { return text(m.measurement_timestamp); }
 }  // namespace
@@ -79,13 +82,15 @@ std::vector<std::size_t> step_column_weights(bool verbose) {
 }
 
 std::vector<std::string> step_header_cells(const ReportMeasurement&) {
-    return {"", lang::tr("FUNCTION_NAME"), lang::tr("POSITION_TITLE"), lang::tr("OUTCOME"), lang::tr("T_dateTime")};
+    return {"", lang::tr("FUNCTION_NAME"), lang::tr("POSITION_TITLE"), lang::tr("OUTCOME"),
+            lang::tr("T_dateTime")};
 }
 
 void step_table_header(TableLayout& table, const ReportMeasurement& first) {
     std::vector<ElementPtr> row;
     for (auto& cell : step_header_cells(first))
-        row.push_back(padded(boxed(CustomParagraph::create(StyledString{cell, Style{}.with_font_size(8).with_bold()})),
+        row.push_back(padded(boxed(CustomParagraph::create(
+                                 StyledString{cell, Style{}.with_font_size(8).with_bold()})),
                              Margins::trbl(0, 1, 0, 1)));
     push_row_or_throw(table, std::move(row));
 }
@@ -114,7 +119,8 @@ std::string position_text(const convert::Position& p) {
 }
 
 std::vector<ReportRow> step_rows(const ReportMeasurement& step) {
-    log::get(LOG_TARGET)->debug(step.verbose ? "Generating Verbose table!" : "Generating scarce table!");
+    log::get(LOG_TARGET)
+        ->debug(step.verbose ? "Generating Verbose table!" : "Generating scarce table!");
     if (!step.verbose) return short_step_row(step);
 
     const auto& m = step.measurement;
@@ -126,7 +132,8 @@ std::vector<ReportRow> step_rows(const ReportMeasurement& step) {
     head.push_back(time_cell(m));
     rows.push_back(std::move(head));
 
-    if (std::find(PARAMETER_ONLY.begin(), PARAMETER_ONLY.end(), m.raw_name) != PARAMETER_ONLY.end()) {
+    if (std::find(PARAMETER_ONLY.begin(), PARAMETER_ONLY.end(), m.raw_name) !=
+        PARAMETER_ONLY.end()) {
         for (auto& row : parameters_rows(step, 0)) rows.push_back(std::move(row));
         return rows;
     }
@@ -142,30 +149,37 @@ std::vector<ReportRow> step_rows(const ReportMeasurement& step) {
     rows.push_back(title_row("SUB_RESULTS", 5));
     std::vector<convert::Measure> results = m.results;
     if (auto order = convert::RESULT_ORDER.find(m.raw_name))
-        convert::sort_by_order(*order, results, [](const convert::Measure& r) -> const std::string& { return r.raw_name; });
+        convert::sort_by_order(
+            *order, results,
+            [](const convert::Measure& r) -> const std::string& { return r.raw_name; });
     for (const auto& r : results) rows.push_back(result_row(r));
 
     rows.push_back(title_row("LIMITS", 5));
     for (const auto& l : m.limits)
-        rows.push_back(value_row(text(l.name + ":"),
-                                 limited(text_paragraph(decode_entities(lang::db_text_to_markup(l.value))), 5)));
+        rows.push_back(value_row(
+            text(l.name + ":"),
+            limited(text_paragraph(decode_entities(lang::db_text_to_markup(l.value))), 5)));
 
     for (auto& row : parameters_rows(step, 5)) rows.push_back(std::move(row));
 
     if (m.environment_change) {
         rows.push_back(title_row("ENVIRONMENTAL_CHANGES", 5));
-        for (const auto& p : m.environment_changes) rows.push_back(value_row(text(p.name + ":"), text(p.value)));
+        for (const auto& p : m.environment_changes)
+            rows.push_back(value_row(text(p.name + ":"), text(p.value)));
     }
 
     rows.push_back(title_row("ENVIRONMENT_CONDITIONS", 5));
     const std::array<std::pair<std::string_view, const std::string*>, 3> conditions{
         {{"TEMPERATURE", &m.temperature}, {"HUMIDITY", &m.humidity}, {"ALTITUDE", &m.altitude}}};
-    for (const auto& [key, value] : conditions) rows.push_back(value_row(text(lang::tr(key) + ":"), text(*value)));
+    for (const auto& [key, value] : conditions)
+        rows.push_back(value_row(text(lang::tr(key) + ":"), text(*value)));
 
     rows.push_back(title_row("DESCRIPTION_TITLE", 5));
-    if (!m.description.empty()) rows.push_back(value_row(empty(), limited(text_paragraph(m.description), 16)));
+    if (!m.description.empty())
+        rows.push_back(value_row(empty(), limited(text_paragraph(m.description), 16)));
     rows.push_back(title_row("REMARKS", 5));
-    if (!m.remarks.empty()) rows.push_back(value_row(empty(), limited(text_paragraph(m.remarks), 16)));
+    if (!m.remarks.empty())
+        rows.push_back(value_row(empty(), limited(text_paragraph(m.remarks), 16)));
     return rows;
 }
 
@@ -186,7 +200,9 @@ std::vector<ReportRow> parameters_rows(const ReportMeasurement& step, std::uint3
     rows.push_back(title_row("TEST_PARAMETERS", title_padding));
     std::vector<convert::Parameter> parameters = m.parameters;
     if (auto order = convert::PARAMETER_ORDER.find(m.raw_name))
-        convert::sort_by_order(*order, parameters, [](const convert::Parameter& p) -> const std::string& { return p.name; });
+        convert::sort_by_order(
+            *order, parameters,
+            [](const convert::Parameter& p) -> const std::string& { return p.name; });
     for (const auto& p : parameters) {
         std::string value;
         if (auto translated = tr_pdf_value(p.value)) {

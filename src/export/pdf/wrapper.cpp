@@ -73,7 +73,8 @@ std::optional<std::vector<Piece>> Wrapper::next() {
                 }
                 if (cut > 0) line_.push_back({word->text.slice(0, cut), word->style});
                 std::optional<Piece> rest;
-                if (cut < text.size()) rest = Piece{word->text.slice(cut, text.size()), word->style};
+                if (cut < text.size())
+                    rest = Piece{word->text.slice(cut, text.size()), word->style};
                 return finish_line(std::move(rest));
             }
             // Fits on a line of its own.
@@ -86,7 +87,8 @@ std::optional<std::vector<Piece>> Wrapper::next() {
         }
         line_.push_back({word->text.slice(0, head_end), word->style});
         std::optional<Piece> rest;
-        if (head_end < text.size()) rest = Piece{word->text.slice(head_end, text.size()), word->style};
+        if (head_end < text.size())
+            rest = Piece{word->text.slice(head_end, text.size()), word->style};
         return finish_line(std::move(rest));
     }
 }

@@ -25,11 +25,11 @@ struct StyledString {
 };
 
 class Words {
-public:
+  public:
     explicit Words(std::vector<StyledString> runs) : runs_(std::move(runs)) {}
     std::optional<StyledString> next();
 
-private:
+  private:
     std::vector<StyledString> runs_;
     std::size_t next_run_ = 0;
     std::optional<StyledString> current_;
@@ -44,13 +44,13 @@ struct Piece {
 };
 
 class Wrapper {
-public:
+  public:
     // `words` must outlive the wrapper.
     Wrapper(const std::deque<StyledString>& words, const layout::Context& context, double width)
         : words_(&words), context_(&context), width_(width) {}
     std::optional<std::vector<Piece>> next();
 
-private:
+  private:
     std::optional<Piece> take();
 
     const std::deque<StyledString>* words_;

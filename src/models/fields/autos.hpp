@@ -8,7 +8,8 @@
 
 namespace tvk310_exporter::record {
 
-TVK_RECORD(models::autos::Parameter, field("name", "name", &R::name), field("value", "value", &R::value));
+TVK_RECORD(models::autos::Parameter, field("name", "name", &R::name),
+           field("value", "value", &R::value));
 TVK_RECORD(models::autos::ParameterHolder, field("Parameter", "parameter", &R::parameter));
 TVK_RECORD(models::autos::Limit, field("valueLow", "value_low", &R::value_low),
            field("valueHigh", "value_high", &R::value_high),
@@ -17,9 +18,9 @@ TVK_RECORD(models::autos::Limit, field("valueLow", "value_low", &R::value_low),
            field("number", "number", &R::number), field("remarks", "remarks", &R::remarks),
            field("calcParameters", "calc_parameters", &R::calc_parameters));
 TVK_RECORD(models::autos::LimitHolder, field("Limit", "limit", &R::limit));
-TVK_RECORD(models::autos::Result, field("name", "name", &R::name), field("state", "state", &R::state),
-           field("result", "result", &R::result), field("unit", "unit", &R::unit),
-           field("isMain", "is_main", &R::is_main),
+TVK_RECORD(models::autos::Result, field("name", "name", &R::name),
+           field("state", "state", &R::state), field("result", "result", &R::result),
+           field("unit", "unit", &R::unit), field("isMain", "is_main", &R::is_main),
            field("isOverall", "is_overall", &R::is_overall),
            field("limitNr", "limit_number", &R::limit_number));
 TVK_RECORD(models::autos::ResultHolder, field("Result", "result", &R::result));
@@ -27,21 +28,20 @@ TVK_RECORD(models::autos::Measurement, field("limitOff", "limit_off", &R::limit_
            field("engineer", "engineer", &R::engineer),
            field("dateTime", "date_time", &R::date_time),
            field("temperature", "temperature", &R::temperature),
-           field("humidity", "humidity", &R::humidity),
-           field("altitude", "altitude", &R::altitude), field("remarks", "remarks", &R::remarks),
-           field("result", "result", &R::result));
+           field("humidity", "humidity", &R::humidity), field("altitude", "altitude", &R::altitude),
+           field("remarks", "remarks", &R::remarks), field("result", "result", &R::result));
 TVK_RECORD(models::autos::MeasurementHolder, field("Measurement", "measurement", &R::measurement));
-TVK_RECORD(models::autos::EnvironmentItem, field("name", "name", &R::name), field("type", "type", &R::type),
-           field("value", "value", &R::value));
+TVK_RECORD(models::autos::EnvironmentItem, field("name", "name", &R::name),
+           field("type", "type", &R::type), field("value", "value", &R::value));
 TVK_RECORD(models::autos::EnvironmentItemHolder, field("EnvironmentItem", "item", &R::item));
 TVK_RECORD(models::autos::EnvironmentHolder, field("items", "items", &R::items));
 TVK_RECORD(models::autos::Setting, field("name", "name", &R::name), field("type", "type", &R::type),
            field("value", "value", &R::value));
 TVK_RECORD(models::autos::SettingHolder, field("Setting", "setting_holder", &R::setting_holder));
 TVK_RECORD(models::autos::Step, field("isSingle", "is_single", &R::is_single),
-           field("standard", "standard", &R::standard),
-           field("function", "function", &R::function), field("setting", "setting", &R::setting),
-           field("limit", "limit", &R::limit), field("mainPanel", "main_panel", &R::main_panel),
+           field("standard", "standard", &R::standard), field("function", "function", &R::function),
+           field("setting", "setting", &R::setting), field("limit", "limit", &R::limit),
+           field("mainPanel", "main_panel", &R::main_panel),
            field("subPanel", "sub_panel", &R::sub_panel),
            field("controlPanel", "control_panel", &R::control_panel),
            field("testPoint", "test_point", &R::test_point),

@@ -10,7 +10,8 @@ namespace tvk310_exporter::record {
 TVK_RECORD(models::clients::Site, field("code", "code", &R::code), field("name", "name", &R::name));
 TVK_RECORD(models::clients::Location, field("name", "name", &R::name));
 TVK_RECORD(models::clients::Manufacturer, field("name", "name", &R::name));
-TVK_RECORD(models::clients::Device, field("code", "code", &R::code), field("name", "name", &R::name),
+TVK_RECORD(models::clients::Device, field("code", "code", &R::code),
+           field("name", "name", &R::name),
            field("serialNumber", "serial_number", &R::serial_number),
            field("inventoryNumber", "inventory_number", &R::inventory_number),
            field("additionalInformation", "additional_information", &R::additional_information),
@@ -22,11 +23,12 @@ TVK_RECORD(models::clients::Device, field("code", "code", &R::code), field("name
            field("Location", "location", &R::location),
            field("Manufacturer", "manufacturer", &R::manufacturer));
 TVK_RECORD(models::clients::DeviceHolder, field("Device", "device", &R::device));
-TVK_RECORD(models::clients::Client, field("code", "code", &R::code), field("name", "name", &R::name),
-           field("device", "device", &R::device));
+TVK_RECORD(models::clients::Client, field("code", "code", &R::code),
+           field("name", "name", &R::name), field("device", "device", &R::device));
 TVK_RECORD(models::clients::ClientHolder3, field("Client", "client", &R::client));
 TVK_RECORD(models::clients::ClientHolder2, field("type", "type", &R::type),
            field("clientHolder", "client_holder", &R::client_holder));
-TVK_RECORD(models::clients::ClientHolder, field("ClientHolder", "client_holder", &R::client_holder));
+TVK_RECORD(models::clients::ClientHolder,
+           field("ClientHolder", "client_holder", &R::client_holder));
 
 }  // namespace tvk310_exporter::record

@@ -29,10 +29,14 @@ struct DialogShape {
 DialogShape shape(Dialog dialog) {
     using platform::ChooserAction;
     switch (dialog) {
-        case Dialog::Pdf: return {ChooserAction::Save, {"PDF", {"pdf"}, {}}};
-        case Dialog::Csv: return {ChooserAction::Save, {"CSV", {"csv"}, {}}};
-        case Dialog::ClientSave: return {ChooserAction::Save, {"Client", {}, {"*.client"}}};
-        case Dialog::ClientOpen: return {ChooserAction::Open, {"Client", {"client"}, {}}};
+        case Dialog::Pdf:
+            return {ChooserAction::Save, {"PDF", {"pdf"}, {}}};
+        case Dialog::Csv:
+            return {ChooserAction::Save, {"CSV", {"csv"}, {}}};
+        case Dialog::ClientSave:
+            return {ChooserAction::Save, {"Client", {}, {"*.client"}}};
+        case Dialog::ClientOpen:
+            return {ChooserAction::Open, {"Client", {"client"}, {}}};
         case Dialog::ClientPreferences:
             return {ChooserAction::Save, {"Client preferences", {}, {"*.cprefs"}}};
     }
@@ -91,7 +95,8 @@ void on_pdf_response(const platform::ChooserAnswer& answer, const component::Eff
     std::optional<exports::pdf::layout::RgbImage> image = logo();
     if (image->width == 0) image.reset();  // not even the black square could be made
     exports::pdf::PdfExportSeams seams{effects.clock(), effects.opener(), std::move(image)};
-    if (auto exported = exports::pdf::export_pdf_file(*path, auto_test, verbose, form, std::move(seams));
+    if (auto exported =
+            exports::pdf::export_pdf_file(*path, auto_test, verbose, form, std::move(seams));
         !exported)
         report_export_failure(effects.warning_box(), exported.error());
 }

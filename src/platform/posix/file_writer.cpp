@@ -11,8 +11,8 @@ namespace tvk310_exporter::platform {
 namespace {
 
 std::string failure(const char* step, const std::filesystem::path& path, int error) {
-    return std::string(step) + " \"" + path.string() + "\": " +
-           std::error_code(error, std::generic_category()).message();
+    return std::string(step) + " \"" + path.string() +
+           "\": " + std::error_code(error, std::generic_category()).message();
 }
 
 bool write_all(int fd, std::string_view content) {

@@ -67,7 +67,8 @@ std::expected<fs::path, SerialError> device_of(const std::string& name) {
         fs::path link = links / name;
         // A dangling link is kept: opening it reports that the device has gone.
         if (!fs::exists(fs::symlink_status(link, ec)))
-            return std::unexpected(SerialError{name + " is not linked in " + links.string(), false});
+            return std::unexpected(
+                SerialError{name + " is not linked in " + links.string(), false});
         return link;
     }
     std::vector<fs::path> devices = usb_and_acm_devices();
@@ -80,15 +81,24 @@ std::expected<fs::path, SerialError> device_of(const std::string& name) {
 
 std::optional<speed_t> speed_of(std::uint32_t baud) {
     switch (baud) {
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        case 230400: return B230400;
-        case 460800: return B460800;
-        case 921600: return B921600;
-        default: return std::nullopt;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        case 230400:
+            return B230400;
+        case 460800:
+            return B460800;
+        case 921600:
+            return B921600;
+        default:
+            return std::nullopt;
     }
 }
 

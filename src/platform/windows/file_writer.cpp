@@ -9,7 +9,8 @@ namespace tvk310_exporter::platform {
 namespace {
 
 std::string failure(const char* step, const std::filesystem::path& path, DWORD error) {
-    return std::string(step) + " \"" + win::narrow(path.wstring()) + "\": " + win::error_text(error);
+    return std::string(step) + " \"" + win::narrow(path.wstring()) +
+           "\": " + win::error_text(error);
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ std::expected<void, SerialError> SerialPort::set_timeout(milliseconds timeout) {
 
 std::expected<std::vector<SerialPortInfo>, SerialError> list_serial_ports() {
     HKEY key = nullptr;
-    LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ,
-                            &key);
+    LONG rc =
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key);
     if (rc == ERROR_FILE_NOT_FOUND) return std::vector<SerialPortInfo>{};  // no port at all
     if (rc != ERROR_SUCCESS) return std::unexpected(SerialError{win::error_text(rc), false});
     std::vector<SerialPortInfo> result;

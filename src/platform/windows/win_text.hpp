@@ -28,9 +28,9 @@ inline std::string narrow(std::wstring_view text) {
 // The system's own text for an error code, without its trailing line break.
 inline std::string error_text(DWORD code) {
     wchar_t* raw = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&raw), 0, nullptr);
+    DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&raw), 0, nullptr);
     std::wstring text = n != 0 && raw != nullptr ? std::wstring(raw, n) : std::wstring();
     if (raw != nullptr) LocalFree(raw);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))

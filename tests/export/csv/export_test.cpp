@@ -56,13 +56,14 @@ void pin_texts() {
 }
 
 models::autos::AutoWrapper documentation_auto() {
-    auto wrapper = models::autos::read_auto_wrapper(test::read_bytes(FIXTURES / "convert" / "documentation.json"));
+    auto wrapper = models::autos::read_auto_wrapper(
+        test::read_bytes(FIXTURES / "convert" / "documentation.json"));
     EXPECT_TRUE(wrapper.has_value());
     return wrapper.value_or(models::autos::AutoWrapper{});
 }
 
 class CsvExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pin_texts(); }
     TempDir dir;
 };
@@ -89,7 +90,8 @@ TEST_F(CsvExport, TheFixturesSheetEqualsTheOneWorkedOutByHand) {
 TEST_F(CsvExport, ReplacesAnOlderSheetAndWritesOnlyTheCsvPath) {
     test::write_bytes(dir.path() / "report.csv", std::string(100000, 'o'));
     ASSERT_TRUE(export_csv(dir.path() / "report", documentation_auto()).has_value());
-    EXPECT_EQ(test::read_bytes(dir.path() / "report.csv"), test::read_bytes(FIXTURES / "csv" / "documentation.csv"));
+    EXPECT_EQ(test::read_bytes(dir.path() / "report.csv"),
+              test::read_bytes(FIXTURES / "csv" / "documentation.csv"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 

@@ -22,7 +22,8 @@ using test::Records;
 using test::TempDir;
 
 // Records counted from 0: the first block record, the header and the first step.
-constexpr std::size_t MEMORY = 1, MACHINE = 14, ENVIRONMENT = 28, ENGINEERS = 44, HEADER = 51, FIRST_STEP = 52;
+constexpr std::size_t MEMORY = 1, MACHINE = 14, ENVIRONMENT = 28, ENGINEERS = 44, HEADER = 51,
+                      FIRST_STEP = 52;
 
 void pin_sheet_texts() {
     tvk310_exporter::test::pin_translations({
@@ -61,12 +62,11 @@ convert::ConvertedAuto base_auto() {
     c.memory_info.first_measurement_date = "01.02.2024";
     c.memory_info.created_by = "Ann";
     c.memory_info.standard = "EN 60204-1";
-    c.machine_info = convert::MachineInfo{"P-7", "Press", "SN1", "INV", "info", "2019", "12", "S1", "Site", "Hall", "ACME"};
+    c.machine_info = convert::MachineInfo{"P-7", "Press", "SN1",  "INV",  "info", "2019",
+                                          "12",  "S1",    "Site", "Hall", "ACME"};
     c.environment_items = {
-        {"MAINS_SYSTEM", "ENUM", "TN_S"},
-        {"U_NOM_PHASE_TO_EARTH_L_PE", "NUMBER", 230},
-        {"FREQUENCY", "NUMBER", 50},
-        {"MAX_POWER", "NUMBER", "7"},
+        {"MAINS_SYSTEM", "ENUM", "TN_S"}, {"U_NOM_PHASE_TO_EARTH_L_PE", "NUMBER", 230},
+        {"FREQUENCY", "NUMBER", 50},      {"MAX_POWER", "NUMBER", "7"},
         {"CONNECTION", "BOOL", true},
     };
     convert::Measurement step;
@@ -101,7 +101,8 @@ Sheet sheet_of(const convert::ConvertedAuto& converted) {
     CsvWriter writer(dir.path() / "sheet.csv", SHEET_FIELDS);
     auto written = write_csv_sheet(writer, converted);
     EXPECT_TRUE(written.has_value()) << written.error().message;
-    return {test::read_bytes(dir.path() / "sheet.csv"), test::python_records(dir.path() / "sheet.csv")};
+    return {test::read_bytes(dir.path() / "sheet.csv"),
+            test::python_records(dir.path() / "sheet.csv")};
 }
 
 std::vector<std::string> row(std::vector<std::string> leading) {
@@ -110,7 +111,7 @@ std::vector<std::string> row(std::vector<std::string> leading) {
 }
 
 class CsvSheet : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pin_sheet_texts(); }
 };
 
@@ -120,7 +121,8 @@ TEST_F(CsvSheet, EveryRecordHas110FieldsInTheFixedBlockLayout) {
     for (const auto& r : sheet.records) EXPECT_EQ(r.size(), SHEET_FIELDS);
     EXPECT_EQ(sheet.bytes.substr(0, 110), std::string(109, ',') + "\n");
     const std::vector<std::string> empty(SHEET_FIELDS);
-    for (std::size_t separator : {0u, 13u, 27u, 43u, 50u}) EXPECT_EQ(sheet.records[separator], empty) << separator;
+    for (std::size_t separator : {0u, 13u, 27u, 43u, 50u})
+        EXPECT_EQ(sheet.records[separator], empty) << separator;
 
     const auto& r = sheet.records;
     EXPECT_EQ(r[MEMORY], row({"Step details: ", ""}));
@@ -150,9 +152,11 @@ TEST_F(CsvSheet, EveryRecordHas110FieldsInTheFixedBlockLayout) {
 
     std::vector<std::string> header(SHEET_FIELDS);
     header[0] = "No.: ", header[1] = "STANDARD: ", header[2] = "FUNCTION: ", header[3] = "STATUS: ";
-    header[4] = "TIMESTAMP: ", header[5] = "POSITION: ", header[6] = "Main result: ", header[9] = "SUB_RESULTS: ";
+    header[4] = "TIMESTAMP: ", header[5] = "POSITION: ", header[6] = "Main result: ",
+    header[9] = "SUB_RESULTS: ";
     header[81] = "LIMITS: ", header[91] = "TEST_PARAMETERS: ", header[105] = "T amb & 'C': ";
-    header[106] = "Humidity, relative: ", header[107] = "ALTITUDE: ", header[108] = "DESCRIPTION_TITLE: ";
+    header[106] = "Humidity, relative: ", header[107] = "ALTITUDE: ",
+    header[108] = "DESCRIPTION_TITLE: ";
     header[109] = "REMARKS: ";
     EXPECT_EQ(r[HEADER], header);
 
@@ -177,8 +181,7 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
     };
     const std::vector<std::string> empty(SHEET_FIELDS);
     const std::vector<Case> cases = {
-        {"no machine: 13 records, no values",
-         [](auto& c) { c.machine_info.reset(); },
+        {"no machine: 13 records, no values", [](auto& c) { c.machine_info.reset(); },
          [&](const Records& r) {
              EXPECT_EQ(r[MACHINE], row({"Machine: ", ""}));
              EXPECT_EQ(r[MACHINE + 1], row({"Name: ", "Value: "}));
@@ -192,11 +195,13 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
         {"20 environment items: the first 13, no filler",
          [](auto& c) {
              c.environment_items.clear();
-             for (int i = 0; i < 20; ++i) c.environment_items.push_back({fmt::format("ITEM_{}", i), "NUMBER", i});
+             for (int i = 0; i < 20; ++i)
+                 c.environment_items.push_back({fmt::format("ITEM_{}", i), "NUMBER", i});
          },
          [&](const Records& r) {
              for (int i = 0; i < 13; ++i)
-                 EXPECT_EQ(r[ENVIRONMENT + 2 + i], row({fmt::format("ITEM_{}: ", i), std::to_string(i)}));
+                 EXPECT_EQ(r[ENVIRONMENT + 2 + i],
+                           row({fmt::format("ITEM_{}: ", i), std::to_string(i)}));
              EXPECT_EQ(r[ENVIRONMENT + 15], empty);
              EXPECT_EQ(r[ENGINEERS], row({"Accountable engineers: ", ""}));
          }},
@@ -204,14 +209,16 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
          [](auto& c) { c.environment_items.clear(); },
          [&](const Records& r) {
              EXPECT_EQ(r[ENVIRONMENT + 1], row({"Name: ", "Value: "}));
-             for (std::size_t i = ENVIRONMENT + 2; i < ENVIRONMENT + 15; ++i) EXPECT_EQ(r[i], empty) << i;
+             for (std::size_t i = ENVIRONMENT + 2; i < ENVIRONMENT + 15; ++i)
+                 EXPECT_EQ(r[i], empty) << i;
              EXPECT_EQ(r[ENGINEERS], row({"Accountable engineers: ", ""}));
          }},
         {"no engineers: the title and 5 empty records",
          [](auto& c) { c.measurements[0].engineer.clear(); },
          [&](const Records& r) {
              EXPECT_EQ(r[ENGINEERS], row({"Accountable engineers: ", ""}));
-             for (std::size_t i = ENGINEERS + 1; i < ENGINEERS + 6; ++i) EXPECT_EQ(r[i], empty) << i;
+             for (std::size_t i = ENGINEERS + 1; i < ENGINEERS + 6; ++i)
+                 EXPECT_EQ(r[i], empty) << i;
              EXPECT_EQ(r[HEADER][0], "No.: ");
          }},
         {"7 engineers: the first 5 in sorted order",
@@ -233,7 +240,8 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
          [](auto& c) {
              auto& results = c.measurements[0].results;
              results.clear();
-             for (int i = 0; i < 30; ++i) results.push_back(measure(fmt::format("S{}", i), std::to_string(i), "V"));
+             for (int i = 0; i < 30; ++i)
+                 results.push_back(measure(fmt::format("S{}", i), std::to_string(i), "V"));
          },
          [&](const Records& r) {
              const auto& s = r[FIRST_STEP];
@@ -249,9 +257,11 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
          [](auto& c) {
              auto& step = c.measurements[0];
              step.limits.clear();
-             for (int i = 0; i < 6; ++i) step.limits.push_back({0, fmt::format("L{}", i), std::to_string(i), "", "", ""});
+             for (int i = 0; i < 6; ++i)
+                 step.limits.push_back({0, fmt::format("L{}", i), std::to_string(i), "", "", ""});
              step.parameters.clear();
-             for (const char* name : {"P1", "TIMER", "P2", "P3", "CURRENT", "P4", "P5", "MODE", "CONN"})
+             for (const char* name :
+                  {"P1", "TIMER", "P2", "P3", "CURRENT", "P4", "P5", "MODE", "CONN"})
                  step.parameters.push_back({name, "", fmt::format("v_{}", name), ""});
          },
          [&](const Records& r) {
@@ -301,8 +311,7 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
              for (std::size_t col = 6; col < 105; ++col) EXPECT_EQ(s[col], "") << col;
              EXPECT_EQ(s[3], "Passed");
          }},
-        {"no steps: the header is the last record",
-         [](auto& c) { c.measurements.clear(); },
+        {"no steps: the header is the last record", [](auto& c) { c.measurements.clear(); },
          [&](const Records& r) {
              EXPECT_EQ(r.size(), HEADER + 1);
              EXPECT_EQ(r[ENGINEERS + 1], empty);
@@ -321,9 +330,12 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
 
 TEST_F(CsvSheet, AQuotedFieldIsQuotedOnlyWhereNeeded) {
     const auto sheet = sheet_of(base_auto());
-    EXPECT_NE(sheet.bytes.find("\nMEMORY_NAME: ,\"Hall, east\"," + std::string(107, ',') + "\n"), std::string::npos);
-    EXPECT_NE(sheet.bytes.find(",\"Bonding, \"\"main\"\"\",\"line one\nline two\"\n"), std::string::npos);
-    EXPECT_NE(sheet.bytes.find("\nMemory code: ,M1," + std::string(107, ',') + "\n"), std::string::npos);
+    EXPECT_NE(sheet.bytes.find("\nMEMORY_NAME: ,\"Hall, east\"," + std::string(107, ',') + "\n"),
+              std::string::npos);
+    EXPECT_NE(sheet.bytes.find(",\"Bonding, \"\"main\"\"\",\"line one\nline two\"\n"),
+              std::string::npos);
+    EXPECT_NE(sheet.bytes.find("\nMemory code: ,M1," + std::string(107, ',') + "\n"),
+              std::string::npos);
 }
 
 TEST(CleanMarkup, ReplacesInItsOrderOnceEach) {
@@ -332,16 +344,16 @@ TEST(CleanMarkup, ReplacesInItsOrderOnceEach) {
     } cases[] = {
         {"plain", "plain"},
         {"&amp; &lt; &gt; &quot; &apos; &#x27;", "& < > \" ' '"},
-        {"&amp;lt;", "<"},               // "&amp;" first, then "&lt;"
-        {"&amp;amp;", "&"},              // "&amp;" twice
-        {"&amp;amp;amp;", "&amp;"},      // and no more
+        {"&amp;lt;", "<"},           // "&amp;" first, then "&lt;"
+        {"&amp;amp;", "&"},          // "&amp;" twice
+        {"&amp;amp;amp;", "&amp;"},  // and no more
         {"&amp;quot;", "\""},
         {"&amp;#x27;", "'"},
         {"U<small>nom</small>", "U nom"},
         {"&lt;small&gt;x&lt;/small&gt;", " x"},  // entities before tags
-        {"<sm</small>all>", "<small>"},           // the opening tag before the closing one
-        {"\\</small>/", " "},                     // the closing tag before backslash-slash
-        {"&#x</small>27;", "'"},                  // the apostrophe last
+        {"<sm</small>all>", "<small>"},          // the opening tag before the closing one
+        {"\\</small>/", " "},                    // the closing tag before backslash-slash
+        {"&#x</small>27;", "'"},                 // the apostrophe last
         {"R\\/INS\\/ ramp", "R INS  ramp"},
         {"\\", "\\"},
         {"/", "/"},

@@ -28,7 +28,8 @@ struct Rendered {
     std::vector<std::string> lines() const { return test::text_lines(sink.calls()); }
 };
 
-Rendered render(CustomParagraph& p, double chars_wide, double height = 1000, const Style& style = Style{}) {
+Rendered render(CustomParagraph& p, double chars_wide, double height = 1000,
+                const Style& style = Style{}) {
     Rendered r;
     Context context(FONT);
     r.outcome = p.render(context, Area(&r.sink, {0, 0}, {chars_wide * CHAR + 1e-6, height}), style);
@@ -42,9 +43,8 @@ TEST(WordsTest, SplitAfterEachBlankOnly) {
     Words words({{"", {}}, {"a b\tc  d", {}}, {"", small}, {"e ", small}});
     std::vector<StyledString> got;
     while (auto w = words.next()) got.push_back(*w);
-    const std::vector<StyledString> expected = {{"", {}},      {"a ", {}},   {"b\tc ", {}},
-                                                {" ", {}},     {"d", {}},    {"", small},
-                                                {"e ", small}};
+    const std::vector<StyledString> expected = {{"", {}},  {"a ", {}},  {"b\tc ", {}}, {" ", {}},
+                                                {"d", {}}, {"", small}, {"e ", small}};
     EXPECT_EQ(got, expected);
 }
 
@@ -112,7 +112,8 @@ TEST(CustomParagraphTest, FillLinesAreLinesOfTheDefault12PointStyle) {
     // The leading empty run takes the inherited 12 pt, so the first line is 12 pt high.
     EXPECT_NEAR(r.outcome->size.height, 4 * LINE, 1e-9);
 
-    auto small = CustomParagraph::create(StyledString{"short", Style{}.with_font_size(8)}).with_max_lines(4);
+    auto small =
+        CustomParagraph::create(StyledString{"short", Style{}.with_font_size(8)}).with_max_lines(4);
     auto s = render(small, 40);
     ASSERT_TRUE(s.outcome);
     EXPECT_NEAR(s.outcome->size.height, test::line_height(8) + 3 * LINE, 1e-9);
@@ -172,7 +173,8 @@ TEST(CustomParagraphTest, OffsetByAlignment) {
 }
 
 TEST(CustomParagraphTest, OneGlyphRunPerLineAndStyle) {
-    auto p = rich_paragraph("one two <small>three four</small> five six", Style{}, Style{}.with_font_size(6))
+    auto p = rich_paragraph("one two <small>three four</small> five six", Style{},
+                            Style{}.with_font_size(6))
                  .unlimited_lines();
     auto r = render(p, 100);
     const auto runs = test::calls_of<GlyphRun>(r.sink.calls());
@@ -212,13 +214,15 @@ TEST(RichParagraphTest, SmallRunsAndTags) {
               (std::vector<StyledString>{{"", {}}, {"a ", n}, {"b", m}, {" c", n}}));
     EXPECT_EQ(runs_of("a</small>b"), (std::vector<StyledString>{{"", {}}, {"a</small>b", n}}));
     // No close tag: the rest of the piece is small.
-    EXPECT_EQ(runs_of("Z<small>S rest"), (std::vector<StyledString>{{"", {}}, {"Z", n}, {"S rest", m}}));
+    EXPECT_EQ(runs_of("Z<small>S rest"),
+              (std::vector<StyledString>{{"", {}}, {"Z", n}, {"S rest", m}}));
     EXPECT_EQ(runs_of("&lt;b&gt; <small>&amp;</small>"),
               (std::vector<StyledString>{{"", {}}, {"<b> ", n}, {"&", m}, {"", n}}));
 }
 
 TEST(RichParagraphTest, LineBreaksBecomeOneBlank) {
-    for (const char* text : {"Check cable\nand plug", "Check cable\r\nand plug", "Check cable\rand plug"}) {
+    for (const char* text :
+         {"Check cable\nand plug", "Check cable\r\nand plug", "Check cable\rand plug"}) {
         const auto runs = runs_of(text);
         ASSERT_EQ(runs.size(), 2u);
         EXPECT_EQ(runs[1].text, "Check cable and plug") << text;
@@ -261,15 +265,16 @@ TEST(DecodeEntitiesTest, InItsOrder) {
         const char* in;
         const char* out;
     };
-    for (auto [in, out] : {Case{"&amp;lt;", "<"}, Case{"&amp;amp;", "&"}, Case{"a &lt;&gt; b", "a <> b"},
-                           Case{"&quot;x&quot; &apos;y&apos;", "\"x\" 'y'"},
-                           Case{"dell&#x27;anello", "dell'anello"}, Case{"&amp;amp;amp;", "&amp;"},
-                           Case{"&#39; &nbsp;", "&#39; &nbsp;"}, Case{"", ""}})
+    for (auto [in, out] :
+         {Case{"&amp;lt;", "<"}, Case{"&amp;amp;", "&"}, Case{"a &lt;&gt; b", "a <> b"},
+          Case{"&quot;x&quot; &apos;y&apos;", "\"x\" 'y'"}, Case{"dell&#x27;anello", "dell'anello"},
+          Case{"&amp;amp;amp;", "&amp;"}, Case{"&#39; &nbsp;", "&#39; &nbsp;"}, Case{"", ""}})
         EXPECT_EQ(decode_entities(in), out) << in;
 }
 
 TEST(DecodeEntitiesTest, StoredApostropheOfATranslationPrintsAsOne) {
-    lang::set_translations_for_testing({{"T_LOOP", "Impedenza dell&#x27;anello Z<small>S</small>"}});
+    lang::set_translations_for_testing(
+        {{"T_LOOP", "Impedenza dell&#x27;anello Z<small>S</small>"}});
     const auto stored = lang::try_tr("T_Loop");
     ASSERT_TRUE(stored);
     auto p = text_paragraph(*stored).unlimited_lines();
@@ -279,7 +284,8 @@ TEST(DecodeEntitiesTest, StoredApostropheOfATranslationPrintsAsOne) {
 
 TEST(ReportCellTest, RowsArePaddedAndTheirSizeChecked) {
     TableLayout table({1, 1});
-    const std::vector<std::pair<std::string, std::string>> items = {{"name", "value"}, {"n2", "v2"}};
+    const std::vector<std::pair<std::string, std::string>> items = {{"name", "value"},
+                                                                    {"n2", "v2"}};
     add_table_rows(items, table, [](const auto& item) {
         return std::vector<ReportRow>{{ReportCell::create(CustomParagraph::create(item.first), 3),
                                        ReportCell::from(CustomParagraph::create(item.second))}};
@@ -293,7 +299,8 @@ TEST(ReportCellTest, RowsArePaddedAndTheirSizeChecked) {
     EXPECT_EQ(runs[0].origin.x, 1);
     EXPECT_NEAR(runs[0].origin.y, 3 + 0.8 * LINE, 1e-9);
     EXPECT_EQ(runs[1].origin.x, 51);
-    EXPECT_NEAR(runs[2].origin.y, 3 + LINE + 3 + 0.8 * LINE, 1e-9);  // rows as tall as the padded cell
+    EXPECT_NEAR(runs[2].origin.y, 3 + LINE + 3 + 0.8 * LINE,
+                1e-9);  // rows as tall as the padded cell
 
     try {
         add_table_rows(items, table, [](const auto& item) {
@@ -319,7 +326,8 @@ TEST(TableWithParagraphsTest, RowWithLineFeedsSplitsInsideItsCellsAcrossPages) {
     row.push_back(boxed(CustomParagraph::create(left).unlimited_lines()));
     row.push_back(boxed(CustomParagraph::create(right).unlimited_lines()));
     ASSERT_TRUE(table.push_row(std::move(row)));
-    ASSERT_TRUE(table.push_row(elements(boxed(CustomParagraph::create("after")), boxed(CustomParagraph::create("")))));
+    ASSERT_TRUE(table.push_row(
+        elements(boxed(CustomParagraph::create("after")), boxed(CustomParagraph::create("")))));
     doc.push(std::move(table));
     RecordingSink sink;
     auto status = doc.render(sink);

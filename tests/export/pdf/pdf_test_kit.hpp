@@ -20,7 +20,7 @@ namespace layout = tvk310_exporter::exports::pdf::layout;
 // Every character one glyph (its code point) of `advance` em; ascender 0.8, descender 0.2, no
 // gap: a line is exactly as high as the font size.
 class FixedFont final : public layout::FontSource {
-public:
+  public:
     explicit FixedFont(double advance = 0.5) : advance_(advance) {}
     std::vector<layout::ShapedGlyph> shape(std::string_view text, layout::FaceKind) const override {
         std::vector<layout::ShapedGlyph> out;
@@ -39,7 +39,7 @@ public:
     // Width of one character at `points`, in mm.
     double char_width(double points) const { return advance_ * points * layout::MM_PER_POINT; }
 
-private:
+  private:
     double advance_;
 };
 
@@ -49,17 +49,19 @@ inline double line_height(double points) { return points * layout::MM_PER_POINT;
 // rectangle of thickness PROBE_MARK.
 inline constexpr double PROBE_MARK = 0.01;
 class Probe final : public layout::Element {
-public:
+  public:
     explicit Probe(double height) : height_(height) {}
-    layout::RenderOutcome render(const layout::Context&, layout::Area area, const layout::Style&) override {
+    layout::RenderOutcome render(const layout::Context&, layout::Area area,
+                                 const layout::Style&) override {
         areas.push_back(area);
-        if (height_ > area.height() + 1e-9) return layout::RenderResult{.size = {}, .has_more = true};
+        if (height_ > area.height() + 1e-9)
+            return layout::RenderResult{.size = {}, .has_more = true};
         area.draw_rectangle({0, 0}, {area.width(), height_}, {layout::Color{}, PROBE_MARK});
         return layout::RenderResult{.size = {area.width(), height_}};
     }
     std::vector<layout::Area> areas;
 
-private:
+  private:
     double height_;
 };
 

@@ -42,14 +42,16 @@ constexpr const char* EMPTY = "\uF096";
 
 // Header line and page number, like the report's decorator but without its records.
 class SpecimenDecorator final : public PageDecorator {
-public:
-    std::expected<Area, Error> decorate_page(const Context& context, Area page, const Style& style) override {
+  public:
+    std::expected<Area, Error> decorate_page(const Context& context, Area page,
+                                             const Style& style) override {
         ++page_;
         Area content = page.with_margins(Margins::all(10));
         TableLayout header({6, 1});
         header.set_cell_decorator({.inner = true, .outer = true});
         auto info = bold_text_paragraph("Report number: <small>specimen</small>");
-        auto number = CustomParagraph::create(StyledString{fmt::format("Page {}", page_), Style{}.with_font_size(8)})
+        auto number = CustomParagraph::create(
+                          StyledString{fmt::format("Page {}", page_), Style{}.with_font_size(8)})
                           .aligned(Alignment::Right);
         if (!header.push_row(elements(padded(boxed(std::move(info)), Margins::all(1)),
                                       padded(boxed(std::move(number)), Margins::all(1)))))
@@ -61,7 +63,7 @@ public:
         return content;
     }
 
-private:
+  private:
     int page_ = 0;
 };
 
@@ -101,7 +103,8 @@ std::expected<void, Error> write_specimen() {
     if (!family) return std::unexpected(family.error());
     Document doc(*family);
     doc.set_title("TVK-310 Report");
-    doc.set_clock([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1709820309)); });
+    doc.set_clock(
+        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1709820309)); });
     doc.set_page_decorator(std::make_unique<SpecimenDecorator>());
 
     // Page 1: a form of boxes at 8 pt.
@@ -110,15 +113,18 @@ std::expected<void, Error> write_specimen() {
                   .aligned(Alignment::Center));
     LinearLayout block;
     auto a1 = lines_table({1, 1}, true, false);
-    (void)a1.push_row(elements(padded(boxed(heading_paragraph("GENERAL INFORMATION")), Margins::all(1)),
-                               cell(CustomParagraph::create(""))));
+    (void)a1.push_row(
+        elements(padded(boxed(heading_paragraph("GENERAL INFORMATION")), Margins::all(1)),
+                 cell(CustomParagraph::create(""))));
     block.push(std::move(a1));
     auto a2 = lines_table({1, 1}, true, true);
     LinearLayout client, contractor;
     client.push(cell(bold_text_paragraph("Client address: ")));
-    client.push(cell(CustomParagraph::create("ACME Machines Ltd\nMain Street 1\nSpringfield\nUSA").with_max_lines(3)));
+    client.push(cell(CustomParagraph::create("ACME Machines Ltd\nMain Street 1\nSpringfield\nUSA")
+                         .with_max_lines(3)));
     contractor.push(cell(bold_text_paragraph("Contractor address: ")));
-    contractor.push(cell(CustomParagraph::create("Prüftechnik GmbH\nStraße des Maßes 5").with_max_lines(3)));
+    contractor.push(
+        cell(CustomParagraph::create("Prüftechnik GmbH\nStraße des Maßes 5").with_max_lines(3)));
     (void)a2.push_row(elements(std::move(client), std::move(contractor)));
     block.push(std::move(a2));
     auto a5 = lines_table({1, 1}, true, true);
@@ -127,37 +133,46 @@ std::expected<void, Error> write_specimen() {
     kinds.push(checkbox_row("Machine", true));
     kinds.push(checkbox_row("Switchgear", false));
     auto reasons = lines_table({1, 1}, false, false);
-    (void)reasons.push_row(elements(checkbox_row("First inspection", false), checkbox_row("Service, repair", true)));
-    (void)reasons.push_row(elements(checkbox_row("Periodic test", false),
-                                    checkbox_row("Other: a label long enough to wrap onto a second line", true)));
+    (void)reasons.push_row(
+        elements(checkbox_row("First inspection", false), checkbox_row("Service, repair", true)));
+    (void)reasons.push_row(
+        elements(checkbox_row("Periodic test", false),
+                 checkbox_row("Other: a label long enough to wrap onto a second line", true)));
     (void)a5.push_row(elements(std::move(kinds), std::move(reasons)));
     block.push(std::move(a5));
     auto a4 = lines_table({1}, true, true);
     LinearLayout description;
     description.push(cell(bold_text_paragraph("Description: ")));
-    description.push(cell(text_paragraph("Check cable\nand plug; a word far too long for its box: "
-                                         "Schutzleiterwiderstandsmessungsprotokollnummernverwaltungssystem"
-                                         "Schutzleiterwiderstandsmessungsprotokollnummernverwaltungssystem"
-                                         "Schutzleiterwiderstandsmessungsprotokollnummernverwaltungssystem")
-                              .with_max_lines(3)));
+    description.push(
+        cell(text_paragraph("Check cable\nand plug; a word far too long for its box: "
+                            "Schutzleiterwiderstandsmessungsprotokollnummernverwaltungssystem"
+                            "Schutzleiterwiderstandsmessungsprotokollnummernverwaltungssystem"
+                            "Schutzleiterwiderstandsmessungsprotokollnummernverwaltungssystem")
+                 .with_max_lines(3)));
     (void)a4.push_row(elements(std::move(description)));
     block.push(std::move(a4));
     form.push(framed(boxed(std::move(block)), LineStyle{Color{0, 0, 0}, 0.4}));
 
     LinearLayout languages;
     auto none = lines_table({1, 2}, false, false);
-    (void)none.push_row(elements(cell(bold_text_paragraph("Deutsch: ")),
-                                 cell(text_paragraph("Schleifenimpedanz Z<small>S</small> gemessen, Prüfung "
-                                                     "bestanden; Isolationswiderstand R<small>ISO</small> ≥ 1 MΩ")
-                                          .unlimited_lines())));
-    (void)none.push_row(elements(cell(bold_text_paragraph("Italiano: ")),
-                                 cell(text_paragraph("Impedenza dell&#x27;anello Z<small>S</small>: verifica "
-                                                     "superata, è tutto a posto").unlimited_lines())));
-    (void)none.push_row(elements(cell(bold_text_paragraph("Čeština: ")),
-                                 cell(text_paragraph("Impedance smyčky Z<small>S</small>: zkouška proběhla úspěšně, "
-                                                     "příští revize v říjnu").unlimited_lines())));
+    (void)none.push_row(
+        elements(cell(bold_text_paragraph("Deutsch: ")),
+                 cell(text_paragraph("Schleifenimpedanz Z<small>S</small> gemessen, Prüfung "
+                                     "bestanden; Isolationswiderstand R<small>ISO</small> ≥ 1 MΩ")
+                          .unlimited_lines())));
+    (void)none.push_row(
+        elements(cell(bold_text_paragraph("Italiano: ")),
+                 cell(text_paragraph("Impedenza dell&#x27;anello Z<small>S</small>: verifica "
+                                     "superata, è tutto a posto")
+                          .unlimited_lines())));
+    (void)none.push_row(elements(
+        cell(bold_text_paragraph("Čeština: ")),
+        cell(text_paragraph("Impedance smyčky Z<small>S</small>: zkouška proběhla úspěšně, "
+                            "příští revize v říjnu")
+                 .unlimited_lines())));
     languages.push(std::move(none));
-    form.push(padded(framed(boxed(std::move(languages)), LineStyle{Color{0, 0, 0}, 0.4}), Margins::trbl(3, 0, 0, 0)));
+    form.push(padded(framed(boxed(std::move(languages)), LineStyle{Color{0, 0, 0}, 0.4}),
+                     Margins::trbl(3, 0, 0, 0)));
 
     auto logo = ImageElement::from_image(gradient());
     if (!logo) return std::unexpected(logo.error());
@@ -175,7 +190,9 @@ std::expected<void, Error> write_specimen() {
         return std::vector<ReportRow>{{
             ReportCell::from(bold_text_paragraph(std::to_string(i) + ".")),
             ReportCell::from(text_paragraph("R<small>PE</small> protective conductor")),
-            ReportCell::from(text_paragraph(i % 7 == 0 ? "Measured at the\nplug and the housing" : "0.12 Ω").with_max_lines(2)),
+            ReportCell::from(
+                text_paragraph(i % 7 == 0 ? "Measured at the\nplug and the housing" : "0.12 Ω")
+                    .with_max_lines(2)),
             ReportCell::from(styled_text_paragraph("OK_RES", green).aligned(Alignment::Right)),
         }};
     });
@@ -183,7 +200,8 @@ std::expected<void, Error> write_specimen() {
     doc.push(std::move(steps));
     doc.push(PageBreak{});
     doc.push(PageBreak{});
-    doc.push(CustomParagraph::create("The page before this one is empty but for its decoration.").unlimited_lines());
+    doc.push(CustomParagraph::create("The page before this one is empty but for its decoration.")
+                 .unlimited_lines());
     doc.push(PageBreak{});  // trailing: adds no page
 
     fs::create_directories(OUT);
@@ -191,7 +209,7 @@ std::expected<void, Error> write_specimen() {
 }
 
 class SpecimenTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("TZ", "UTC", 1);
         written = write_specimen();
@@ -209,8 +227,10 @@ TEST_F(SpecimenTest, InfoShowsA4TitleAndTheFixedDate) {
     const auto info = run("pdfinfo " + PDF.string());
     ASSERT_EQ(info.status, 0) << info.text;
     EXPECT_NE(info.text.find("Title:           TVK-310 Report\n"), std::string::npos) << info.text;
-    EXPECT_NE(info.text.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos) << info.text;
-    EXPECT_NE(info.text.find("CreationDate:    Thu Mar  7 14:05:09 2024 UTC"), std::string::npos) << info.text;
+    EXPECT_NE(info.text.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos)
+        << info.text;
+    EXPECT_NE(info.text.find("CreationDate:    Thu Mar  7 14:05:09 2024 UTC"), std::string::npos)
+        << info.text;
     EXPECT_NE(info.text.find("Pages:           6\n"), std::string::npos) << info.text;
 }
 
@@ -221,7 +241,8 @@ TEST_F(SpecimenTest, OnlyTheTwoFacesEmbeddedAsSubsets) {
     std::string line;
     std::getline(lines, line);
     std::getline(lines, line);  // header and rule
-    const std::regex row(R"(^[A-Z]{6}\+LiterationSans-(Regular|Bold) +(.*?) +(yes|no) +(yes|no) +(yes|no) +\d+ +\d+$)");
+    const std::regex row(
+        R"(^[A-Z]{6}\+LiterationSans-(Regular|Bold) +(.*?) +(yes|no) +(yes|no) +(yes|no) +\d+ +\d+$)");
     std::set<std::string> faces;
     int rows = 0;
     while (std::getline(lines, line)) {
@@ -240,17 +261,18 @@ TEST_F(SpecimenTest, OnlyTheTwoFacesEmbeddedAsSubsets) {
 TEST_F(SpecimenTest, QpdfFindsNoErrors) {
     const auto check = run("qpdf --check " + PDF.string());
     EXPECT_EQ(check.status, 0) << check.text;
-    EXPECT_NE(check.text.find("No syntax or stream encoding errors found"), std::string::npos) << check.text;
+    EXPECT_NE(check.text.find("No syntax or stream encoding errors found"), std::string::npos)
+        << check.text;
 }
 
 TEST_F(SpecimenTest, TextIsExtractable) {
     const auto text = run("pdftotext -layout " + PDF.string() + " -");
     ASSERT_EQ(text.status, 0) << text.text;
-    for (const char* expected :
-         {"INSPECTION TEST REPORT", "ACME Machines Ltd", "Main Street 1", "Springfield", "Prüftechnik GmbH",
-          "Straße des Maßes 5", "Check cable and plug", "Schleifenimpedanz ZS gemessen", "≥ 1 MΩ",
-          "Impedenza dell'anello ZS", "příští revize v říjnu", TICKED, EMPTY, "70.", "Page 6",
-          "The page before this one is empty"}) {
+    for (const char* expected : {"INSPECTION TEST REPORT", "ACME Machines Ltd", "Main Street 1",
+                                 "Springfield", "Prüftechnik GmbH", "Straße des Maßes 5",
+                                 "Check cable and plug", "Schleifenimpedanz ZS gemessen", "≥ 1 MΩ",
+                                 "Impedenza dell'anello ZS", "příští revize v říjnu", TICKED, EMPTY,
+                                 "70.", "Page 6", "The page before this one is empty"}) {
         EXPECT_NE(text.text.find(expected), std::string::npos) << expected;
     }
     // The fourth address line is beyond the box's three; LFs never glue words.
@@ -285,8 +307,10 @@ TEST_F(SpecimenTest, PagesMatchTheKeptImages) {
         const fs::path got = OUT / fmt::format("page-{}.png", page);
         const fs::path kept = GOLDEN / fmt::format("specimen-{}.png", page);
         ASSERT_TRUE(fs::exists(got)) << got;
-        ASSERT_TRUE(fs::exists(kept)) << "no kept image " << kept << "; look at " << got << " and copy it there";
-        const auto diff = run(fmt::format("compare -metric AE -fuzz 10% {} {} null:", got.string(), kept.string()));
+        ASSERT_TRUE(fs::exists(kept))
+            << "no kept image " << kept << "; look at " << got << " and copy it there";
+        const auto diff = run(
+            fmt::format("compare -metric AE -fuzz 10% {} {} null:", got.string(), kept.string()));
         ASSERT_NE(diff.status, 2) << diff.text;
         const long changed = std::atol(diff.text.c_str());
         EXPECT_LE(changed, 827 * 1169 / 500) << "page " << page << ": " << diff.text;

@@ -13,7 +13,8 @@ ShapedText Context::shape(std::string_view text, const Style& style) const {
     const FontSource& source = family(style);
     const FaceMetrics m = source.metrics(style.face());
     const double mm_per_unit = style.font_size_or_default() * MM_PER_POINT / m.units_per_em;
-    return ShapedText::from_font_units(std::string(text), source.shape(text, style.face()), mm_per_unit);
+    return ShapedText::from_font_units(std::string(text), source.shape(text, style.face()),
+                                       mm_per_unit);
 }
 
 LineMetrics Context::line_metrics(const Style& style) const {
@@ -38,7 +39,8 @@ void Area::add_margins(Margins m) {
 std::optional<TextSection> Area::text_section(const Context& context, Position position,
                                               LineMetrics metrics) const {
     if (position.y + metrics.height > size_.height + EPSILON) return std::nullopt;
-    return TextSection(context, sink_, Position{origin_.x + position.x, origin_.y + position.y}, metrics);
+    return TextSection(context, sink_, Position{origin_.x + position.x, origin_.y + position.y},
+                       metrics);
 }
 
 void Area::draw_line(const std::vector<Position>& points, const LineStyle& style) const {
@@ -52,7 +54,8 @@ void Area::draw_rectangle(Position position, Size size, const LineStyle& style) 
     sink_->rectangle({origin_.x + position.x, origin_.y + position.y}, size, style);
 }
 
-void Area::draw_image(const std::shared_ptr<const RgbImage>& image, Position position, Size size) const {
+void Area::draw_image(const std::shared_ptr<const RgbImage>& image, Position position,
+                      Size size) const {
     sink_->image(image, {origin_.x + position.x, origin_.y + position.y}, size);
 }
 

@@ -15,7 +15,7 @@ namespace tvk310_exporter::exports::pdf::layout {
 
 // What elements need while rendering: the document's font family and shaping in a style.
 class Context {
-public:
+  public:
     explicit Context(std::shared_ptr<const FontSource> family) : family_(std::move(family)) {}
 
     const FontSource& family(const Style& style) const {
@@ -23,12 +23,14 @@ public:
     }
     const FontSource* default_family() const { return family_.get(); }
     ShapedText shape(std::string_view text, const Style& style) const;
-    double text_width(std::string_view text, const Style& style) const { return shape(text, style).width(); }
+    double text_width(std::string_view text, const Style& style) const {
+        return shape(text, style).width();
+    }
     LineMetrics line_metrics(const Style& style) const;
     // One line of the document's base style: regular, 12 pt, spacing 1.
     LineMetrics default_line_metrics() const { return line_metrics(Style{}); }
 
-private:
+  private:
     std::shared_ptr<const FontSource> family_;
 };
 
@@ -42,7 +44,7 @@ class TextSection;
 
 // A rectangle of the page to draw into, and the sink that draws.
 class Area {
-public:
+  public:
     Area(DrawSink* sink, Position origin, Size size) : sink_(sink), origin_(origin), size_(size) {}
 
     Position origin() const { return origin_; }
@@ -75,9 +77,10 @@ public:
     // Points relative to the area.
     void draw_line(const std::vector<Position>& points, const LineStyle& style) const;
     void draw_rectangle(Position position, Size size, const LineStyle& style) const;
-    void draw_image(const std::shared_ptr<const RgbImage>& image, Position position, Size size) const;
+    void draw_image(const std::shared_ptr<const RgbImage>& image, Position position,
+                    Size size) const;
 
-private:
+  private:
     DrawSink* sink_;
     Position origin_;
     Size size_;
@@ -86,7 +89,7 @@ private:
 // One line of text. Pieces printed one after the other in the same style become one glyph run,
 // sent when the style changes or the section is finished.
 class TextSection {
-public:
+  public:
     TextSection(const Context& context, DrawSink* sink, Position origin, LineMetrics metrics)
         : context_(&context), sink_(sink), origin_(origin), metrics_(metrics) {}
     TextSection(TextSection&& other) noexcept;
@@ -100,7 +103,7 @@ public:
     double pen() const { return pen_; }
     LineMetrics metrics() const { return metrics_; }
 
-private:
+  private:
     void flush();
 
     const Context* context_;

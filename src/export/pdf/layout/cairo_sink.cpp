@@ -52,7 +52,8 @@ std::expected<std::unique_ptr<CairoPdfSink>, Error> CairoPdfSink::create(
     sink->stream_.file = std::fopen(path.c_str(), "wb");
     if (!sink->stream_.file) return std::unexpected(Error(system_error(path, errno)));
 
-    if (auto started = sink->start(page, metadata); !started) return std::unexpected(started.error());
+    if (auto started = sink->start(page, metadata); !started)
+        return std::unexpected(started.error());
     return sink;
 }
 
@@ -60,13 +61,14 @@ std::expected<std::unique_ptr<CairoPdfSink>, Error> CairoPdfSink::create_in_memo
     std::string& out, Size page, const PdfMetadata& metadata) {
     std::unique_ptr<CairoPdfSink> sink(new CairoPdfSink());
     sink->stream_.bytes = &out;
-    if (auto started = sink->start(page, metadata); !started) return std::unexpected(started.error());
+    if (auto started = sink->start(page, metadata); !started)
+        return std::unexpected(started.error());
     return sink;
 }
 
 std::expected<void, Error> CairoPdfSink::start(Size page, const PdfMetadata& metadata) {
-    surface_ = cairo_pdf_surface_create_for_stream(write_stream, &stream_, page.width * POINTS_PER_MM,
-                                                   page.height * POINTS_PER_MM);
+    surface_ = cairo_pdf_surface_create_for_stream(
+        write_stream, &stream_, page.width * POINTS_PER_MM, page.height * POINTS_PER_MM);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, metadata.title.c_str());
     const std::string date = iso_date(metadata.created);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
@@ -145,7 +147,8 @@ void CairoPdfSink::image(const std::shared_ptr<const RgbImage>& image, Position 
         for (int y = 0; y < image->height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
             for (int x = 0; x < image->width; ++x) {
-                const std::uint8_t* p = &image->rgb[(static_cast<std::size_t>(y) * image->width + x) * 3];
+                const std::uint8_t* p =
+                    &image->rgb[(static_cast<std::size_t>(y) * image->width + x) * 3];
                 row[x] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
             }
         }
@@ -154,7 +157,8 @@ void CairoPdfSink::image(const std::shared_ptr<const RgbImage>& image, Position 
         const std::string id = fmt::format("tvk-image-{}", images_.size());
         auto* copy = static_cast<unsigned char*>(std::malloc(id.size()));
         std::memcpy(copy, id.data(), id.size());
-        cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, copy, id.size(), std::free, copy);
+        cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, copy, id.size(), std::free,
+                                    copy);
         it = images_.emplace(image.get(), std::pair{image, surface}).first;
     }
     cairo_save(cr_);
@@ -200,8 +204,10 @@ std::expected<void, Error> CairoPdfSink::finish() {
         const bool closed = std::fclose(stream_.file) == 0;
         const int close_error = errno;
         stream_.file = nullptr;
-        if (result && !flushed) result = std::unexpected(Error(system_error(path_, flush_error ? flush_error : EIO)));
-        if (result && !closed) result = std::unexpected(Error(system_error(path_, close_error ? close_error : EIO)));
+        if (result && !flushed)
+            result = std::unexpected(Error(system_error(path_, flush_error ? flush_error : EIO)));
+        if (result && !closed)
+            result = std::unexpected(Error(system_error(path_, close_error ? close_error : EIO)));
     }
     return result;
 }

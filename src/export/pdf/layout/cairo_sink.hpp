@@ -23,15 +23,14 @@ struct PdfMetadata {
 };
 
 class CairoPdfSink final : public DrawSink {
-public:
+  public:
     // Creates or truncates `path`; every page is `page` mm.
-    static std::expected<std::unique_ptr<CairoPdfSink>, Error> create(const std::filesystem::path& path,
-                                                                      Size page,
-                                                                      const PdfMetadata& metadata);
+    static std::expected<std::unique_ptr<CairoPdfSink>, Error> create(
+        const std::filesystem::path& path, Size page, const PdfMetadata& metadata);
     // Appends the file's bytes to `out`, which must outlive the sink; for writers that replace
     // a file whole.
-    static std::expected<std::unique_ptr<CairoPdfSink>, Error> create_in_memory(std::string& out, Size page,
-                                                                                const PdfMetadata& metadata);
+    static std::expected<std::unique_ptr<CairoPdfSink>, Error> create_in_memory(
+        std::string& out, Size page, const PdfMetadata& metadata);
     ~CairoPdfSink() override;
     CairoPdfSink(const CairoPdfSink&) = delete;
     CairoPdfSink& operator=(const CairoPdfSink&) = delete;
@@ -49,10 +48,10 @@ public:
     struct Stream {
         std::FILE* file = nullptr;
         std::string* bytes = nullptr;  // instead of `file`
-        int error = 0;  // errno of the first failed write
+        int error = 0;                 // errno of the first failed write
     };
 
-private:
+  private:
     CairoPdfSink() = default;
     std::expected<void, Error> start(Size page, const PdfMetadata& metadata);
     void set_color(Color c);

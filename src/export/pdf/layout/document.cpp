@@ -8,8 +8,10 @@ Document::Document(std::shared_ptr<const FontSource> family)
     : context_(std::move(family)), clock_([] { return std::chrono::system_clock::now(); }) {}
 
 Style Document::base_style() const {
-    return Style{}.with_family(context_.default_family()).with_font_size(DEFAULT_FONT_SIZE).with_line_spacing(
-        DEFAULT_LINE_SPACING);
+    return Style{}
+        .with_family(context_.default_family())
+        .with_font_size(DEFAULT_FONT_SIZE)
+        .with_line_spacing(DEFAULT_LINE_SPACING);
 }
 
 std::expected<void, Error> Document::render(DrawSink& sink) {
@@ -73,7 +75,8 @@ std::expected<void, Error> Document::render_to_file(const std::filesystem::path&
 
 std::expected<std::string, Error> Document::render_to_bytes() {
     std::string bytes;
-    auto done = render_into(*this, CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{title_, clock_()}));
+    auto done = render_into(
+        *this, CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{title_, clock_()}));
     if (!done) return std::unexpected(done.error());
     return bytes;
 }

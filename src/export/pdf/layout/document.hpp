@@ -21,7 +21,7 @@ namespace tvk310_exporter::exports::pdf::layout {
 inline constexpr Size A4{210.0, 297.0};
 
 class PageDecorator {
-public:
+  public:
     virtual ~PageDecorator() = default;
     // `page` is the whole sheet; returns the area left for the content.
     virtual std::expected<Area, Error> decorate_page(const Context& context, Area page,
@@ -31,19 +31,19 @@ public:
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 class Document {
-public:
+  public:
     explicit Document(std::shared_ptr<const FontSource> family);
 
     void set_title(std::string title) { title_ = std::move(title); }
     const std::string& title() const { return title_; }
     // The creation date written into the file; the system clock unless set.
     void set_clock(Clock clock) { clock_ = std::move(clock); }
-    void set_page_decorator(std::unique_ptr<PageDecorator> decorator) { decorator_ = std::move(decorator); }
+    void set_page_decorator(std::unique_ptr<PageDecorator> decorator) {
+        decorator_ = std::move(decorator);
+    }
     void push(ElementPtr element) { elements_.push_back(std::move(element)); }
     template <typename T>
-    void push(T&& element)
-        requires(!std::is_same_v<std::decay_t<T>, ElementPtr>)
-    {
+    void push(T&& element) requires(!std::is_same_v<std::decay_t<T>, ElementPtr>) {
         push(as_element(std::forward<T>(element)));
     }
     const Context& context() const { return context_; }
@@ -56,7 +56,7 @@ public:
     // The PDF file's bytes, for a writer that replaces the file whole.
     std::expected<std::string, Error> render_to_bytes();
 
-private:
+  private:
     Context context_;
     std::string title_;
     Clock clock_;

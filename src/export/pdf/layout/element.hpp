@@ -22,7 +22,7 @@ struct RenderResult {
 using RenderOutcome = std::expected<RenderResult, Error>;
 
 class Element {
-public:
+  public:
     virtual ~Element() = default;
     virtual RenderOutcome render(const Context& context, Area area, const Style& style) = 0;
 };
@@ -37,8 +37,10 @@ ElementPtr boxed(T&& element) {
 // An element value or an owning pointer to one, as an ElementPtr.
 template <typename T>
 ElementPtr as_element(T&& element) {
-    if constexpr (std::is_convertible_v<T&&, ElementPtr>) return ElementPtr(std::forward<T>(element));
-    else return boxed(std::forward<T>(element));
+    if constexpr (std::is_convertible_v<T&&, ElementPtr>)
+        return ElementPtr(std::forward<T>(element));
+    else
+        return boxed(std::forward<T>(element));
 }
 
 // A table row or a list of elements from values and pointers alike.

@@ -69,9 +69,14 @@ RenderOutcome ImageElement::render(const Context&, Area area, const Style&) {
     if (s.height > area.height() + 1e-9) return RenderResult{.size = {}, .has_more = true};
     double x = 0;
     switch (alignment_) {
-        case Alignment::Left: break;
-        case Alignment::Right: x = area.width() - s.width; break;
-        case Alignment::Center: x = (area.width() - s.width) / 2; break;
+        case Alignment::Left:
+            break;
+        case Alignment::Right:
+            x = area.width() - s.width;
+            break;
+        case Alignment::Center:
+            x = (area.width() - s.width) / 2;
+            break;
     }
     area.draw_image(image_, {x, 0}, s);
     return RenderResult{.size = {area.width(), s.height}};

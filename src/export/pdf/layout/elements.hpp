@@ -18,55 +18,54 @@
 namespace tvk310_exporter::exports::pdf::layout {
 
 class LinearLayout final : public Element {
-public:
+  public:
     LinearLayout() = default;
     void push(ElementPtr element) { elements_.push_back(std::move(element)); }
     template <typename T>
-    void push(T&& element)
-        requires(!std::is_same_v<std::decay_t<T>, ElementPtr>)
-    {
+    void push(T&& element) requires(!std::is_same_v<std::decay_t<T>, ElementPtr>) {
         push(as_element(std::forward<T>(element)));
     }
     std::size_t size() const { return elements_.size(); }
     RenderOutcome render(const Context& context, Area area, const Style& style) override;
 
-private:
+  private:
     std::vector<ElementPtr> elements_;
     std::size_t next_ = 0;
 };
 
 class PaddedElement final : public Element {
-public:
-    PaddedElement(ElementPtr element, Margins margins) : element_(std::move(element)), margins_(margins) {}
+  public:
+    PaddedElement(ElementPtr element, Margins margins)
+        : element_(std::move(element)), margins_(margins) {}
     RenderOutcome render(const Context& context, Area area, const Style& style) override;
 
-private:
+  private:
     ElementPtr element_;
     Margins margins_;
 };
 
 class StyledElement final : public Element {
-public:
+  public:
     StyledElement(ElementPtr element, Style style) : element_(std::move(element)), style_(style) {}
     RenderOutcome render(const Context& context, Area area, const Style& style) override;
 
-private:
+  private:
     ElementPtr element_;
     Style style_;
 };
 
 class FramedElement final : public Element {
-public:
+  public:
     FramedElement(ElementPtr element, LineStyle line) : element_(std::move(element)), line_(line) {}
     RenderOutcome render(const Context& context, Area area, const Style& style) override;
 
-private:
+  private:
     ElementPtr element_;
     LineStyle line_;
 };
 
 class PageBreak final : public Element {
-public:
+  public:
     RenderOutcome render(const Context&, Area, const Style&) override {
         return RenderResult{.size = {}, .has_more = false, .page_break = true};
     }
@@ -75,7 +74,7 @@ public:
 inline constexpr double IMAGE_DPI = 300.0;
 
 class ImageElement final : public Element {
-public:
+  public:
     // An image without pixels fails ("Image has no pixels").
     static std::expected<ImageElement, Error> from_image(RgbImage image);
     ImageElement& set_alignment(Alignment alignment) {
@@ -90,7 +89,7 @@ public:
     Size size() const;  // mm at 300 dpi
     RenderOutcome render(const Context& context, Area area, const Style& style) override;
 
-private:
+  private:
     explicit ImageElement(std::shared_ptr<const RgbImage> image) : image_(std::move(image)) {}
     std::shared_ptr<const RgbImage> image_;
     Alignment alignment_ = Alignment::Left;

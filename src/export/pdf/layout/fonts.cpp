@@ -34,8 +34,8 @@ ShapedText ShapedText::from_font_units(std::string text, const std::vector<Shape
     std::vector<Glyph> glyphs;
     glyphs.reserve(shaped.size());
     for (const auto& s : shaped) {
-        const bool control = s.cluster < text.size() &&
-                             is_control(static_cast<unsigned char>(text[s.cluster]));
+        const bool control =
+            s.cluster < text.size() && is_control(static_cast<unsigned char>(text[s.cluster]));
         glyphs.push_back(Glyph{
             .glyph = s.glyph,
             .cluster = s.cluster,
@@ -51,7 +51,8 @@ ShapedText ShapedText::from_font_units(std::string text, const std::vector<Shape
 std::vector<std::size_t> ShapedText::cut_points() const {
     std::vector<std::size_t> points;
     for (const auto& g : glyphs_)
-        if (g.cluster != 0 && g.cluster < text_.size() && (points.empty() || points.back() < g.cluster))
+        if (g.cluster != 0 && g.cluster < text_.size() &&
+            (points.empty() || points.back() < g.cluster))
             points.push_back(g.cluster);
     return points;
 }
@@ -121,7 +122,8 @@ std::expected<std::shared_ptr<FontFamily>, Error> FontFamily::load(const std::fi
     std::shared_ptr<FontFamily> result(new FontFamily());
     result->name_ = std::string(family);
     for (std::size_t i = 0; i < FACE_NAMES.size(); ++i) {
-        const auto path = (dir / (std::string(family) + "-" + std::string(FACE_NAMES[i]) + ".ttf")).string();
+        const auto path =
+            (dir / (std::string(family) + "-" + std::string(FACE_NAMES[i]) + ".ttf")).string();
         FT_Face ft = nullptr;
         if (FT_New_Face(library->library, path.c_str(), 0, &ft) != 0) return fail();
         if (!FT_IS_SCALABLE(ft)) {
@@ -149,7 +151,8 @@ std::expected<std::shared_ptr<FontFamily>, Error> FontFamily::load(const std::fi
 
         hb_position_t ascender = 0, descender = 0, gap = 0;
         hb_ot_metrics_get_position(face->hb_font, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &ascender);
-        hb_ot_metrics_get_position(face->hb_font, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &descender);
+        hb_ot_metrics_get_position(face->hb_font, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER,
+                                   &descender);
         hb_ot_metrics_get_position(face->hb_font, HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP, &gap);
         face->metrics = FaceMetrics{static_cast<double>(upem), static_cast<double>(ascender),
                                     static_cast<double>(descender), static_cast<double>(gap)};
@@ -176,10 +179,9 @@ std::vector<ShapedGlyph> FontFamily::shape(std::string_view utf8, FaceKind kind)
     std::vector<ShapedGlyph> glyphs;
     glyphs.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
-        glyphs.push_back(ShapedGlyph{info[i].codepoint, info[i].cluster,
-                                     static_cast<double>(pos[i].x_advance),
-                                     static_cast<double>(pos[i].x_offset),
-                                     static_cast<double>(pos[i].y_offset)});
+        glyphs.push_back(ShapedGlyph{
+            info[i].codepoint, info[i].cluster, static_cast<double>(pos[i].x_advance),
+            static_cast<double>(pos[i].x_offset), static_cast<double>(pos[i].y_offset)});
     }
     hb_buffer_destroy(buffer);
     return glyphs;

@@ -48,7 +48,7 @@ struct ShapedGlyph {
 
 // What the layer needs of a family. FontFamily is the real one; tests use fixed advances.
 class FontSource {
-public:
+  public:
     virtual ~FontSource() = default;
     // Left-to-right, clusters ascending.
     virtual std::vector<ShapedGlyph> shape(std::string_view utf8, FaceKind face) const = 0;
@@ -67,7 +67,7 @@ LineMetrics line_metrics(const FaceMetrics& metrics, double size_pt, double line
 
 // A shaped piece of text, lengths in mm for one style's font size.
 class ShapedText {
-public:
+  public:
     struct Glyph {
         std::uint32_t glyph = 0;
         std::uint32_t cluster = 0;  // byte offset into text()
@@ -94,7 +94,7 @@ public:
     // Bytes [from, to) with their glyphs; both ends must be cut points, 0 or the end.
     ShapedText slice(std::size_t from, std::size_t to) const;
 
-private:
+  private:
     std::string text_;
     std::vector<Glyph> glyphs_;
     double width_ = 0;
@@ -102,10 +102,10 @@ private:
 
 // The four faces of a report font family, loaded with FreeType (for cairo) and HarfBuzz.
 class FontFamily final : public FontSource {
-public:
+  public:
     // Any face missing, unreadable or not a font fails with "Failed to load font family".
     static std::expected<std::shared_ptr<FontFamily>, Error> load(const std::filesystem::path& dir,
-                                                                   std::string_view family);
+                                                                  std::string_view family);
     ~FontFamily() override;
     FontFamily(const FontFamily&) = delete;
     FontFamily& operator=(const FontFamily&) = delete;
@@ -117,7 +117,7 @@ public:
 
     struct Face;
 
-private:
+  private:
     FontFamily() = default;
     std::string name_;
     std::array<std::unique_ptr<Face>, 4> faces_;

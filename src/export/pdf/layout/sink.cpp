@@ -26,12 +26,16 @@ void RecordingSink::replay(DrawSink& target) const {
         std::visit(
             [&](const auto& call) {
                 using T = std::decay_t<decltype(call)>;
-                if constexpr (std::is_same_v<T, GlyphRun>) target.glyph_run(call);
-                else if constexpr (std::is_same_v<T, Line>) target.line(call.points, call.style);
+                if constexpr (std::is_same_v<T, GlyphRun>)
+                    target.glyph_run(call);
+                else if constexpr (std::is_same_v<T, Line>)
+                    target.line(call.points, call.style);
                 else if constexpr (std::is_same_v<T, Rectangle>)
                     target.rectangle(call.origin, call.size, call.style);
-                else if constexpr (std::is_same_v<T, Image>) target.image(call.image, call.origin, call.size);
-                else target.end_page();
+                else if constexpr (std::is_same_v<T, Image>)
+                    target.image(call.image, call.origin, call.size);
+                else
+                    target.end_page();
             },
             c);
     }

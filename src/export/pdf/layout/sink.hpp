@@ -53,19 +53,20 @@ struct GlyphRun {
 };
 
 class DrawSink {
-public:
+  public:
     virtual ~DrawSink() = default;
     virtual void glyph_run(const GlyphRun& run) = 0;
     virtual void line(const std::vector<Position>& points, const LineStyle& style) = 0;
     virtual void rectangle(Position origin, Size size, const LineStyle& style) = 0;
-    virtual void image(const std::shared_ptr<const RgbImage>& image, Position origin, Size size) = 0;
+    virtual void image(const std::shared_ptr<const RgbImage>& image, Position origin,
+                       Size size) = 0;
     virtual void end_page() = 0;
     // The first failure of drawing so far, if any.
     virtual std::expected<void, Error> status() const { return {}; }
 };
 
 class RecordingSink final : public DrawSink {
-public:
+  public:
     struct Line {
         std::vector<Position> points;
         LineStyle style;
@@ -101,7 +102,7 @@ public:
     std::vector<Call> page(std::size_t page) const;
     void replay(DrawSink& target) const;
 
-private:
+  private:
     std::vector<Call> calls_;
 };
 

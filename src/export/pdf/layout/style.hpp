@@ -20,7 +20,7 @@ enum class FaceKind : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItal
 
 struct Style {
     const FontSource* font_family = nullptr;  // none: the document's family
-    std::optional<double> font_size;         // points
+    std::optional<double> font_size;          // points
     std::optional<double> line_spacing;
     std::optional<Color> color;
     bool bold = false;
@@ -68,9 +68,7 @@ struct Style {
     double font_size_or_default() const { return font_size.value_or(DEFAULT_FONT_SIZE); }
     double line_spacing_or_default() const { return line_spacing.value_or(DEFAULT_LINE_SPACING); }
     Color color_or_default() const { return color.value_or(Color{}); }
-    FaceKind face() const {
-        return static_cast<FaceKind>((bold ? 1 : 0) + (italic ? 2 : 0));
-    }
+    FaceKind face() const { return static_cast<FaceKind>((bold ? 1 : 0) + (italic ? 2 : 0)); }
 
     friend bool operator==(const Style&, const Style&) = default;
 };

@@ -8,7 +8,8 @@
 
 namespace tvk310_exporter::exports::pdf::layout {
 
-TableLayout::TableLayout(std::vector<std::size_t> column_weights) : weights_(std::move(column_weights)) {
+TableLayout::TableLayout(std::vector<std::size_t> column_weights)
+    : weights_(std::move(column_weights)) {
     if (std::accumulate(weights_.begin(), weights_.end(), std::size_t{0}) == 0)
         throw std::invalid_argument("table column weights add up to 0");
 }
@@ -22,7 +23,8 @@ std::expected<void, Error> TableLayout::push_row(std::vector<ElementPtr> row) {
 }
 
 std::vector<double> TableLayout::column_widths(double width) const {
-    const double total = static_cast<double>(std::accumulate(weights_.begin(), weights_.end(), std::size_t{0}));
+    const double total =
+        static_cast<double>(std::accumulate(weights_.begin(), weights_.end(), std::size_t{0}));
     std::vector<double> widths;
     widths.reserve(weights_.size());
     for (auto w : weights_) widths.push_back(width * static_cast<double>(w) / total);
@@ -68,8 +70,10 @@ RenderOutcome TableLayout::render(const Context& context, Area area, const Style
                 auto r = row[c]->render(context, cell, style);
                 if (!r) return std::unexpected(r.error());
                 row_height = std::max(row_height, r->size.height);
-                if (r->has_more) more = true;
-                else cell_done_[c] = true;
+                if (r->has_more)
+                    more = true;
+                else
+                    cell_done_[c] = true;
             }
             x += widths[c];
         }
@@ -83,9 +87,12 @@ RenderOutcome TableLayout::render(const Context& context, Area area, const Style
         }
         const bool first_part = !row_started_;
         bool top_line = false;
-        if (first_part && next_row_ == 0) top_line = d.outer;
-        else if (at_page_top) top_line = d.continuation;
-        else if (first_part) top_line = d.inner;
+        if (first_part && next_row_ == 0)
+            top_line = d.outer;
+        else if (at_page_top)
+            top_line = d.continuation;
+        else if (first_part)
+            top_line = d.inner;
         const bool last = !more && next_row_ + 1 == rows_.size();
         const bool bottom_line = (last && d.outer) || (more && d.continuation);
         decorate(area, widths, y, row_height, top_line, bottom_line);

@@ -28,7 +28,7 @@ struct FrameCellDecorator {
 };
 
 class TableLayout final : public Element {
-public:
+  public:
     // Weights must not all be 0.
     explicit TableLayout(std::vector<std::size_t> column_weights);
     TableLayout& set_cell_decorator(FrameCellDecorator decorator) {
@@ -44,7 +44,7 @@ public:
 
     RenderOutcome render(const Context& context, Area area, const Style& style) override;
 
-private:
+  private:
     void decorate(const Area& area, const std::vector<double>& widths, double top, double height,
                   bool top_line, bool bottom_line) const;
 

@@ -42,7 +42,8 @@ std::string run(const std::string& command) {
 TEST(ReportFontsTest, EveryNameIsLiterationSans) {
     for (auto face : FACE_NAMES) {
         const fs::path file = FONTS / ("LiterationSans-" + std::string(face) + ".ttf");
-        const std::string names = run("fc-scan --format '%{family}|%{fullname}|%{postscriptname}' " + file.string());
+        const std::string names =
+            run("fc-scan --format '%{family}|%{fullname}|%{postscriptname}' " + file.string());
         EXPECT_EQ(names.find("Liberation"), std::string::npos) << names;
         EXPECT_EQ(names.rfind("LiterationSans|LiterationSans", 0), 0u) << names;
         EXPECT_NE(names.find("|LiterationSans-" + std::string(face)), std::string::npos) << names;
@@ -61,7 +62,8 @@ TEST(ReportFontsTest, EveryNameIsLiterationSans) {
             const bool wide = name.platform_id == 0 || name.platform_id == 3;
             for (FT_UInt k = wide ? 1 : 0; k < name.string_len; k += wide ? 2 : 1)
                 narrow += static_cast<char>(name.string[k]);
-            EXPECT_EQ(narrow.find("Liberation"), std::string::npos) << face << " record " << name.name_id << ": " << narrow;
+            EXPECT_EQ(narrow.find("Liberation"), std::string::npos)
+                << face << " record " << name.name_id << ": " << narrow;
         }
         FT_Done_Face(ft);
         FT_Done_FreeType(library);
@@ -80,8 +82,9 @@ TEST(ReportFontsTest, LineMetricsFromTheHheaTable) {
     const auto line = context.line_metrics(Style{});
     EXPECT_NEAR(line.height / MM_PER_POINT, 13.8, 0.005);
     EXPECT_NEAR(line.ascent / MM_PER_POINT, 12 * 1854.0 / 2048, 1e-9);
-    EXPECT_NEAR(context.line_metrics(Style{}.with_font_size(8).with_line_spacing(2)).height / MM_PER_POINT,
-                2 * 8 * 2355.0 / 2048, 1e-9);
+    EXPECT_NEAR(
+        context.line_metrics(Style{}.with_font_size(8).with_line_spacing(2)).height / MM_PER_POINT,
+        2 * 8 * 2355.0 / 2048, 1e-9);
 }
 
 TEST(ReportFontsTest, CheckBoxSquaresInEveryFace) {
@@ -162,18 +165,29 @@ std::string printable(std::string text) {
 }
 
 TEST(ReportFontsTest, EveryTextOfBothDatabasesAndTheFixedTextsIsCovered) {
-    std::vector<std::string> texts = {
-        "TVK-310 Report", "Logo failed to load!", "________________________", "Failed to load font family",
-        "Number of columns doesn't match!", "EN 60204-1", "EN 61439-1", "07.03.2024 14:05:09", "\uF046\uF096",
-        "Prüfbericht Größe Maßnahme ÄÖÜ äöü ß", "Impedenza dell'anello Verifica è à ò ù ì",
-        "Zkušební protokol říjen ěščřžýáíéůúňťď ĚŠČŘŽÝÁÍÉŮÚŇŤĎ", "µ Ω ° ± ≤ ≥ – — … € \" ' < > &"};
+    std::vector<std::string> texts = {"TVK-310 Report",
+                                      "Logo failed to load!",
+                                      "________________________",
+                                      "Failed to load font family",
+                                      "Number of columns doesn't match!",
+                                      "EN 60204-1",
+                                      "EN 61439-1",
+                                      "07.03.2024 14:05:09",
+                                      "\uF046\uF096",
+                                      "Prüfbericht Größe Maßnahme ÄÖÜ äöü ß",
+                                      "Impedenza dell'anello Verifica è à ò ù ì",
+                                      "Zkušební protokol říjen ěščřžýáíéůúňťď ĚŠČŘŽÝÁÍÉŮÚŇŤĎ",
+                                      "µ Ω ° ± ≤ ≥ – — … € \" ' < > &"};
     std::size_t from_databases = 0;
     for (const char* db : {"lang.db", "internal.db"}) {
         sqlite3* handle = nullptr;
         const std::string path = std::string(TVK_BINARY_DIR) + "/" + db;
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << path;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK)
+            << path;
         sqlite3_stmt* stmt = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT ENG, GER, ITA, CZE FROM Lang", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_prepare_v2(handle, "SELECT ENG, GER, ITA, CZE FROM Lang", -1, &stmt, nullptr),
+            SQLITE_OK);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < 4; ++c) {
                 if (const auto* t = sqlite3_column_text(stmt, c)) {

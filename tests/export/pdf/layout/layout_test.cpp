@@ -19,11 +19,13 @@ std::shared_ptr<FixedFont> font() { return std::make_shared<FixedFont>(); }
 
 // Content 10 mm inside the sheet on every side: 190 x 277 mm.
 class MarginDecorator final : public PageDecorator {
-public:
-    std::expected<Area, Error> decorate_page(const Context&, Area page, const Style& style) override {
+  public:
+    std::expected<Area, Error> decorate_page(const Context&, Area page,
+                                             const Style& style) override {
         sheets.push_back(page);
         styles.push_back(style);
-        if (fail_on_page && sheets.size() == fail_on_page) return std::unexpected(Error("header failed"));
+        if (fail_on_page && sheets.size() == fail_on_page)
+            return std::unexpected(Error("header failed"));
         return page.with_margins(Margins::all(10));
     }
     std::vector<Area> sheets;
@@ -97,9 +99,11 @@ TEST_P(TableAcrossPagesTest, ContinuesBetweenRowsWithContinuationLines) {
     Document doc(font());
     doc.set_page_decorator(std::make_unique<MarginDecorator>());
     TableLayout table({1, 1});
-    table.set_cell_decorator({.inner = param.inner, .outer = true, .continuation = param.continuation});
+    table.set_cell_decorator(
+        {.inner = param.inner, .outer = true, .continuation = param.continuation});
     for (int i = 0; i < 30; ++i)
-        ASSERT_TRUE(table.push_row(elements(std::make_unique<Probe>(20), std::make_unique<Probe>(20))));
+        ASSERT_TRUE(
+            table.push_row(elements(std::make_unique<Probe>(20), std::make_unique<Probe>(20))));
     doc.push(std::move(table));
     auto out = render(doc);
     ASSERT_TRUE(out.status) << out.status.error().message;
@@ -110,21 +114,26 @@ TEST_P(TableAcrossPagesTest, ContinuesBetweenRowsWithContinuationLines) {
         EXPECT_EQ(test::probe_marks(calls).size(), 2 * rows_per_page[page]) << page;
         const auto lines = test::horizontal_lines(calls);
         const double bottom = 10 + 20.0 * rows_per_page[page];
-        const bool has_top = std::any_of(lines.begin(), lines.end(), [](auto& l) { return l.points[0].y == 10; });
-        const bool has_bottom =
-            std::any_of(lines.begin(), lines.end(), [&](auto& l) { return std::abs(l.points[0].y - bottom) < 1e-9; });
+        const bool has_top =
+            std::any_of(lines.begin(), lines.end(), [](auto& l) { return l.points[0].y == 10; });
+        const bool has_bottom = std::any_of(lines.begin(), lines.end(), [&](auto& l) {
+            return std::abs(l.points[0].y - bottom) < 1e-9;
+        });
         // The frame's own top and bottom, and where the table breaks, the continuation lines.
         EXPECT_EQ(has_top, page == 0 || param.continuation) << page;
         EXPECT_EQ(has_bottom, page == 2 || param.continuation) << page;
         // Lines between the rows only with inner lines.
-        EXPECT_EQ(lines.size(), (param.inner ? rows_per_page[page] - 1 : 0) + (has_top ? 1 : 0) + (has_bottom ? 1 : 0))
+        EXPECT_EQ(lines.size(), (param.inner ? rows_per_page[page] - 1 : 0) + (has_top ? 1 : 0) +
+                                    (has_bottom ? 1 : 0))
             << page;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, TableAcrossPagesTest,
-                         ::testing::Values(ContinuationCase{true, false}, ContinuationCase{false, false},
-                                           ContinuationCase{true, true}, ContinuationCase{false, true}));
+                         ::testing::Values(ContinuationCase{true, false},
+                                           ContinuationCase{false, false},
+                                           ContinuationCase{true, true},
+                                           ContinuationCase{false, true}));
 
 // Page breaks: each ends the page it is on, even an empty one; a trailing one adds none.
 struct BreakCase {
@@ -139,9 +148,12 @@ TEST_P(PageBreakTest, PagesAsExpected) {
         Document doc(font());
         LinearLayout inner;
         for (const char* c = GetParam().layout; *c; ++c) {
-            ElementPtr e = *c == 'P' ? ElementPtr(std::make_unique<Probe>(10)) : ElementPtr(std::make_unique<PageBreak>());
-            if (nested) inner.push(std::move(e));
-            else doc.push(std::move(e));
+            ElementPtr e = *c == 'P' ? ElementPtr(std::make_unique<Probe>(10))
+                                     : ElementPtr(std::make_unique<PageBreak>());
+            if (nested)
+                inner.push(std::move(e));
+            else
+                doc.push(std::move(e));
         }
         if (nested) doc.push(std::move(inner));
         auto out = render(doc);
@@ -149,14 +161,17 @@ TEST_P(PageBreakTest, PagesAsExpected) {
         const auto& expected = GetParam().probes_per_page;
         ASSERT_EQ(out.sink.pages(), expected.size()) << GetParam().layout << " nested " << nested;
         for (std::size_t p = 0; p < expected.size(); ++p)
-            EXPECT_EQ(test::probe_marks(out.sink.page(p)).size(), expected[p]) << GetParam().layout << " page " << p;
+            EXPECT_EQ(test::probe_marks(out.sink.page(p)).size(), expected[p])
+                << GetParam().layout << " page " << p;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PageBreakTest,
-                         ::testing::Values(BreakCase{"", {0}}, BreakCase{"B", {0}}, BreakCase{"BP", {0, 1}},
-                                           BreakCase{"PB", {1}}, BreakCase{"BBP", {0, 0, 1}},
-                                           BreakCase{"PBBP", {1, 0, 1}}, BreakCase{"PBPB", {1, 1}}));
+                         ::testing::Values(BreakCase{"", {0}}, BreakCase{"B", {0}},
+                                           BreakCase{"BP", {0, 1}}, BreakCase{"PB", {1}},
+                                           BreakCase{"BBP", {0, 0, 1}},
+                                           BreakCase{"PBBP", {1, 0, 1}},
+                                           BreakCase{"PBPB", {1, 1}}));
 
 TEST(DocumentTest, ElementThatNeverFitsIsALayoutErrorNotALoop) {
     for (bool in_table : {false, true}) {
@@ -213,7 +228,9 @@ TEST(DocumentTest, DecoratorErrorEndsTheRender) {
     EXPECT_EQ(out.status.error().message, "header failed");
 }
 
-RgbImage square(int px) { return RgbImage{px, px, std::vector<std::uint8_t>(static_cast<std::size_t>(px) * px * 3, 128)}; }
+RgbImage square(int px) {
+    return RgbImage{px, px, std::vector<std::uint8_t>(static_cast<std::size_t>(px) * px * 3, 128)};
+}
 
 TEST(ImageElementTest, DrawnAt300DpiAndAligned) {
     auto image = ImageElement::from_image(square(256));
@@ -223,8 +240,9 @@ TEST(ImageElementTest, DrawnAt300DpiAndAligned) {
         Alignment alignment;
         double x;
     };
-    for (auto [alignment, x] : {Case{Alignment::Left, 10}, Case{Alignment::Center, 10 + (190 - 21.6747) / 2},
-                                Case{Alignment::Right, 200 - 21.6747}}) {
+    for (auto [alignment, x] :
+         {Case{Alignment::Left, 10}, Case{Alignment::Center, 10 + (190 - 21.6747) / 2},
+          Case{Alignment::Right, 200 - 21.6747}}) {
         RecordingSink sink;
         Context context(font());
         auto element = image->with_alignment(alignment);
@@ -298,8 +316,9 @@ TEST(PdfFileTest, UnwritableTargetAndFullDiskCarryTheSystemsText) {
         std::filesystem::path path;
         const char* text;
     };
-    for (const auto& [path, text] : {Case{"/nonexistent-folder/report.pdf", "No such file or directory"},
-                                     Case{"/dev/full", "No space left on device"}}) {
+    for (const auto& [path, text] :
+         {Case{"/nonexistent-folder/report.pdf", "No such file or directory"},
+          Case{"/dev/full", "No space left on device"}}) {
         Document doc(font());
         doc.push(std::make_unique<Probe>(10));
         auto r = doc.render_to_file(path);

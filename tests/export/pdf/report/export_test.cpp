@@ -57,7 +57,7 @@ report::ReportForm sample_form() {
 }
 
 class PdfExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
@@ -67,8 +67,8 @@ protected:
     }
 
     // Exports `name` into out/<file>; the path written.
-    fs::path export_fixture(const std::string& name, bool verbose, const std::string& file, bool logo = true,
-                            bool machine = true) {
+    fs::path export_fixture(const std::string& name, bool verbose, const std::string& file,
+                            bool logo = true, bool machine = true) {
         auto wrapper = fixture(name);
         if (!machine) wrapper.machine.reset();
         auto done = export_pdf_file(out_ / file, wrapper, verbose, sample_form(), seams(logo));
@@ -116,17 +116,21 @@ TEST_F(PdfExport, InfoQpdfAndFonts) {
     const auto info = run("pdfinfo " + pdf.string());
     ASSERT_EQ(info.status, 0) << info.text;
     EXPECT_NE(info.text.find("Title:           TVK-310 Report\n"), std::string::npos) << info.text;
-    EXPECT_NE(info.text.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos) << info.text;
-    EXPECT_NE(info.text.find("CreationDate:    Thu Mar  7 14:05:09 2024 UTC"), std::string::npos) << info.text;
+    EXPECT_NE(info.text.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos)
+        << info.text;
+    EXPECT_NE(info.text.find("CreationDate:    Thu Mar  7 14:05:09 2024 UTC"), std::string::npos)
+        << info.text;
     EXPECT_NE(info.text.find("Pages:           4\n"), std::string::npos) << info.text;
 
     const auto check = run("qpdf --check " + pdf.string());
     EXPECT_EQ(check.status, 0) << check.text;
-    EXPECT_NE(check.text.find("No syntax or stream encoding errors found"), std::string::npos) << check.text;
+    EXPECT_NE(check.text.find("No syntax or stream encoding errors found"), std::string::npos)
+        << check.text;
 
     const auto fonts = run("pdffonts " + pdf.string());
     ASSERT_EQ(fonts.status, 0) << fonts.text;
-    const std::regex row(R"(^[A-Z]{6}\+LiterationSans-(Regular|Bold) +(.*?) +yes +yes +yes +\d+ +\d+$)");
+    const std::regex row(
+        R"(^[A-Z]{6}\+LiterationSans-(Regular|Bold) +(.*?) +yes +yes +yes +\d+ +\d+$)");
     std::set<std::string> faces;
     const auto rows = lines_of(fonts.text);
     ASSERT_GE(rows.size(), 3u);
@@ -162,8 +166,8 @@ TEST_F(PdfExport, VerboseReportWithoutMachineOrLogo) {
     ASSERT_EQ(text.status, 0) << text.text;
     const std::string s = squeezed(text.text);
     // The message in the base style's 12 pt is cut to what fits on one line of the logo column.
-    for (const char* expected : {"Logo failed", "Main result", "Sub-results", "Environment conditions",
-                                 "Test parameters", "Remarks", "Page 3"})
+    for (const char* expected : {"Logo failed", "Main result", "Sub-results",
+                                 "Environment conditions", "Test parameters", "Remarks", "Page 3"})
         EXPECT_NE(s.find(expected), std::string::npos) << expected;
     EXPECT_EQ(s.find("Machine information"), std::string::npos);
     EXPECT_EQ(s.find("Function"), std::string::npos);  // no header table in a verbose report
@@ -176,7 +180,8 @@ TEST_F(PdfExport, GeometryOfTheWords) {
     const auto pdf = export_fixture("rpe", true, "geometry");
     const auto bbox = run("pdftotext -bbox " + pdf.string() + " -");
     ASSERT_EQ(bbox.status, 0);
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     int page = 0, words = 0;
     double first_top = 1e9, footer_top = 0;
     std::map<int, double> top_of_page, footer_of_page;
@@ -200,8 +205,8 @@ TEST_F(PdfExport, GeometryOfTheWords) {
     EXPECT_GT(words, 100);
     ASSERT_GE(page, 3);
     for (int p = 1; p <= page; ++p) {
-        // The header's first line 1 mm inside its cell at 10 mm; the footer line at 289 mm (poppler's
-        // boxes start at the font's ascent, a little below the top of the line).
+        // The header's first line 1 mm inside its cell at 10 mm; the footer line at 289 mm
+        // (poppler's boxes start at the font's ascent, a little below the top of the line).
         EXPECT_GT(top_of_page[p], 11.0) << p;
         EXPECT_LT(top_of_page[p], 13.0) << p;
         ASSERT_TRUE(footer_of_page.contains(p)) << p;
@@ -230,8 +235,8 @@ TEST_F(PdfExport, OutcomeCellIsRed) {
     const auto pdf = export_fixture("rpe", false, "probe");
     const fs::path prefix = out_ / "probe";
     // Page 4 is the first page of steps; at 150 dpi a mm is 5.9 px.
-    const auto raster = run(fmt::format("pdftoppm -f 4 -l 4 -r 150 -aa no -aaVector no {} {}", pdf.string(),
-                                        prefix.string()));
+    const auto raster = run(fmt::format("pdftoppm -f 4 -l 4 -r 150 -aa no -aaVector no {} {}",
+                                        pdf.string(), prefix.string()));
     ASSERT_EQ(raster.status, 0) << raster.text;
     fs::path ppm;
     for (const auto& e : fs::directory_iterator(out_))
@@ -253,7 +258,8 @@ TEST_F(PdfExport, OutcomeCellIsRed) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const auto* p = &px[(static_cast<std::size_t>(y) * w + x) * 3];
-            if (p[0] == 192 && p[1] == 28 && p[2] == 40) ++(x >= from && x <= to ? inside : outside);
+            if (p[0] == 192 && p[1] == 28 && p[2] == 40)
+                ++(x >= from && x <= to ? inside : outside);
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
@@ -265,24 +271,31 @@ TEST_F(PdfExport, DumpsTheAutoTestAndItsConversion) {
     json::PrettyWriter writer;
     models::autos::write(writer, wrapper);
     EXPECT_EQ(platform::read_file(home_.app_dir() / "auto.json").value_or(""), writer.str());
-    const auto data = nlohmann::json::parse(platform::read_file(home_.app_dir() / "data.json").value_or("null"));
+    const auto data =
+        nlohmann::json::parse(platform::read_file(home_.app_dir() / "data.json").value_or("null"));
     EXPECT_EQ(data["verbose"], false);
     EXPECT_EQ(data["memory_info"]["memory_name"], "RPE check");
 }
 
 TEST_F(PdfExport, ExtensionAddedUnlessThere) {
     const auto wrapper = fixture("riso");
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"report", "report.pdf"}, {"report.pdf", "report.pdf"}, {"report.PDF", "report.PDF.pdf"},
-        {"a.pdf.pdf", "a.pdf.pdf"}, {"a.txt", "a.txt.pdf"}};
+    const std::vector<std::pair<std::string, std::string>> cases{{"report", "report.pdf"},
+                                                                 {"report.pdf", "report.pdf"},
+                                                                 {"report.PDF", "report.PDF.pdf"},
+                                                                 {"a.pdf.pdf", "a.pdf.pdf"},
+                                                                 {"a.txt", "a.txt.pdf"}};
     for (const auto& [chosen, written] : cases) {
         testing::internal::CaptureStdout();
         const auto before = process_opener().opened().size();
         ASSERT_TRUE(export_pdf_file(out_ / chosen, wrapper, false, sample_form(), seams()));
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(fs::exists(out_ / written)) << chosen;
-        EXPECT_NE(printed.find("Exporting PDF into " + (out_ / written).string() + "\n"), std::string::npos) << printed;
-        EXPECT_NE(printed.find("Exported PDF into " + (out_ / written).string() + "\n"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Exporting PDF into " + (out_ / written).string() + "\n"),
+                  std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("Exported PDF into " + (out_ / written).string() + "\n"),
+                  std::string::npos)
+            << printed;
         ASSERT_TRUE(process_opener().wait_for(before + 1));
         const auto opened = process_opener().opened();
         EXPECT_EQ(opened.size(), before + 1);
@@ -383,22 +396,25 @@ TEST_P(PdfPages, MatchTheKeptImages) {
             ADD_FAILURE() << "no kept image " << kept << "; look at the copy in report-pages";
             continue;
         }
-        const auto diff = run(fmt::format("compare -metric AE -fuzz 10% {} {} null:", got.string(), kept.string()));
+        const auto diff = run(
+            fmt::format("compare -metric AE -fuzz 10% {} {} null:", got.string(), kept.string()));
         ASSERT_NE(diff.status, 2) << diff.text;
-        EXPECT_LE(std::atol(diff.text.c_str()), 827 * 1169 / 500) << c.name << " page " << page << ": " << diff.text;
+        EXPECT_LE(std::atol(diff.text.c_str()), 827 * 1169 / 500)
+            << c.name << " page " << page << ": " << diff.text;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, PdfPages,
-                         ::testing::Values(PagesCase{"report-short-eng", false, lang::Language::ENG, 4},
-                                           PagesCase{"report-verbose-eng", true, lang::Language::ENG, 5},
-                                           PagesCase{"report-short-cze", false, lang::Language::CZE, 4},
-                                           PagesCase{"report-verbose-cze", true, lang::Language::CZE, 5}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             std::replace(n.begin(), n.end(), '-', '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reports, PdfPages,
+    ::testing::Values(PagesCase{"report-short-eng", false, lang::Language::ENG, 4},
+                      PagesCase{"report-verbose-eng", true, lang::Language::ENG, 5},
+                      PagesCase{"report-short-cze", false, lang::Language::CZE, 4},
+                      PagesCase{"report-verbose-cze", true, lang::Language::CZE, 5}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
 
 }  // namespace
 }  // namespace tvk310_exporter::exports::pdf

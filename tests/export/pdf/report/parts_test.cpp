@@ -22,7 +22,8 @@ using namespace test;
 using Rows = std::vector<std::vector<std::string>>;
 
 std::shared_ptr<FontFamily> fonts() {
-    static auto family = FontFamily::load(fs::path(TVK_BINARY_DIR) / "resources/fonts", FONT_FAMILY);
+    static auto family =
+        FontFamily::load(fs::path(TVK_BINARY_DIR) / "resources/fonts", FONT_FAMILY);
     if (!family) throw std::runtime_error(family.error().message);
     return *family;
 }
@@ -46,7 +47,7 @@ convert::Measure measure(std::string name, std::string result, std::string unit,
 }
 
 class ReportParts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
@@ -90,7 +91,8 @@ TEST_F(ReportParts, VerboseHeaderStepHasOnlyItsParameters) {
     s.measurement.name = "Section &amp; more";
     s.measurement.outcome = "Passed";
     s.measurement.measurement_timestamp = "15.11.2023 10:00:00";
-    s.measurement.parameters = {{"MODE", "MODE", "NOT_SPECIFIED", ""}, {"TIMER", "TIMER", "\"5\" s", "#666666"}};
+    s.measurement.parameters = {{"MODE", "MODE", "NOT_SPECIFIED", ""},
+                                {"TIMER", "TIMER", "\"5\" s", "#666666"}};
     const auto rows = step_rows(s);
     EXPECT_EQ(texts(rows), (Rows{{"1.", "Section & more", "Passed", "15.11.2023 10:00:00"},
                                  {"", "Test parameters", "", ""},
@@ -118,24 +120,15 @@ TEST_F(ReportParts, VerboseStepRowsInOrder) {
     m.altitude = "-";
     m.remarks = "All fine";
     const auto rows = step_rows(s);
-    Rows expected{{"2.", "RPE", "0.12", ""},
-                  {"", "Position", "", ""},
-                  {"", "", "Cabinet 1, X3", ""},
-                  {"", "Main result", "", ""},
-                  {"", "R:", "0.12 Ohm", ""},
-                  {"", "Sub-results", "", ""},
-                  {"", "Text:", "OPEN", ""},
-                  {"", "U:", "12.3 V", ""},
-                  {"", "Limits", "", ""},
-                  {"", "R max:", "0.3 Ohm", ""},
-                  {"", "Test parameters", "", ""},
-                  {"", "Environment conditions", "", ""},
-                  {"", "Temperature:", "21", ""},
-                  {"", "Humidity:", "40", ""},
-                  {"", "Altitude:", "-", ""},
-                  {"", "Description", "", ""},
-                  {"", "Remarks", "", ""},
-                  {"", "", "All fine", ""}};
+    Rows expected{{"2.", "RPE", "0.12", ""},       {"", "Position", "", ""},
+                  {"", "", "Cabinet 1, X3", ""},   {"", "Main result", "", ""},
+                  {"", "R:", "0.12 Ohm", ""},      {"", "Sub-results", "", ""},
+                  {"", "Text:", "OPEN", ""},       {"", "U:", "12.3 V", ""},
+                  {"", "Limits", "", ""},          {"", "R max:", "0.3 Ohm", ""},
+                  {"", "Test parameters", "", ""}, {"", "Environment conditions", "", ""},
+                  {"", "Temperature:", "21", ""},  {"", "Humidity:", "40", ""},
+                  {"", "Altitude:", "-", ""},      {"", "Description", "", ""},
+                  {"", "Remarks", "", ""},         {"", "", "All fine", ""}};
     EXPECT_EQ(texts(rows), expected);
     // Titles padded 5 mm except the main result's; the name cell at most 4 lines, the position 16,
     // a limit 5.
@@ -157,10 +150,10 @@ TEST_F(ReportParts, VerboseStepWithoutNameOrPositionOrChanges) {
     s.measurement.environment_changes = {{"Mains system", "MAINS_SYSTEM", "TN-S", ""}};
     std::vector<std::string> titles;
     for (const auto& row : step_rows(s)) titles.push_back(paragraph_text(row[1].paragraph));
-    EXPECT_EQ(titles, (std::vector<std::string>{"", "Main result", "Sub-results", "Limits", "Test parameters",
-                                                "Environment changes", "Mains system:", "Environment conditions",
-                                                "Temperature:", "Humidity:", "Altitude:", "Description",
-                                                "Remarks"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "", "Main result", "Sub-results", "Limits", "Test parameters",
+                          "Environment changes", "Mains system:", "Environment conditions",
+                          "Temperature:", "Humidity:", "Altitude:", "Description", "Remarks"}));
 }
 
 TEST_F(ReportParts, ShortRowAndItsHeader) {
@@ -177,7 +170,8 @@ TEST_F(ReportParts, ShortRowAndItsHeader) {
     for (const auto& c : rows[0]) cells.push_back(paragraph_text(c.paragraph));
     EXPECT_EQ(cells, (std::vector<std::string>{"3.", "Visual", "P1", "FAIL", "t"}));
     EXPECT_EQ(rows[0][3].paragraph.text().back().style.color, (Color{192, 28, 40}));
-    EXPECT_EQ(step_header_cells(s), (std::vector<std::string>{"", "Function", "Position", "Outcome", "Time"}));
+    EXPECT_EQ(step_header_cells(s),
+              (std::vector<std::string>{"", "Function", "Position", "Outcome", "Time"}));
     EXPECT_EQ(step_column_weights(false), (std::vector<std::size_t>{5, 12, 18, 10, 8}));
     EXPECT_EQ(step_column_weights(true), (std::vector<std::size_t>{5, 17, 20, 8}));
     TableLayout wrong({1, 1});
@@ -192,10 +186,14 @@ TEST_F(ReportParts, EnvironmentValues) {
         std::string label, shown;
     };
     const std::vector<Case> cases{
-        {{"U_NOM_PHASE_TO_EARTH_L_PE", "NUMBER", Json("230")}, "U_NOM_PHASE_TO_EARTH_L_PE: ", "230 V"},
+        {{"U_NOM_PHASE_TO_EARTH_L_PE", "NUMBER", Json("230")},
+         "U_NOM_PHASE_TO_EARTH_L_PE: ",
+         "230 V"},
         {{"MAINS_SYSTEM", "ENUM", Json("230")}, "Mains system: ", "230"},
         {{"PROTECTION_CLASS", "ENUM", Json("230")}, "PROTECTION_CLASS: ", "230"},
-        {{"U_NOM_PHASE_TO_EARTH_L_PE", "ENUM", Json("NOT_SPECIFIED")}, "U_NOM_PHASE_TO_EARTH_L_PE: ", "Not specified"},
+        {{"U_NOM_PHASE_TO_EARTH_L_PE", "ENUM", Json("NOT_SPECIFIED")},
+         "U_NOM_PHASE_TO_EARTH_L_PE: ",
+         "Not specified"},
         {{"MAX_POWER", "NUMBER", Json(7)}, "Max. power: ", "7 kW"},
         {{"PRESSURE", "BOOL", Json(true)}, "PRESSURE: ", "true bar"},
         {{"FREQUENCY", "NUMBER", Json(50.5)}, "Frequency: ", "50.5"},
@@ -244,7 +242,8 @@ Calls render_page(ElementPtr element) {
 
 std::size_t count(const std::string& text, std::string_view what) {
     std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
     return n;
 }
 
@@ -261,8 +260,8 @@ TEST_F(ReportParts, FirstPageOfAnEmptyFormHasOnlyEmptyBoxes) {
     EXPECT_EQ(count(text, TICKED_BOX), 0u);
     // Both signature blocks: 2 location and 2 date blanks, 2 stamp lines.
     EXPECT_EQ(count(text, SIGNATURE_LINE), 6u);
-    for (const char* label : {"Inspection test report", "Client address: ", "Machine", "Switchgear", "Model: ",
-                              "Serial: ", "EN 61439-1", "Stamp", "Used instruments"})
+    for (const char* label : {"Inspection test report", "Client address: ", "Machine", "Switchgear",
+                              "Model: ", "Serial: ", "EN 61439-1", "Stamp", "Used instruments"})
         EXPECT_NE(text.find(label), std::string::npos) << label;
     EXPECT_EQ(text.find("Used instruments:"), std::string::npos);
     EXPECT_EQ(count(text, "Model: "), 3u);
@@ -300,14 +299,14 @@ struct Decorated {
 };
 
 class AreaProbe final : public Element {
-public:
+  public:
     explicit AreaProbe(std::vector<Area>* areas) : areas_(areas) {}
     RenderOutcome render(const Context&, Area area, const Style&) override {
         areas_->push_back(area);
         return RenderResult{.size = {area.width(), 1}};
     }
 
-private:
+  private:
     std::vector<Area>* areas_;
 };
 
@@ -354,12 +353,14 @@ TEST_F(ReportParts, DecoratorHeaderFooterAndContentArea) {
             // In the logo column [6, 1] of 190 mm, centred.
             const double column = 190.0 / 7;
             EXPECT_NEAR(images[0].size.width, 256 * 25.4 / 300, 1e-6);
-            EXPECT_NEAR(images[0].origin.x, 200 - column + (column - images[0].size.width) / 2, 1e-6);
+            EXPECT_NEAR(images[0].origin.x, 200 - column + (column - images[0].size.width) / 2,
+                        1e-6);
             EXPECT_GE(area.origin().y, images[0].origin.y + images[0].size.height + 8 - 1e-6);
         } else {
             EXPECT_TRUE(images.empty());
             // One column: the header frame's lines span the full width.
-            for (const auto& r : calls_of<RecordingSink::Rectangle>(page)) EXPECT_NEAR(r.size.width, 190.0, 1e-6);
+            for (const auto& r : calls_of<RecordingSink::Rectangle>(page))
+                EXPECT_NEAR(r.size.width, 190.0, 1e-6);
         }
     }
 }
@@ -368,7 +369,8 @@ TEST_F(ReportParts, DecoratorWithoutLogoSaysSoOnPageOne) {
     auto capture = std::make_shared<tvk310_exporter::test::CaptureSink>();
     log::add_sink(capture);
     Decorated d;
-    decorate(d, std::nullopt, "A client name far too long for its cell, which is a third of 163 mm wide");
+    decorate(d, std::nullopt,
+             "A client name far too long for its cell, which is a third of 163 mm wide");
     log::remove_sink(capture);
     // One line of the 27 mm logo column in the base style's 12 pt: the rest of the message is cut.
     EXPECT_NE(all_text(d.sink.page(0)).find("Logo failed"), std::string::npos);

@@ -141,7 +141,7 @@ inline std::vector<std::string> row_texts(const ReportRow& row) {
 // An opener that also tells on which thread it was asked. Lives as long as the process, since
 // the export's thread may still be returning from it when a test ends.
 class ThreadRecordingOpener : public platform::Opener {
-public:
+  public:
     std::expected<void, std::string> open(const fs::path& file) override {
         std::lock_guard lock(mutex_);
         opened_.emplace_back(file, std::this_thread::get_id());
@@ -160,7 +160,7 @@ public:
         return false;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<fs::path, std::thread::id>> opened_;
 };
