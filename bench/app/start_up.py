@@ -9,7 +9,8 @@ Each run starts the program from the build folder with a fresh data folder under
 waits for the log line the program writes after its first frame has been painted, lets it idle
 for half a second, then ends it with SIGTERM. The first frame's time is the log line's time stamp
 minus the moment of the start; the peak memory is time's maximum resident set size. Prints each
-run and the medians.
+run and the medians. Beside it, the same for a window with only a title (GTK 4 through
+/usr/bin/python3 and python3-gi), to its first "after-paint"; skipped when python3-gi is missing.
 """
 import datetime
 import os
@@ -60,6 +61,41 @@ def one_run(build):
         return first_frame - started, int(rss.group(1))
 
 
+TITLE_ONLY = r"""
+import sys, time, gi
+gi.require_version("Gtk", "4.0")
+from gi.repository import Gtk
+app = Gtk.Application(application_id="org.example.TitleOnly")
+def painted(clock):
+    print(time.time(), flush=True)
+    app.quit()
+def activate(a):
+    w = Gtk.ApplicationWindow(application=a, title="Title only")
+    w.set_default_size(1280, 720)
+    w.connect("realize", lambda w: w.get_frame_clock().connect("after-paint", painted))
+    w.present()
+app.connect("activate", activate)
+app.run([])
+"""
+
+
+def title_only_run():
+    started = time.time()
+    out = subprocess.run(["/usr/bin/python3", "-c", TITLE_ONLY], capture_output=True, text=True,
+                         timeout=20)
+    return float(out.stdout.split()[0]) - started
+
+
+def title_only(runs):
+    probe = subprocess.run(["/usr/bin/python3", "-c", "import gi"], capture_output=True)
+    if probe.returncode != 0:
+        print("title-only window: skipped, python3-gi is not installed")
+        return
+    frames = [title_only_run() for _ in range(runs)]
+    print("title-only window: first frame " + ", ".join(f"{f * 1000:.0f}" for f in frames) +
+          f" ms, median {statistics.median(frames) * 1000:.0f} ms")
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -71,6 +107,7 @@ def main():
         print(f"run {i + 1}: first frame {frame * 1000:.0f} ms, peak memory {peak / 1024:.1f} MiB")
     print(f"median: first frame {statistics.median(frames) * 1000:.0f} ms, "
           f"peak memory {statistics.median(peaks) / 1024:.1f} MiB")
+    title_only(runs)
 
 
 if __name__ == "__main__":
