@@ -61,7 +61,7 @@ GType value_type(PropKind kind) {
 // What registration and the class keep per type. Written before the first object exists, only
 // read afterwards.
 struct TypeInfo {
-    const RowTypeSpec* spec = nullptr;
+    const RowTypeSpec* table = nullptr;
     std::string type_name;
     GType type = 0;
     gint private_offset = 0;
@@ -82,7 +82,7 @@ Slot* slots_of(const TypeInfo& info, GObject* object) {
 const PropSpec& checked_prop(const TypeInfo& info, guint prop_id, GParamSpec* pspec) {
     if (prop_id == 0 || prop_id >= info.pspecs.size() || info.pspecs[prop_id] != pspec)
         fault("{}: no property \"{}\"", info.type_name, pspec ? pspec->name : "(null)");
-    return info.spec->props[prop_id - 1];
+    return info.table->props[prop_id - 1];
 }
 
 // GObject's callbacks know only the class, so each type gets its own instantiation that reaches
@@ -164,8 +164,8 @@ struct Callbacks {
     static void finalize(GObject* object) {
         const TypeInfo& ti = info();
         Slot* slots = slots_of(ti, object);
-        for (std::size_t i = 0; i < ti.spec->props.size(); ++i)
-            if (ti.spec->props[i].kind == PropKind::Text)
+        for (std::size_t i = 0; i < ti.table->props.size(); ++i)
+            if (ti.table->props[i].kind == PropKind::Text)
                 g_free(std::exchange(slots[i].text, nullptr));
         if (ti.parent_class->finalize) ti.parent_class->finalize(object);
     }
@@ -183,31 +183,31 @@ struct Callbacks {
         object_class->dispose = dispose;
 
         ti.pspecs.assign(1, nullptr);
-        for (const PropSpec& prop : ti.spec->props) {
+        for (const PropSpec& prop : ti.table->props) {
             constexpr auto flags = G_PARAM_READWRITE;
             const char* n = prop.name;
-            GParamSpec* spec = nullptr;
+            GParamSpec* param = nullptr;
             switch (prop.kind) {
                 case PropKind::Text:
-                    spec = g_param_spec_string(n, n, n, TEXT_DEFAULT, flags);
+                    param = g_param_spec_string(n, n, n, TEXT_DEFAULT, flags);
                     break;
                 case PropKind::UInt64:
-                    spec = g_param_spec_uint64(n, n, n, 0, G_MAXUINT64, 0, flags);
+                    param = g_param_spec_uint64(n, n, n, 0, G_MAXUINT64, 0, flags);
                     break;
                 case PropKind::Int64:
-                    spec = g_param_spec_int64(n, n, n, G_MININT64, G_MAXINT64, 0, flags);
+                    param = g_param_spec_int64(n, n, n, G_MININT64, G_MAXINT64, 0, flags);
                     break;
                 case PropKind::Int32:
-                    spec = g_param_spec_int(n, n, n, G_MININT, G_MAXINT, 0, flags);
+                    param = g_param_spec_int(n, n, n, G_MININT, G_MAXINT, 0, flags);
                     break;
                 case PropKind::UInt32:
-                    spec = g_param_spec_uint(n, n, n, 0, G_MAXUINT, 0, flags);
+                    param = g_param_spec_uint(n, n, n, 0, G_MAXUINT, 0, flags);
                     break;
                 case PropKind::Boolean:
-                    spec = g_param_spec_boolean(n, n, n, FALSE, flags);
+                    param = g_param_spec_boolean(n, n, n, FALSE, flags);
                     break;
             }
-            ti.pspecs.push_back(spec);
+            ti.pspecs.push_back(param);
         }
         g_object_class_install_properties(object_class, static_cast<guint>(ti.pspecs.size()),
                                           ti.pspecs.data());
@@ -216,7 +216,7 @@ struct Callbacks {
     static void instance_init(GTypeInstance* instance, gpointer) {
         const TypeInfo& ti = info();
         Slot* slots = slots_of(ti, G_OBJECT(instance));
-        std::memset(slots, 0, sizeof(Slot) * ti.spec->props.size());
+        std::memset(slots, 0, sizeof(Slot) * ti.table->props.size());
     }
 };
 
@@ -250,14 +250,14 @@ GType register_row_type(RowTypeIndex index, WrapFactory wrap) {
     // gtkmm's wrapper table is one process-wide vector: every registration goes through here.
     std::lock_guard lock(registration_mutex());
     TypeInfo& ti = infos()[index];
-    ti.spec = &ROW_TYPES[index];
-    ti.type_name = fmt::format("{}{}", TYPE_PREFIX, ti.spec->name);
+    ti.table = &ROW_TYPES[index];
+    ti.type_name = fmt::format("{}{}", TYPE_PREFIX, ti.table->name);
     if (g_type_from_name(ti.type_name.c_str()) != 0) fault("type {} exists already", ti.type_name);
     const GType type = g_type_register_static_simple(
         G_TYPE_OBJECT, g_intern_string(ti.type_name.c_str()), sizeof(GObjectClass),
         CALLBACKS[index].class_init, sizeof(GObject), CALLBACKS[index].instance_init,
         static_cast<GTypeFlags>(0));
-    ti.private_offset = g_type_add_instance_private(type, sizeof(Slot) * ti.spec->props.size());
+    ti.private_offset = g_type_add_instance_private(type, sizeof(Slot) * ti.table->props.size());
     if (type == 0 || !G_TYPE_IS_OBJECT(type)) fault("type {} not registered", ti.type_name);
     ti.type = type;
     Gtk::init_gtkmm_internals();  // sets up the wrapper table
@@ -279,7 +279,7 @@ GObject* new_row(GType type, std::span<const PropInit> values) {
     std::size_t next = 0;  // constructors give the properties in table order
     for (std::size_t i = 0; i < values.size(); ++i) {
         names[i] = values[i].name;
-        const auto props = info->spec->props;
+        const auto props = info->table->props;
         std::size_t at = next < props.size() && std::strcmp(props[next].name, names[i]) == 0
                              ? next
                              : props.size();

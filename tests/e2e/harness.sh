@@ -31,6 +31,7 @@ wait_for() {
 }
 in_log() { grep -qF -- "$1" "$log"; }
 in_out() { grep -qF -- "$1" "$app_out"; }
+count_out() { grep -cF -- "$1" "$app_out" || true; }
 has_window() { xdotool search --name "^$1\$"; }
 no_window() { ! xdotool search --name "^$1\$"; }
 # Moves the pointer out of the way, so no hover shows in the pictures.
