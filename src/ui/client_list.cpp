@@ -12,9 +12,10 @@ namespace {
 constexpr std::string_view LOG_TARGET = "tvk310_exporter::ui::utils";
 }  // namespace
 
-std::pair<ClientList, glib::ClientMap> parse_clients(const std::vector<std::string>& packages) {
+std::pair<ClientList, selection::ClientMap> parse_clients(
+    const std::vector<std::string>& packages) {
     ClientList clients;
-    glib::ClientMap map;
+    selection::ClientMap map;
     for (const std::string& text : packages) {
         auto package = models::clients::read_package(text);
         if (!package) continue;
@@ -28,7 +29,8 @@ std::pair<ClientList, glib::ClientMap> parse_clients(const std::vector<std::stri
                 devices.reserve(client.device.size());
                 for (const auto& device : client.device) devices.push_back(device.device);
                 map.insert_or_assign(
-                    glib::ClientKey{glib::client_code_number(client.code), std::move(label)},
+                    selection::ClientKey{selection::client_code_number(client.code),
+                                         std::move(label)},
                     std::move(devices));
             }
         }
@@ -37,7 +39,7 @@ std::pair<ClientList, glib::ClientMap> parse_clients(const std::vector<std::stri
     const bool has_default = std::any_of(
         map.begin(), map.end(), [](const auto& entry) { return entry.first.number == -1; });
     if (!has_default)
-        map.emplace(glib::ClientKey{-1, std::move(default_label)},
+        map.emplace(selection::ClientKey{-1, std::move(default_label)},
                     std::vector<models::clients::Device>{});
     return {std::move(clients), std::move(map)};
 }

@@ -10,9 +10,9 @@
 #include <gtkmm/gestureclick.h>
 
 #include "component/component.hpp"
-#include "glib/ground.hpp"
 #include "menus/client_selection_msg.hpp"
 #include "models/clients.hpp"
+#include "selection/selection.hpp"
 
 namespace tvk310_exporter::ui {
 
@@ -22,7 +22,7 @@ using selection::ClientList;
 // client key to the machines of its last occurrence. The map always holds a key of number -1:
 // (-1, tr("DEFAULT_CLIENT")) with no machines when no client's code reads as -1. Texts that do
 // not read as a client package are skipped without a message.
-std::pair<ClientList, glib::ClientMap> parse_clients(const std::vector<std::string>& packages);
+std::pair<ClientList, selection::ClientMap> parse_clients(const std::vector<std::string>& packages);
 
 // The "pressed" handler of a client cell's click gesture. On a double click only: stores the
 // row's label text (without markup) in SELECTED_CLIENT, then sends SelectClient with the row's

@@ -40,7 +40,7 @@ std::vector<std::string> codes_of(const std::vector<models::clients::Device>& de
 }
 
 using Keys = std::vector<std::pair<std::int32_t, std::string>>;
-Keys keys_of(const glib::ClientMap& map) {
+Keys keys_of(const selection::ClientMap& map) {
     Keys out;
     for (const auto& [key, devices] : map) out.emplace_back(key.number, key.label);
     return out;
