@@ -1,7 +1,6 @@
 #include "config.hpp"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <system_error>
 
@@ -21,7 +20,7 @@ constexpr const char* kParseFailed = "Failed to parse the config!";
 
 std::filesystem::path config_path() { return state::APP_DATA_DIR() / "config.ron"; }
 
-auto logger() { return log::get("tvk310_exporter::config"); }
+constexpr auto& logger = log::of<"tvk310_exporter::config">;
 
 // The whole file replaced in one step; the system's reason goes to the log, the caller gets the
 // fixed text.
@@ -32,24 +31,6 @@ std::expected<void, std::string> write_whole(const std::filesystem::path& path,
         return std::unexpected(std::string(kWriteFailed));
     }
     return {};
-}
-
-// The whole file; a stream opened on a folder only fails once read, so reading is checked.
-std::optional<std::string> read_whole(const std::filesystem::path& path) {
-#ifdef _WIN32
-    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
-    if (file == nullptr) return std::nullopt;
-    std::string text;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return text;
 }
 
 template <class T>
@@ -86,7 +67,7 @@ std::expected<void, std::string> ensure_config_file() {
 std::expected<bool, std::string> read_dark_theme() {
     if (auto ok = ensure_config_file(); !ok)
         return logged(std::expected<bool, std::string>(std::unexpected(ok.error())));
-    auto text = read_whole(config_path());
+    auto text = platform::read_file(config_path());
     if (!text || !text::is_valid_utf8(*text))
         return logged(std::expected<bool, std::string>(std::unexpected(std::string(kReadFailed))));
     auto config = from_ron(*text);

@@ -17,6 +17,7 @@
 #include "report/form.hpp"
 #include "selection/client_packages.hpp"
 #include "text/debug_quote.hpp"
+#include "log/console.hpp"
 
 namespace tvk310_exporter::app {
 namespace {
@@ -28,17 +29,11 @@ using models::autos::AutoWrapper;
 using models::clients::Device;
 
 
-auto logger() { return log::get("tvk310_exporter"); }
+constexpr auto& logger = log::of<"tvk310_exporter">;
 
 // The logo the report preferences stored.
-exports::pdf::layout::RgbImage stored_logo() {
-    return exports::pdf::load_logo(state::APP_DATA_DIR() / "logo.jpg");
-}
-
-void print_line(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+exports::pdf::layout::RgbImage load_stored_logo() {
+    return exports::pdf::load_logo(state::stored_logo_path());
 }
 
 Worker& worker_of(Context<AppModel>& ctx) {
@@ -299,7 +294,7 @@ void AppModel::show_client(bool show, Context<AppModel>& ctx) {
     if (!selected_client) return;
     std::vector<AutoWrapper> autos;
     if (selected_devices && !selected_devices->empty()) {
-        print_line("Selected client #1: " + debug_client_key(selected_client));
+        log::print_out("Selected client #1: " + debug_client_key(selected_client));
         autos = selection::collect_client_autos(auto_packages, *selected_devices,
                                                 selected_client->number == -1);
     } else {
@@ -312,19 +307,17 @@ void AppModel::show_client(bool show, Context<AppModel>& ctx) {
 }
 
 void AppModel::set_client_devices(SetClientDevices msg) {
-    print_line("Setting client devices: " + msg.label);
+    log::print_out("Setting client devices: " + msg.label);
     selected_client = key_of_label(client_map, msg.label);
     selected_devices = std::move(msg.devices);
 }
 
 void AppModel::select_client(SelectClient msg, Context<AppModel>& ctx) {
     ctx.children.main_screen_header.emit(mh::SetClientName{msg.label});
-    print_line("Setting client devices #2: " + msg.label);
+    log::print_out("Setting client devices #2: " + msg.label);
     selected_client = key_of_label(client_map, msg.label);
     const auto here = std::source_location::current();
-    fmt::print(stderr, "[{}:{}] selected_client = {}\n", here.file_name(), here.line(),
-               debug_client_key(selected_client, true));
-    std::fflush(stderr);
+    log::print_value(here, "selected_client", debug_client_key(selected_client, true));
     if (!selected_client) selected_client = selection::ClientKey{-1, msg.label};
     selected_devices = std::move(msg.devices);
     ctx.self.emit(ShowClient{true});
@@ -353,7 +346,7 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
     const std::vector<Device>& devices = selected_devices ? *selected_devices : no_devices;
     std::expected<std::filesystem::path, std::string> saved;
     if (!devices.empty()) {
-        print_line("Selected client #2: " + debug_client_key(selected_client));
+        log::print_out("Selected client #2: " + debug_client_key(selected_client));
         auto autos =
             selection::collect_client_autos(auto_packages, devices, selected_client->number == -1);
         saved = open_save::save_client_file(msg.path, selected_client->label, autos, devices);
@@ -378,7 +371,7 @@ void AppModel::export_pdf(Context<AppModel>& ctx) {
         ctx.effects.file_chooser(), Dialog::Pdf, std::move(name),
         [effects = ctx.effects, form = std::move(form), auto_test = *selected_auto,
          verbose = verbose](platform::ChooserAnswer answer) {
-            on_pdf_response(answer, effects, stored_logo, form, auto_test, verbose);
+            on_pdf_response(answer, effects, load_stored_logo, form, auto_test, verbose);
         });
 }
 

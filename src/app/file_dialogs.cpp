@@ -11,6 +11,7 @@
 #include "export/csv/sheet.hpp"
 #include "export/pdf/export.hpp"
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
 #include "platform/file_name.hpp"
@@ -20,7 +21,7 @@
 namespace tvk310_exporter::app {
 namespace {
 
-auto logger() { return log::get("tvk310_exporter"); }
+constexpr auto& logger = log::of<"tvk310_exporter">;
 
 struct DialogShape {
     platform::ChooserAction action;
@@ -162,9 +163,8 @@ void apply_loaded_client(const component::Sender<AppMsg>& root, std::string clie
     root.emit(SetAutos{std::move(packages)});
 
     const auto here = std::source_location::current();
-    fmt::print(stderr, "[{}:{}] machines = {}\n", here.file_name(), here.line(),
-               machines ? "Some(" + models::clients::debug_text(*machines) + ")" : "None");
-    std::fflush(stderr);
+    log::print_value(here, "machines",
+                     machines ? "Some(" + models::clients::debug_text(*machines) + ")" : "None");
     root.emit(SelectClient{std::move(client), std::move(machines)});
 }
 

@@ -23,13 +23,14 @@
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "state/state.hpp"
+#include "log/console.hpp"
 
 extern "C" void tvk_resources_register_resource(void);
 
 namespace tvk310_exporter::app {
 namespace {
 
-auto logger() { return log::get("tvk310_exporter"); }
+constexpr auto& logger = log::of<"tvk310_exporter">;
 
 // Calls `fn` once, after the first frame of `window` has been painted.
 void after_first_frame(Gtk::Window& window, std::function<void()> fn) {
@@ -67,13 +68,13 @@ int run_app(const StartHooks& hooks) {
     try {
         logs = state::APP_DATA_DIR() / "logs";
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        log::print_err(e.what());
         return 1;
     }
     if (auto installed = log::install_log_file(logs / "latest.log")) {
         log_file.emplace(std::move(*installed));
     } else {
-        std::fprintf(stderr, "%s\n", installed.error().c_str());
+        log::print_err(installed.error());
         return 1;
     }
     crash::install_crash_handler(logs);

@@ -1,20 +1,9 @@
 #include "communication/packages.hpp"
 
+#include "text/replace.hpp"
+
 namespace tvk310_exporter::communication {
 namespace {
-
-// One pass of removal, like a plain replace-all: text that comes together only after a removal
-// is not looked at again.
-std::string remove_all(std::string_view text, std::string_view what) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(what, from)) != std::string_view::npos;
-         from = at + what.size())
-        out.append(text.substr(from, at - from));
-    out.append(text.substr(from));
-    return out;
-}
 
 std::string remove_line_breaks(std::string_view text) {
     std::string out;
@@ -126,7 +115,9 @@ std::string_view before_eot(std::string_view text) { return text.substr(0, text.
 
 std::vector<std::string> split_packages(std::string_view reply) {
     // The banner on a line of its own goes wherever it stands; elsewhere only outside strings.
-    const std::string text = remove_line_breaks(remove_all(reply, BANNER_LINE));
+    std::string without_banner_lines(reply);
+    text::replace_all(without_banner_lines, BANNER_LINE, "");
+    const std::string text = remove_line_breaks(without_banner_lines);
     const std::string_view view(text);
 
     // Where each marker begins and where its content begins.

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "communication/error_file.hpp"
 #include "communication/packages.hpp"
 #include "communication/text.hpp"
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
 #include "models/tester_info.hpp"
 #include "platform/message_box.hpp"
@@ -24,11 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-const std::shared_ptr<spdlog::logger>& logger() {
-    static const std::shared_ptr<spdlog::logger> l =
-        log::get("tvk310_exporter::communication::uart");
-    return l;
-}
+constexpr auto& logger = log::of<"tvk310_exporter::communication::uart">;
 
 void show_error_box(std::string_view text_key) {
     platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"),
@@ -148,21 +145,6 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
     return text;
 }
 
-// What a failed export read, kept for diagnosis where the unreadable packages go.
-void write_error_file(std::string_view text) {
-    std::filesystem::path path;
-    try {
-        path = state::APP_DATA_DIR() / "error.json";
-    } catch (const std::exception& e) {
-        logger()->error("Failed to write error.json: {}", e.what());
-        return;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) logger()->error("Failed to write {}", path.string());
-}
-
 std::expected<std::vector<std::string>, Error> export_packages(std::string_view command,
                                                                std::string_view success_line) {
     const auto& log = logger();
@@ -172,7 +154,9 @@ std::expected<std::vector<std::string>, Error> export_packages(std::string_view 
     if (!reply) {
         log->error("Failed to read from the serial.");
         const ExchangeFailure& failure = reply.error();
-        if (!failure.partial.empty()) write_error_file(failure.partial);
+        if (!failure.partial.empty())
+            if (auto written = write_error_file(failure.partial); !written)
+                log->error("{}", written.error());
         // What the device goes on sending must not reach the next exchange; the download's
         // session ends without this port.
         if (failure.gave_up) close_port();
@@ -254,8 +238,8 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
                 auto holder = models::tester_info::read_package(text);
                 if (!holder) {
                     log->error("{}", text::debug_quoted(text));
-                    std::fprintf(stderr, "[communication/uart] identity package of %s: %s\n",
-                                 name.c_str(), holder.error().to_string().c_str());
+                    log::print_err("[communication/uart] identity package of {}: {}", name,
+                                   holder.error().to_string());
                     continue;
                 }
                 auto& records = holder->package.package;
@@ -266,12 +250,12 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
                 log->debug("Received tester info from port {}", name);
                 for (auto& record : records) {
                     auto& info = record.tester_info;
-                    std::fprintf(stderr, "[communication/uart] tester info of %s = %s\n",
-                                 name.c_str(), models::tester_info::debug_text(info).c_str());
+                    log::print_err("[communication/uart] tester info of {} = {}", name,
+                                   models::tester_info::debug_text(info));
                     if (info.model_name.empty()) {
                         info.model_name = DEFAULT_MODEL_NAME;
-                        std::fprintf(stderr, "[communication/uart] tester info of %s = %s\n",
-                                     name.c_str(), models::tester_info::debug_text(info).c_str());
+                        log::print_err("[communication/uart] tester info of {} = {}", name,
+                                       models::tester_info::debug_text(info));
                     }
                     log->debug("Adding port {} to the dropdown", name);
                     entries.emplace_back(info.model_name + " - " + info.serial_number, name);

@@ -107,7 +107,7 @@ std::vector<std::uint8_t> read_pending();
 
 // The package texts of the test results / of the clients with their machines, on the held port.
 // Every failure is logged and shown (FAILED_TO_FIND / DEBUGGING_STEPS) and gives an empty list;
-// what a failed exchange read is written to "error.json" in the data folder.
+// what a failed exchange read is written to "error.json" (error_file.hpp).
 std::expected<std::vector<std::string>, Error> export_test_results();
 std::expected<std::vector<std::string>, Error> export_client_machines();
 

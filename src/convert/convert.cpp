@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 #include <optional>
 
 #include "lang/lookup.hpp"
@@ -15,6 +14,7 @@
 #include "convert/order.hpp"
 #include "convert/results.hpp"
 #include "convert/step_settings.hpp"
+#include "log/console.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {
@@ -22,10 +22,7 @@ namespace {
 using models::autos::AutoWrapper;
 using models::autos::Step;
 
-const auto& logger() {
-    static const auto l = log::get("tvk310_exporter::convert");
-    return l;
-}
+constexpr auto& logger = log::of<"tvk310_exporter::convert">;
 
 std::string dash_if_empty(std::string text) { return text.empty() ? "-" : text; }
 
@@ -87,9 +84,9 @@ void change_rcm_type(Measurement& record) {
     if (record.name != "RCM") return;
     for (auto& p : record.parameters)
         if (p.raw_name == "TYPE_RCM") {
-            std::cout << "Changing RCM type from " << p.value << "\n";
+            log::print_out("Changing RCM type from {}", p.value);
             p.value = "RCM_" + p.value;
-            std::cout << "Changed RCM type to " << p.value << "\n";
+            log::print_out("Changed RCM type to {}", p.value);
             return;
         }
 }

@@ -8,10 +8,7 @@
 namespace tvk310_exporter::convert {
 namespace {
 
-auto logger() {
-    static auto l = log::get("tvk310_exporter::convert");
-    return l;
-}
+constexpr auto& logger = log::of<"tvk310_exporter::convert">;
 
 template <class... F>
 struct Overload : F... {

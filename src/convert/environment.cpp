@@ -8,10 +8,7 @@
 namespace tvk310_exporter::convert {
 namespace {
 
-const auto& logger() {
-    static const auto l = log::get("tvk310_exporter::convert");
-    return l;
-}
+constexpr auto& logger = log::of<"tvk310_exporter::convert">;
 
 bool unset_value(const std::string& v) {
     return v.empty() || v == "-1" || v.starts_with("-1 ") || v.starts_with("-1.");

@@ -13,10 +13,7 @@
 namespace tvk310_exporter::convert {
 namespace {
 
-const auto& logger() {
-    static const auto l = log::get("tvk310_exporter::convert");
-    return l;
-}
+constexpr auto& logger = log::of<"tvk310_exporter::convert">;
 
 bool skipped(std::string_view function, const models::autos::Result& r,
              const std::vector<Measure>& made) {

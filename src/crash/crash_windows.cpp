@@ -1,5 +1,5 @@
-// The handlers for fatal failures on Windows: std::set_terminate as on POSIX, and an unhandled
-// exception filter in place of the signal handler. The rest of the crash handler is crash.cpp.
+// The fault handler on Windows: an unhandled exception filter in place of the signal handler,
+// writing with the Win32 calls alone. The rest of the crash handler is crash.cpp.
 #include <windows.h>
 
 #include <array>
@@ -10,22 +10,19 @@
 
 #include <fmt/format.h>
 
-#include "crash/crash.hpp"
+#include "crash/handlers.hpp"
 
 namespace tvk310_exporter::crash {
 namespace {
 
-constexpr char SAVE_FAILED[] = "Failed to save logs!\n";
+using detail::SAVE_FAILED;
+
 // What GCC's unwinder raises for a C++ throw and its unwinding: they belong to the runtime's own
 // filter, which lets an uncaught one reach std::terminate.
 constexpr DWORD GCC_EXCEPTION_MASK = 0x00FFFFFF;
 constexpr DWORD GCC_EXCEPTION_TAG = 0x00474343;  // "GCC" in the low three bytes
 
-std::filesystem::path& logs_folder() {
-    static std::filesystem::path folder;
-    return folder;
-}
-// The same folder for the filter, fixed at installation so that it need not allocate for it.
+// The logs folder for the filter, fixed at installation so that it need not allocate for it.
 wchar_t g_logs_folder[MAX_PATH + 1];
 LPTOP_LEVEL_EXCEPTION_FILTER g_runtime_filter = nullptr;
 
@@ -148,8 +145,8 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
         CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD ignored = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), SAVE_FAILED, sizeof SAVE_FAILED - 1, &ignored,
-                  nullptr);
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), SAVE_FAILED.data(),
+                  static_cast<DWORD>(SAVE_FAILED.size()), &ignored, nullptr);
     } else {
         DWORD written = 0;
         WriteFile(file, text, static_cast<DWORD>(len), &written, nullptr);
@@ -161,29 +158,24 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-void on_terminate() {
-    FailureReport report;
-    if (auto error = std::current_exception()) {
-        report = report_exception(error, "uncaught exception");
-    } else {
-        report.kind = "terminate without an exception";
-    }
-    // Reached before the stack unwinds, so the frames still show the throw.
-    static char frames[12000];
-    report.backtrace.assign(frames, static_cast<std::size_t>(backtrace_text(frames, 1)));
-    if (!write_crash_file(logs_folder(), epoch_ms_now(), report)) std::fputs(SAVE_FAILED, stderr);
-    std::abort();
-}
-
 }  // namespace
 
-void install_crash_handler(const std::filesystem::path& folder) {
-    logs_folder() = folder;
+namespace detail {
+
+std::string current_backtrace() {
+    // Leaves out the frames of the handler itself.
+    static char frames[12000];
+    return std::string(frames, static_cast<std::size_t>(backtrace_text(frames, 2)));
+}
+
+void install_fault_handler(const std::filesystem::path& folder) {
     _snwprintf(g_logs_folder, MAX_PATH, L"%ls", folder.c_str());
     g_logs_folder[MAX_PATH] = L'\0';
-    std::set_terminate(on_terminate);
     LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(on_exception);
     if (previous != on_exception) g_runtime_filter = previous;
 }
 
+void before_abort() {}
+
+}  // namespace detail
 }  // namespace tvk310_exporter::crash

@@ -9,9 +9,11 @@
 
 #include <fmt/format.h>
 
+#include "communication/error_file.hpp"
 #include "communication/packages.hpp"
 #include "communication/uart.hpp"
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
 #include "platform/message_box.hpp"
@@ -20,7 +22,7 @@
 namespace tvk310_exporter::download {
 namespace {
 
-auto logger() { return log::get("tvk310_exporter::download"); }
+constexpr auto& logger = log::of<"tvk310_exporter::download">;
 
 std::string join_lines(const std::vector<std::string>& texts) {
     std::string out;
@@ -71,16 +73,14 @@ std::expected<T, json::ReadError> parse_reply(std::string_view text) {
     std::string_view cut = communication::before_eot(text);
     auto result = read_as<T>(cut);
     if (!result) {
-        if (auto written = platform::write_file(state::APP_DATA_DIR() / "error.json", cut);
-            !written)
-            logger()->error("Failed to write error.json: {}", written.error());
+        if (auto written = communication::write_error_file(cut); !written)
+            logger()->error("{}", written.error());
         const auto here = std::source_location::current();
         const auto& e = result.error();
-        fmt::print(stderr,
-                   "[{}:{}] result = Err(\n    Error(\n        {:?},\n        line: {},\n"
-                   "        column: {},\n    ),\n)\n",
-                   here.file_name(), here.line(), e.message, e.line, e.column);
-        std::fflush(stderr);
+        log::print_value(here, "result",
+                         fmt::format("Err(\n    Error(\n        {:?},\n        line: {},\n"
+                                     "        column: {},\n    ),\n)",
+                                     e.message, e.line, e.column));
     }
     return result;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The download of one tester: its test results, then its clients with their machines. The
 // cleaned package texts are kept as "intermediate.json" and "intermediate_clients.json" in the
-// data folder, one package a line, for diagnosis; the last test-result package that did not read
-// is kept as "error.json".
+// data folder, one package a line, for diagnosis; a package text that does not read goes to
+// "error.json" (communication/error_file.hpp).
 #include <expected>
 #include <string>
 #include <string_view>

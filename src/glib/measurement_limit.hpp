@@ -1,6 +1,6 @@
 #pragma once
 // A row of the limits table.
-#include "glib/ground.hpp"
+#include "convert/converted.hpp"
 #include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
@@ -11,7 +11,7 @@ GType register_measurement_limit_row_type();
 class MeasurementLimitRowObject : public RowObject {
   public:
     static GType get_base_type() { return register_measurement_limit_row_type(); }
-    static Glib::RefPtr<MeasurementLimitRowObject> create(const conv::Limit& limit);
+    static Glib::RefPtr<MeasurementLimitRowObject> create(const convert::Limit& limit);
 
   private:
     explicit MeasurementLimitRowObject(GObject* castitem) : RowObject(castitem) {}

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "glib/ground.hpp"
+#include "convert/converted.hpp"
 #include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
@@ -36,7 +36,7 @@ class MeasurementResultRowObject : public RowObject {
     // `function` is the step's function code (the raw name), which picks the decimals of a
     // DURATION result.
     static Glib::RefPtr<MeasurementResultRowObject> create(std::string_view function,
-                                                           const conv::Measure& measure);
+                                                           const convert::Measure& measure);
 
   private:
     explicit MeasurementResultRowObject(GObject* castitem) : RowObject(castitem) {}

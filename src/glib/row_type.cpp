@@ -15,9 +15,10 @@
 #include <glibmm/wrap.h>
 #include <gtkmm/init.h>
 
-#include "glib/ground.hpp"
+#include "convert/format.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
 
 namespace tvk310_exporter::glib {
@@ -241,7 +242,7 @@ std::mutex& registration_mutex() {
 void programming_error(const std::string& message) {
     log::get(LOG_TARGET)->error("{}", message);
     log::get(LOG_TARGET)->flush();
-    std::fprintf(stderr, "%s\n", message.c_str());
+    log::print_err(message);
     std::abort();
 }
 
@@ -367,7 +368,7 @@ std::string markup_safe(std::string text) {
     if (pango_parse_markup(text.data(), static_cast<int>(text.size()), 0, nullptr, nullptr, nullptr,
                            nullptr))
         return text;
-    std::string escaped = escape_minimal(text);
+    std::string escaped = convert::escape_minimal(text);
     // A small-print tag without its partner still spoils the escaped text.
     if (pango_parse_markup(escaped.data(), static_cast<int>(escaped.size()), 0, nullptr, nullptr,
                            nullptr, nullptr))

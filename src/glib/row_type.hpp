@@ -148,17 +148,22 @@ Glib::ObjectBase* wrap_row(GObject* object) {
 // refuses it. Bytes that are no UTF-8 become U+FFFD.
 std::string markup_safe(std::string text);
 
-// A new row of T with `values`, every text passed through `markup_safe` first.
+// A new row of T with `values` (at most 16), every text passed through `markup_safe` first.
+// More values are a programming error: it aborts, naming the type.
 template <class T>
 Glib::RefPtr<T> make_row(std::initializer_list<PropInit> values) {
     constexpr std::size_t MOST = 16;
+    if (values.size() > MOST)
+        programming_error(std::string(g_type_name(T::get_base_type())) + ": " +
+                          std::to_string(values.size()) + " values given, at most " +
+                          std::to_string(MOST) + " fit");
     PropInit safe[MOST];
     std::size_t n = 0;
     for (const PropInit& v : values) {
         safe[n] = v;
         auto* text = std::get_if<std::string>(&safe[n].value);
         if (text && !v.markup_checked) *text = markup_safe(std::move(*text));
-        if (++n == MOST) break;
+        ++n;
     }
     return adopt_row<T>(new_row(T::get_base_type(), std::span<const PropInit>(safe, n)));
 }

@@ -1,9 +1,11 @@
 // The row constructors: which property gets which display text.
 #include <fmt/format.h>
 
+#include "convert/converted.hpp"
+#include "convert/format.hpp"
+#include "convert/order.hpp"
 #include "glib/auto_details_row.hpp"
 #include "glib/environment_row.hpp"
-#include "glib/ground.hpp"
 #include "glib/list_display.hpp"
 #include "glib/measurement_limit.hpp"
 #include "glib/measurement_result.hpp"
@@ -12,8 +14,12 @@
 #include "glib/step_row.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::glib {
+
+using text::replace_all;
+
 namespace {
 
 std::string or_not_specified(std::string text) {
@@ -27,12 +33,6 @@ std::string with_colon(std::string text) {
 
 std::string colour_span(std::string_view colour, std::string_view content) {
     return fmt::format("<span foreground=\"{}\">{}</span>", colour, content);
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ Glib::RefPtr<AutoRowObject> AutoRowObject::from_wrapper(const models::autos::Aut
     return create(text(test.code), text(test.name), machine ? text(machine->code) : "",
                   machine ? text(machine->site.code) : "", machine ? text(machine->site.name) : "",
                   machine ? text(machine->location.name) : "", machine ? text(machine->name) : "",
-                  test.standard, result_counts_text(test));
+                  test.standard, convert::result_counts_text(test));
 }
 
 Glib::RefPtr<AutoDetailsRowObject> AutoDetailsRowObject::create(const std::string& name,
@@ -130,7 +130,8 @@ Glib::RefPtr<StepRowObject> StepRowObject::create(const std::string& id,
                                                   const StepRowState& state, std::uint64_t hash) {
     std::string shown_status = markup_safe(lang::tr(status));
     if (state.passed)
-        shown_status = colour_span(*state.passed ? OK_COLOUR : NOT_OK_COLOUR, shown_status);
+        shown_status =
+            colour_span(*state.passed ? convert::OK_COLOUR : convert::NOT_OK_COLOUR, shown_status);
     return make_row<StepRowObject>({
         {"id", id},
         {"standard", lang::tr(standard)},
@@ -144,9 +145,10 @@ Glib::RefPtr<StepRowObject> StepRowObject::create(const std::string& id,
 }
 
 Glib::RefPtr<StepRowObject> StepRowObject::from_measurement(const std::string& id,
-                                                            const conv::Measurement& step) {
+                                                            const convert::Measurement& step) {
     return create(id, step.standard, step.name, step.outcome, 0,
-                  StepRowState{step.measurement_timestamp, 0, state_passed(step.state)}, 0);
+                  StepRowState{step.measurement_timestamp, 0, convert::state_passed(step.state)},
+                  0);
 }
 
 std::string unit_markup(std::string_view unit) {
@@ -154,7 +156,7 @@ std::string unit_markup(std::string_view unit) {
 }
 
 Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
-    std::string_view function, const conv::Measure& measure) {
+    std::string_view function, const convert::Measure& measure) {
     const std::string unit = unit_markup(measure.unit);
     std::string value;
     if (measure.unit.empty()) {
@@ -164,9 +166,9 @@ Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
     } else if (measure.result.empty()) {
         value = lang::tr("NOT_SPECIFIED");
     } else if (measure.name == "DURATION") {
-        const unsigned decimals = DURATION_PRECISION.find(function).value_or(0);
+        const unsigned decimals = convert::DURATION_PRECISION.find(function).value_or(0);
         // fmt's fixed notation rounds the float's exact value, so a tie goes to the even digit.
-        if (const auto number = read_f32(measure.result))
+        if (const auto number = convert::read_f32(measure.result))
             value = fmt::format("{:.{}f} {}", *number, decimals, unit);
         else
             value = measure.result + " " + unit;
@@ -176,7 +178,7 @@ Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
     return make_row<MeasurementResultRowObject>({
         {"name", with_colon(lang::tr_or_original(measure.name))},
         {"state", lang::tr_or_original(measure.outcome)},
-        {"result", colour_markup(value, measure.outcome_colour, true)},
+        {"result", convert::colour_markup(value, measure.outcome_colour, true)},
         {"limitNr", measure.limit_number},
     });
 }
@@ -194,7 +196,7 @@ Glib::RefPtr<MeasurementSettingRowObject> MeasurementSettingRowObject::create(
 }
 
 Glib::RefPtr<MeasurementLimitRowObject> MeasurementLimitRowObject::create(
-    const conv::Limit& limit) {
+    const convert::Limit& limit) {
     std::string value = lang::db_text_to_markup(limit.value);
     replace_all(value, "&amp;", "&");
     replace_all(value, "&lt;small&gt;", "<small>");

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "glib/ground.hpp"
+#include "convert/converted.hpp"
 #include "glib/row_type.hpp"
 
 namespace tvk310_exporter::glib {
@@ -28,7 +28,7 @@ class StepRowObject : public RowObject {
                                               const StepRowState& state, std::uint64_t hash);
     // The selected step: index, measurement and hash 0.
     static Glib::RefPtr<StepRowObject> from_measurement(const std::string& id,
-                                                        const conv::Measurement& step);
+                                                        const convert::Measurement& step);
 
   private:
     explicit StepRowObject(GObject* castitem) : RowObject(castitem) {}

@@ -12,10 +12,7 @@ namespace {
 
 namespace ch = client_header;
 
-const auto& logger() {
-    static const auto l = log::get(CLIENT_HEADER_TARGET);
-    return l;
-}
+constexpr auto& logger = log::of<CLIENT_HEADER_TARGET>;
 
 const char* menu_icon_for(bool dark) { return dark ? "light-menu-symbolic" : "dark-menu-symbolic"; }
 

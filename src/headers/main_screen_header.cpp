@@ -4,6 +4,7 @@
 
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
 
 namespace tvk310_exporter::headers {
@@ -11,10 +12,7 @@ namespace {
 
 namespace mh = main_screen_header;
 
-const auto& logger() {
-    static const auto l = log::get(MAIN_SCREEN_HEADER_TARGET);
-    return l;
-}
+constexpr auto& logger = log::of<MAIN_SCREEN_HEADER_TARGET>;
 
 void translate(MainScreenHeaderView& tree) {
     tree.search_entry.property_placeholder_text() = lang::tr("SEARCH_MACHINES");
@@ -92,14 +90,12 @@ MainScreenHeader::Widgets MainScreenHeader::init_view(Context& ctx) {
     tree.verbose_toggle.signal_clicked().connect([self] { self.emit(mh::SetVerbose{true}); });
     tree.save_to_pdf.signal_clicked().connect([&button = tree.save_to_pdf, self] {
         close_popover(button);
-        std::fputs("Exporting the report\n", stdout);
-        std::fflush(stdout);
+        log::print_out("Exporting the report");
         self.emit(mh::Export{false});
     });
     tree.save_to_csv.signal_clicked().connect([&button = tree.save_to_csv, self] {
         close_popover(button);
-        std::fputs("Exporting the csv\n", stdout);
-        std::fflush(stdout);
+        log::print_out("Exporting the csv");
         self.emit(mh::Export{true});
     });
     tree.save_client.signal_clicked().connect([self] { self.emit(mh::SaveClient{}); });

@@ -28,8 +28,6 @@ namespace {
 
 constexpr std::string_view LOG_TARGET = "tvk310_exporter::headers::client_header";
 
-std::filesystem::path stored_logo() { return state::APP_DATA_DIR() / "logo.jpg"; }
-
 struct ReportPreferencesWindow {
     std::shared_ptr<ReportPreferencesWindow> self;  // the window keeps its state until closed
     Gtk::Window window;
@@ -81,7 +79,7 @@ void choose_logo(ReportPreferencesWindow& w) {
 std::expected<void, std::string> copy_logo(const std::filesystem::path& from) {
     auto bytes = platform::read_file(from);
     if (!bytes) return std::unexpected(bytes.error());
-    return platform::write_file(stored_logo(), *bytes);
+    return platform::write_file(state::stored_logo_path(), *bytes);
 }
 
 void confirm_report_preferences(ReportPreferencesWindow& w) {
@@ -138,7 +136,7 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     auto* preview_column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     w->file_name = Gtk::make_managed<Gtk::Label>(preferences.logo_display_filename.value_or(""));
     // The missing-image icon when there is no readable logo.
-    w->preview = Gtk::make_managed<Gtk::Image>(stored_logo().string());
+    w->preview = Gtk::make_managed<Gtk::Image>(state::stored_logo_path().string());
     w->preview->set_size_request(300, 300);
     w->preview->set_hexpand(true);
     preview_column->append(*w->file_name);

@@ -14,8 +14,11 @@
 #include "lang/text.hpp"
 #include "lang/upper.hpp"
 #include "log/log.hpp"
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::lang {
+
+using text::replace_all;
 
 namespace {
 
@@ -60,11 +63,6 @@ std::string strip_quotes(std::string_view text) {
 
 bool is_markup(std::string_view text) {
     return text.starts_with("<span") || text.find("<small>") != std::string_view::npos;
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 void repair_quot(std::string& text) {

@@ -42,9 +42,4 @@ std::string to_upper_by_table(std::string_view text) {
     return out;
 }
 
-#if defined(_WIN32)
-// LCMapStringEx maps one unit to one unit and leaves "ß" as it is; the table has the full mapping.
-std::string to_upper(std::string_view text) { return to_upper_by_table(text); }
-#endif
-
 }  // namespace tvk310_exporter::lang

@@ -1,6 +1,6 @@
 #pragma once
 // Full Unicode upper-casing from a table generated at build time (tools/lang/upper_table.py), for
-// builds without ICU, where upper_table.cpp also implements `to_upper` with it. Same contract as
+// builds without ICU, where upper_windows.cpp implements `to_upper` with it. Same contract as
 // `to_upper`: text that is no valid UTF-8 keeps its bytes and gets only a to z upper-cased.
 #include <cstdint>
 #include <span>

@@ -13,10 +13,7 @@ namespace {
 
 namespace cs = client_selection;
 
-const auto& logger() {
-    static const auto l = log::get(CLIENT_SELECTION_TARGET);
-    return l;
-}
+constexpr auto& logger = log::of<CLIENT_SELECTION_TARGET>;
 
 // The entry at `position` of the map in key order, or none.
 const selection::ClientMap::value_type* entry_at(const selection::ClientMap& clients,

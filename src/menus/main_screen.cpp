@@ -23,10 +23,7 @@ namespace {
 namespace ms = main_screen;
 using models::autos::AutoWrapper;
 
-const auto& logger() {
-    static const auto l = log::get(MAIN_SCREEN_TARGET);
-    return l;
-}
+constexpr auto& logger = log::of<MAIN_SCREEN_TARGET>;
 
 // One rule for one widget, above the application's style sheet.
 void add_style_rule(Gtk::Widget& widget, std::string_view rule) {
@@ -63,7 +60,8 @@ bool select_row(Gtk::ColumnView& view, std::int64_t index) {
 
 // The row at `position` of the view, of the row type `type`; anything else is a fault of the
 // view itself.
-GObject* activated_row(Gtk::ColumnView& view, guint position, GType type, const char* type_fault) {
+Glib::RefPtr<glib::RowObject> activated_row(Gtk::ColumnView& view, guint position, GType type,
+                                            const char* type_fault) {
     GtkSelectionModel* model = gtk_column_view_get_model(view.gobj());
     if (model == nullptr) glib::programming_error("The model has to exist!");
     auto* item = static_cast<GObject*>(g_list_model_get_item(G_LIST_MODEL(model), position));
@@ -72,15 +70,7 @@ GObject* activated_row(Gtk::ColumnView& view, guint position, GType type, const 
         g_object_unref(item);
         glib::programming_error(type_fault);
     }
-    return item;  // a new reference
-}
-
-std::string text_property(GObject* row, const char* name) {
-    char* value = nullptr;
-    g_object_get(row, name, &value, nullptr);
-    std::string out = value ? value : "";
-    g_free(value);
-    return out;
+    return glib::adopt_row<glib::RowObject>(item);  // takes the new reference
 }
 
 // An auto test's text as its row shows it: escaped for markup.
@@ -189,22 +179,16 @@ MainScreen::Widgets MainScreen::init_view(Context& ctx) {
 }
 
 void MainScreen::on_auto_selected(Gtk::ColumnView& view, guint position, const Sender& self) {
-    GObject* row = activated_row(view, position, glib::AutoRowObject::get_base_type(),
-                                 "The item has to be an `AutoRowObject`.");
-    ms::SelectAuto msg{text_property(row, "code"), text_property(row, "name"), position};
-    g_object_unref(row);
-    self.emit(std::move(msg));
+    const auto row = activated_row(view, position, glib::AutoRowObject::get_base_type(),
+                                   "The item has to be an `AutoRowObject`.");
+    self.emit(ms::SelectAuto{row->get_text("code"), row->get_text("name"), position});
 }
 
 void MainScreen::on_step_selected(Gtk::ColumnView& view, guint position, const Sender& self) {
-    GObject* row = activated_row(view, position, glib::StepRowObject::get_base_type(),
-                                 "The item has to be an `StepRowObject`.");
-    guint64 hash = 0;
-    gint64 measurement = 0;
-    g_object_get(row, "hash", &hash, "measurement", &measurement, nullptr);
-    ms::SelectStep msg{text_property(row, "id"), hash, measurement, position};
-    g_object_unref(row);
-    self.emit(std::move(msg));
+    const auto row = activated_row(view, position, glib::StepRowObject::get_base_type(),
+                                   "The item has to be an `StepRowObject`.");
+    self.emit(ms::SelectStep{row->get_text("id"), row->get_uint64("hash"),
+                             row->get_int64("measurement"), position});
 }
 
 void MainScreen::update(Input msg, Context& ctx) {

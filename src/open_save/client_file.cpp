@@ -12,6 +12,7 @@
 #include "text/debug_quote.hpp"
 #include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
+#include "log/console.hpp"
 
 namespace tvk310_exporter::open_save {
 namespace {
@@ -39,9 +40,7 @@ std::expected<std::filesystem::path, std::string> save_client_file(
 std::expected<void, std::string> open_client_file(const std::filesystem::path& path,
                                                   OnLoaded on_loaded) {
     const auto here = std::source_location::current();
-    fmt::print(stderr, "[{}:{}] path = {}\n", here.file_name(), here.line(),
-               text::debug_quoted(path.string()));
-    std::fflush(stderr);
+    log::print_value(here, "path", text::debug_quoted(path.string()));
 
     auto content = platform::read_file(path);
     if (!content) return std::unexpected(content.error());

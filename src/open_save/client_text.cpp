@@ -1,11 +1,11 @@
 #include "open_save/client_file.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::open_save {
 namespace {
@@ -21,48 +21,6 @@ std::string one_line(std::string_view text) {
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return out;
-}
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_utf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        // Eight ASCII bytes at a time: nearly all of a file is JSON punctuation and names.
-        while (n - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ull) != 0) break;
-            i += 8;
-        }
-        if (i == n) break;
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
-        for (std::size_t k = 2; k < length; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        i += length;
-    }
-    return true;
 }
 
 // Drops the CR of every CR LF; other CRs stay.
@@ -114,7 +72,7 @@ std::string client_file_text(std::string_view client, std::string_view tester,
 }
 
 std::expected<LoadedClient, std::string> read_client_text(std::string_view raw) {
-    if (!is_utf8(raw)) return std::unexpected("The file is not UTF-8 text");
+    if (!text::is_valid_utf8(raw)) return std::unexpected("The file is not UTF-8 text");
     if (raw.empty()) return std::unexpected("The file is empty");
     std::string buffer;
     std::string_view rest = without_crlf(raw, buffer);

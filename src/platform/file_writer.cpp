@@ -42,11 +42,7 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
         return std::unexpected("Failed to read file: " +
                                std::error_code(error, std::generic_category()).message());
     };
-#ifdef _WIN32
-    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
+    std::FILE* file = detail::open_for_reading(path);
     if (file == nullptr) return failure(errno);
     std::string content;
     char buffer[64 * 1024];

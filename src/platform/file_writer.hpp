@@ -6,6 +6,7 @@
 //
 // A target that is a symbolic link is followed: the file it leads to is replaced and the link
 // stays. The new file gets the default permissions of a newly created file.
+#include <cstdio>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,9 @@ std::filesystem::path resolve_target(const std::filesystem::path& target);
 
 // The name of the n-th temporary file tried for `target`, in the same folder.
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt);
+
+// `path` opened for reading in binary (Windows: by its UTF-16 name); null with errno set.
+std::FILE* open_for_reading(const std::filesystem::path& path);
 
 }  // namespace detail
 }  // namespace tvk310_exporter::platform

@@ -44,6 +44,10 @@ constexpr Field<R, M> field(std::string_view key, std::string_view name, M R::*m
     return {key, name, member};
 }
 
+// A field whose JSON key and in-memory name are the member's own name: TVK_FIELD(code) is
+// field("code", "code", &R::code).
+#define TVK_FIELD(member) field(#member, #member, &R::member)
+
 // Specialised next to each record: `type_name` and `fields` (a tuple of Field).
 template <class R>
 struct Record;

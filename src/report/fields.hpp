@@ -18,13 +18,12 @@ namespace tvk310_exporter::record {
 using report::ClientPreferences, report::ReportPreferences;
 
 TVK_RECORD(ReportPreferences,
-           field("contractor_address", "contractor_address", &R::contractor_address),
-           field("contractor_contact_details", "contractor_contact_details",
-                 &R::contractor_contact_details),
-           field("logo_display_filename", "logo_display_filename", &R::logo_display_filename));
-TVK_RECORD(ClientPreferences, field("client", "client", &R::client),
-           field("client_representative", "client_representative", &R::client_representative),
-           field("imported_from", "imported_from", &R::imported_from));
+           TVK_FIELD(contractor_address),
+           TVK_FIELD(contractor_contact_details),
+           TVK_FIELD(logo_display_filename));
+TVK_RECORD(ClientPreferences, TVK_FIELD(client),
+           TVK_FIELD(client_representative),
+           TVK_FIELD(imported_from));
 
 }  // namespace tvk310_exporter::record
 

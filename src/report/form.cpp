@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include "record/record.hpp"
@@ -17,28 +18,27 @@ namespace tvk310_exporter::record {
 using report::ReportForm;
 
 // The names by which the windows set the fields.
-TVK_RECORD(ReportForm, field("client_code", "client_code", &R::client_code),
-           field("client_name", "client_name", &R::client_name),
-           field("report_number", "report_number", &R::report_number),
-           field("order_number", "order_number", &R::order_number),
-           field("contractor_address", "contractor_address", &R::contractor_address),
-           field("contractor_contact_details", "contractor_contact_details",
-                 &R::contractor_contact_details),
-           field("client", "client", &R::client),
-           field("client_representative", "client_representative", &R::client_representative),
-           field("description", "description", &R::description),
-           field("type_of_equipment", "type_of_equipment", &R::type_of_equipment),
-           field("reason_for_the_test", "reason_for_the_test", &R::reason_for_the_test),
-           field("test_in_accordance_with", "test_in_accordance_with", &R::test_in_accordance_with),
-           field("start_of_testing", "start_of_testing", &R::start_of_testing),
-           field("end_of_testing", "end_of_testing", &R::end_of_testing),
-           field("used_instruments", "used_instruments", &R::used_instruments),
-           field("date_of_next_inspection", "date_of_next_inspection", &R::date_of_next_inspection),
-           field("results", "results", &R::results), field("notes", "notes", &R::notes),
-           field("attachments", "attachments", &R::attachments),
-           field("location", "location", &R::location), field("date", "date", &R::date),
-           field("client_confirmation", "client_confirmation", &R::client_confirmation),
-           field("operator_confirmation", "operator_confirmation", &R::operator_confirmation));
+TVK_RECORD(ReportForm, TVK_FIELD(client_code),
+           TVK_FIELD(client_name),
+           TVK_FIELD(report_number),
+           TVK_FIELD(order_number),
+           TVK_FIELD(contractor_address),
+           TVK_FIELD(contractor_contact_details),
+           TVK_FIELD(client),
+           TVK_FIELD(client_representative),
+           TVK_FIELD(description),
+           TVK_FIELD(type_of_equipment),
+           TVK_FIELD(reason_for_the_test),
+           TVK_FIELD(test_in_accordance_with),
+           TVK_FIELD(start_of_testing),
+           TVK_FIELD(end_of_testing),
+           TVK_FIELD(used_instruments),
+           TVK_FIELD(date_of_next_inspection),
+           TVK_FIELD(results), TVK_FIELD(notes),
+           TVK_FIELD(attachments),
+           TVK_FIELD(location), TVK_FIELD(date),
+           TVK_FIELD(client_confirmation),
+           TVK_FIELD(operator_confirmation));
 
 static_assert(field_count<ReportForm> == aggregate_arity<ReportForm>(),
               "field table does not cover the form");
@@ -51,13 +51,11 @@ namespace {
 constexpr std::string_view kPieceSeparator = ":_:";
 
 std::optional<std::tm> local_time(std::time_t t) {
-    std::tm out{};
-#ifdef _WIN32
-    if (::localtime_s(&out, &t) != 0) return std::nullopt;
-#else
-    if (::localtime_r(&t, &out) == nullptr) return std::nullopt;
-#endif
-    return out;
+    try {
+        return fmt::localtime(t);  // localtime_r or localtime_s, whichever the system has
+    } catch (const fmt::format_error&) {
+        return std::nullopt;
+    }
 }
 
 // "<index>;<rest>" with the index below `size`, cut at the first ";".

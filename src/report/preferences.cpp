@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kReportFile = "config.toml";
 constexpr std::string_view kClientFile = "current_client_selection.ron";
 
-auto logger() { return log::get("tvk310_exporter::report"); }
+constexpr auto& logger = log::of<"tvk310_exporter::report">;
 
 template <class R>
 R load_or_default(const std::filesystem::path& path,

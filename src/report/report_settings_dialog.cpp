@@ -22,6 +22,7 @@
 
 #include "lang/key_tables.hpp"
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 #include "report/form.hpp"
 #include "report/form_widgets.hpp"
 #include "text/debug_quote.hpp"
@@ -96,7 +97,7 @@ void on_day_selected(ReportSettings& s) {
         fmt::format("{}.{}.{}", date.get_day_of_month(), date.get_month(), date.get_year());
     if (s.calendar_sync) return;
     s.date_entry->set_text(text);
-    std::fprintf(stderr, "[src/report:767:17] &date = %s\n", text::debug_quoted(text).c_str());
+    log::print_err("[src/report:767:17] &date = {}", text::debug_quoted(text));
 }
 
 // Writes the field itself: REPORT_FORM sees it with the next stored change or at closing.
@@ -182,10 +183,10 @@ Gtk::Box* date_row(ReportSettings& s) {
     const std::string& stored = s.form->date_of_next_inspection;
     entry->set_text(stored);
     if (stored.empty()) {
-        std::fputs("Date of next inspection is empty!\n", stdout);
+        log::print_out("Date of next inspection is empty!");
     } else {
-        std::fprintf(stderr, "[src/report:754:9] &p.date_of_next_inspection = %s\n",
-                     text::debug_quoted(stored).c_str());
+        log::print_err("[src/report:754:9] &p.date_of_next_inspection = {}",
+                       text::debug_quoted(stored));
         if (auto date = calendar_date(stored, false)) move_calendar(*calendar, *date);
     }
     calendar->signal_day_selected().connect([&s] { on_day_selected(s); });

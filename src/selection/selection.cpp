@@ -12,6 +12,7 @@
 #include <unicode/utf8.h>
 
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 
 namespace tvk310_exporter::selection {
 namespace {
@@ -66,8 +67,8 @@ std::vector<AutoWrapper> collect_client_autos(const std::vector<PackageHolder>& 
     for (const auto& package : packages) {
         for (const auto& holder : package.package.package) {
             const auto& test = holder.auto_;
-            fmt::print(stdout, "Auto code: {}, auto name: {}, device_code: {}, single_memory: {}\n",
-                       test.code, test.name, test.device_code, include_single);
+            log::print_out("Auto code: {}, auto name: {}, device_code: {}, single_memory: {}",
+                           test.code, test.name, test.device_code, include_single);
             const models::clients::Device* machine = nullptr;
             for (const auto& m : machines) {
                 if (m.code == test.device_code) {
@@ -81,7 +82,6 @@ std::vector<AutoWrapper> collect_client_autos(const std::vector<PackageHolder>& 
             out.push_back(std::move(wrapper));
         }
     }
-    std::fflush(stdout);
     return out;
 }
 

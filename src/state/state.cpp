@@ -40,6 +40,8 @@ const std::filesystem::path& APP_DATA_DIR() {
     return dir;
 }
 
+std::filesystem::path stored_logo_path() { return APP_DATA_DIR() / "logo.jpg"; }
+
 std::expected<std::filesystem::path, std::string> TEMP_DIR() {
     static std::mutex mutex;
     static std::optional<std::filesystem::path> dir;

@@ -62,6 +62,9 @@ std::string debug_string(const QzSerialInfo& info);
 // cannot be created the program cannot go on: that throws std::runtime_error.
 const std::filesystem::path& APP_DATA_DIR();
 
+// "logo.jpg" in the data folder: the report logo the user chose, copied there.
+std::filesystem::path stored_logo_path();
+
 // A uniquely named directory in the system's temporary folder, created at its first successful
 // use and never removed. A failure ("Unable to create a temporary directory.") is not kept: the
 // next call tries again.

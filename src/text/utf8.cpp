@@ -1,5 +1,8 @@
 #include "text/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tvk310_exporter::text {
 
 Utf8Sequence next_utf8(std::string_view text, std::size_t at) {
@@ -30,6 +33,14 @@ Utf8Sequence next_utf8(std::string_view text, std::size_t at) {
 
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
+        // Eight ASCII bytes at a time: nearly all of a saved file is JSON punctuation and names.
+        while (text.size() - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+            at += 8;
+        }
+        if (at == text.size()) break;
         const Utf8Sequence sequence = next_utf8(text, at);
         if (!sequence.valid) return false;
         at += sequence.length;

@@ -8,6 +8,7 @@
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/stringobject.h>
 
+#include "convert/order.hpp"
 #include "glib/auto_details_row.hpp"
 #include "glib/environment_row.hpp"
 #include "glib/list_display.hpp"
@@ -380,7 +381,7 @@ std::vector<models::autos::AutoWrapper> rename_single_memory(
     return out;
 }
 
-void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView& view, bool force,
+void build_client_view(const std::vector<selection::ClientKey>& keys, Gtk::ColumnView& view, bool force,
                        const ClientPressed& on_pressed) {
     const RowRule rule = [&keys](Rows& rows) {
         rows.reserve(keys.size());
@@ -407,7 +408,7 @@ void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::
     build(view, AUTO_TABLE, &rule, true, force);
 }
 
-void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view,
+void build_machine_info_view(const convert::ConvertedAuto& converted, Gtk::ColumnView& view,
                              bool force) {
     const RowRule rule = [&converted](Rows& rows) {
         append_all(rows, machine_info_pairs(*converted.machine_info));
@@ -416,12 +417,13 @@ void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnVi
     build(view, MACHINE_INFO_TABLE, present ? &rule : nullptr, present, force);
 }
 
-void build_auto_info_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force) {
+void build_auto_info_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view,
+                          bool force) {
     const RowRule rule = [converted](Rows& rows) { append_all(rows, auto_info_pairs(*converted)); };
     build(view, AUTO_INFO_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
 }
 
-void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view,
+void build_environment_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view,
                             bool force) {
     const RowRule rule = [converted](Rows& rows) {
         append_all(rows, auto_environment_rows(*converted));
@@ -429,18 +431,18 @@ void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnVie
     build(view, ENVIRONMENT_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
 }
 
-void build_environment_changes_view(const std::vector<conv::Parameter>& changes,
+void build_environment_changes_view(const std::vector<convert::Parameter>& changes,
                                     Gtk::ColumnView& view, bool force) {
     const RowRule rule = [&changes](Rows& rows) { append_all(rows, environment_rows(changes)); };
     build(view, ENVIRONMENT_CHANGES_TABLE, &rule, true, force);
 }
 
-void build_step_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force) {
+void build_step_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view, bool force) {
     const RowRule rule = [converted](Rows& rows) { append_all(rows, auto_step_rows(*converted)); };
     build(view, STEP_TABLE, converted ? &rule : nullptr, converted != nullptr, force);
 }
 
-void build_selected_step_view(bool auto_selected, const conv::Measurement& step,
+void build_selected_step_view(bool auto_selected, const convert::Measurement& step,
                               const std::string& id, Gtk::ColumnView& view, bool force) {
     const RowRule rule = [&](Rows& rows) {
         rows.push_back(glib::StepRowObject::from_measurement(id, step));
@@ -448,7 +450,7 @@ void build_selected_step_view(bool auto_selected, const conv::Measurement& step,
     build(view, SELECTED_STEP_TABLE, &rule, auto_selected, force);
 }
 
-void build_position_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force) {
+void build_position_view(const convert::Measurement* step, Gtk::ColumnView& view, bool force) {
     const RowRule rule = [step](Rows& rows) {
         const auto& p = step->position;
         rows.push_back(glib::PositionRowObject::create(p.main_panel, p.sub_panel, p.control_panel,
@@ -457,7 +459,7 @@ void build_position_view(const conv::Measurement* step, Gtk::ColumnView& view, b
     build(view, POSITION_TABLE, step ? &rule : nullptr, step != nullptr, force);
 }
 
-void build_parameter_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force) {
+void build_parameter_view(const convert::Measurement* step, Gtk::ColumnView& view, bool force) {
     const RowRule rule = [step](Rows& rows) {
         for (const auto& p : step->parameters)
             rows.push_back(glib::MeasurementSettingRowObject::create(p.name, p.value, p.colour));
@@ -465,12 +467,12 @@ void build_parameter_view(const conv::Measurement* step, Gtk::ColumnView& view, 
     build(view, PARAMETER_TABLE, step ? &rule : nullptr, step != nullptr, force);
 }
 
-void build_result_view(const conv::Measurement& step, Gtk::ColumnView& view, bool force) {
-    std::vector<std::pair<conv::Measure, std::string>> pairs;
+void build_result_view(const convert::Measurement& step, Gtk::ColumnView& view, bool force) {
+    std::vector<std::pair<convert::Measure, std::string>> pairs;
     pairs.reserve(step.results.size());
     for (const auto& measure : step.results) pairs.emplace_back(measure, step.raw_name);
-    if (const auto order = glib::RESULT_ORDER.find(step.raw_name))
-        glib::sort_by_order(*order, pairs, [](const auto& pair) -> const std::string& {
+    if (const auto order = convert::RESULT_ORDER.find(step.raw_name))
+        convert::sort_by_order(*order, pairs, [](const auto& pair) -> const std::string& {
             return pair.first.raw_name;
         });
     const RowRule rule = [&pairs](Rows& rows) {
@@ -482,9 +484,9 @@ void build_result_view(const conv::Measurement& step, Gtk::ColumnView& view, boo
     build(view, RESULT_TABLE, &rule, true, force);
 }
 
-void build_limit_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force) {
+void build_limit_view(const convert::Measurement* step, Gtk::ColumnView& view, bool force) {
     const RowRule rule = [step](Rows& rows) {
-        const std::vector<conv::Limit> limits = step->limits;
+        const std::vector<convert::Limit> limits = step->limits;
         for (const auto& limit : limits)
             rows.push_back(glib::MeasurementLimitRowObject::create(limit));
     };

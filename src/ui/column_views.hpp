@@ -24,12 +24,11 @@
 #include <gtkmm/selectionmodel.h>
 #include <gtkmm/sorter.h>
 
-#include "glib/ground.hpp"
+#include "convert/converted.hpp"
 #include "models/autos.hpp"
+#include "selection/selection.hpp"
 
 namespace tvk310_exporter::ui {
-
-namespace conv = glib::conv;
 
 // (title, property name): the title is shown after character-reference decoding.
 using Column = std::pair<std::string, std::string>;
@@ -78,23 +77,24 @@ std::vector<models::autos::AutoWrapper> rename_single_memory(
 
 // The builders. Optional data is a pointer: null is absent. After build_client_view,
 // build_auto_view and build_step_view the view's model is a GtkSingleSelection.
-void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView& view, bool force,
+void build_client_view(const std::vector<selection::ClientKey>& keys, Gtk::ColumnView& view, bool force,
                        const ClientPressed& on_pressed);
 void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
                      bool force);
-void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view,
+void build_machine_info_view(const convert::ConvertedAuto& converted, Gtk::ColumnView& view,
                              bool force);
-void build_auto_info_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
-void build_environment_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view,
+void build_auto_info_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view,
+                          bool force);
+void build_environment_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view,
                             bool force);
-void build_environment_changes_view(const std::vector<conv::Parameter>& changes,
+void build_environment_changes_view(const std::vector<convert::Parameter>& changes,
                                     Gtk::ColumnView& view, bool force);
-void build_step_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
-void build_selected_step_view(bool auto_selected, const conv::Measurement& step,
+void build_step_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);
+void build_selected_step_view(bool auto_selected, const convert::Measurement& step,
                               const std::string& id, Gtk::ColumnView& view, bool force);
-void build_position_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force);
-void build_parameter_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force);
-void build_result_view(const conv::Measurement& step, Gtk::ColumnView& view, bool force);
-void build_limit_view(const conv::Measurement* step, Gtk::ColumnView& view, bool force);
+void build_position_view(const convert::Measurement* step, Gtk::ColumnView& view, bool force);
+void build_parameter_view(const convert::Measurement* step, Gtk::ColumnView& view, bool force);
+void build_result_view(const convert::Measurement& step, Gtk::ColumnView& view, bool force);
+void build_limit_view(const convert::Measurement* step, Gtk::ColumnView& view, bool force);
 
 }  // namespace tvk310_exporter::ui

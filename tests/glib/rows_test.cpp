@@ -111,7 +111,7 @@ TEST_F(RowTexts, StepStatusColouredByThePassFlag) {
 }
 
 TEST_F(RowTexts, SelectedStepRowFromItsMeasurement) {
-    conv::Measurement step;
+    convert::Measurement step;
     step.standard = "EN 60204-1";
     step.name = "R<small>PE</small>";
     step.outcome = "OK_RES";
@@ -153,7 +153,7 @@ TEST_F(RowTexts, SubResultValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        conv::Measure m;
+        convert::Measure m;
         m.name = c.name;
         m.raw_name = c.name;
         m.state = c.state;
@@ -174,7 +174,7 @@ TEST_F(RowTexts, SubResultValues) {
 }
 
 TEST_F(RowTexts, SubResultNameAndState) {
-    conv::Measure m;
+    convert::Measure m;
     m.name = "DURATION";
     m.outcome = "OK_RES";
     auto row = MeasurementResultRowObject::create("RCD", m);
@@ -202,7 +202,7 @@ TEST_F(RowTexts, ParameterRowsWithAndWithoutColour) {
 }
 
 TEST_F(RowTexts, LimitRows) {
-    conv::Limit limit;
+    convert::Limit limit;
     limit.number = 4;
     limit.name = "Umin: L-N";
     limit.value = "0.2...10 \\/x\\/";

@@ -44,6 +44,21 @@ TEST(Utf8, OneReplacementPerMaximalInvalidSubpart) {
     }
 }
 
+// The check runs over eight ASCII bytes at a time: a fault just after, inside or across such a
+// word must still be found.
+TEST(Utf8, FaultsAroundTheAsciiWordsAreFound) {
+    const std::string ascii = "0123456789abcdefg";  // 17 bytes: two words and one more
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+        std::string text = ascii;
+        EXPECT_TRUE(is_valid_utf8(text.insert(at, "\xC3\xA4"))) << at;
+        text = ascii;
+        EXPECT_FALSE(is_valid_utf8(text.insert(at, "\xC3"))) << at;
+        text = ascii;
+        EXPECT_FALSE(is_valid_utf8(text.insert(at, "\xED\xA0\x80"))) << at;  // a surrogate
+    }
+    EXPECT_FALSE(is_valid_utf8(ascii + "\xF0\x9F\x98"));  // cut short at the end
+}
+
 TEST(Utf8, EmptyAndPlainTextsAreWellFormed) {
     EXPECT_TRUE(is_valid_utf8(""));
     EXPECT_TRUE(is_valid_utf8("(dark_theme:true)"));

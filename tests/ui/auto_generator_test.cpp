@@ -25,9 +25,9 @@ class DetailRows : public ::testing::Test {
     }
 };
 
-conv::ConvertedAuto converted_auto() {
-    conv::ConvertedAuto c;
-    c.memory_info = conv::MemoryInfo::or_dash(conv::MemoryInfo{});
+convert::ConvertedAuto converted_auto() {
+    convert::ConvertedAuto c;
+    c.memory_info = convert::MemoryInfo::or_dash(convert::MemoryInfo{});
     c.memory_info.memory_code = "7";
     c.memory_info.step_count = 0;
     return c;
@@ -50,7 +50,7 @@ TEST_F(DetailRows, ElevenInformationRowsInOrder) {
     EXPECT_EQ(rows[9]->get_text("value"), "Not specified");
 
     c.memory_info.step_count = 0;
-    c.machine_info = conv::MachineInfo::or_dash({});
+    c.machine_info = convert::MachineInfo::or_dash({});
     c.machine_info->machine_code = "M & 1";
     const auto with_machine = auto_info_pairs(c);
     EXPECT_EQ(with_machine[2]->get_text("value"), "0");
@@ -58,7 +58,7 @@ TEST_F(DetailRows, ElevenInformationRowsInOrder) {
 }
 
 TEST_F(DetailRows, MachineRowsWithSmallPrintInTheAdditionalInformation) {
-    conv::MachineInfo m = conv::MachineInfo::or_dash({});
+    convert::MachineInfo m = convert::MachineInfo::or_dash({});
     m.machine_code = "M-1";
     m.additional_information = "Fuse 16\\/A\\/ & <more>";
     m.manufacturer = "\"Acme\"";
@@ -74,10 +74,10 @@ TEST_F(DetailRows, MachineRowsWithSmallPrintInTheAdditionalInformation) {
 }
 
 TEST_F(DetailRows, EnvironmentRowsInDisplayOrder) {
-    const std::vector<conv::Parameter> params = {{"Pressure", "PRESSURE", "1 bar", ""},
-                                                 {"X", "X", "x", ""},
-                                                 {"Mains", "MAINS_SYSTEM", "TN-S", ""},
-                                                 {"Y", "Y", "y & z", ""}};
+    const std::vector<convert::Parameter> params = {{"Pressure", "PRESSURE", "1 bar", ""},
+                                                    {"X", "X", "x", ""},
+                                                    {"Mains", "MAINS_SYSTEM", "TN-S", ""},
+                                                    {"Y", "Y", "y & z", ""}};
     const auto rows = environment_rows(params);
     std::vector<std::string> names;
     for (const auto& r : rows) names.push_back(r->get_text("name"));
@@ -86,9 +86,9 @@ TEST_F(DetailRows, EnvironmentRowsInDisplayOrder) {
 }
 
 TEST_F(DetailRows, StepRowsCarryPositionAndHash) {
-    conv::ConvertedAuto c = converted_auto();
+    convert::ConvertedAuto c = converted_auto();
     for (int i = 0; i < 3; ++i) {
-        conv::Measurement m;
+        convert::Measurement m;
         m.number = std::to_string(i + 1);
         m.name = "RPE";
         m.state = i == 1 ? "NOT_OK_RES" : "OK_RES";
@@ -101,7 +101,7 @@ TEST_F(DetailRows, StepRowsCarryPositionAndHash) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[i]->get_uint64("index"), i);
         EXPECT_EQ(rows[i]->get_int64("measurement"), static_cast<std::int64_t>(i));
-        EXPECT_EQ(rows[i]->get_uint64("hash"), glib::calculate_hash(c.measurements[i]));
+        EXPECT_EQ(rows[i]->get_uint64("hash"), hash::calculate_hash(c.measurements[i]));
         EXPECT_EQ(rows[i]->get_text("id"), std::to_string(i + 1));
         EXPECT_EQ(rows[i]->get_text("measurementTimestamp"), "t" + std::to_string(i));
     }
@@ -110,7 +110,7 @@ TEST_F(DetailRows, StepRowsCarryPositionAndHash) {
 }
 
 TEST_F(DetailRows, MainResultText) {
-    conv::Measure m;
+    convert::Measure m;
     m.result = "230";
     m.unit = "V/AC";
     m.outcome_colour = "#137B03";

@@ -19,8 +19,8 @@ using Chain = std::vector<std::string>;
 
 class Builders : public test::ViewTest {
   protected:
-    static conv::ConvertedAuto converted(const std::string& name) {
-        return conv::convert_auto(test::fixture_auto(name));
+    static convert::ConvertedAuto converted(const std::string& name) {
+        return convert::convert_auto(test::fixture_auto(name));
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(Builders, EveryTableWithData) {
     const auto c = converted("loop");
     ASSERT_FALSE(c.measurements.empty());
     ASSERT_TRUE(c.machine_info);
-    const conv::Measurement& step = c.measurements.front();
+    const convert::Measurement& step = c.measurements.front();
     const std::vector<std::string> name_value = {"Name", "Value"};
     const std::vector<std::string> steps = {"ID", "Standard", "Function", "Status", "Time"};
     struct Case {
@@ -194,7 +194,7 @@ TEST_F(Builders, ColumnsKeptUnlessForcedAcrossALanguageSwitch) {
 
 TEST_F(Builders, AbsentData) {
     const auto c = converted("rpe");
-    const conv::Measurement& step = c.measurements.front();
+    const convert::Measurement& step = c.measurements.front();
     // Parameter table: neither rows nor columns unless forced.
     build_parameter_view(&step, *view, false);
     ASSERT_EQ(titles().size(), 2u);
@@ -234,10 +234,10 @@ TEST_F(Builders, AbsentData) {
 }
 
 TEST_F(Builders, ResultsInTheFunctionsOrderWithoutMainOrOverall) {
-    conv::Measurement step;
+    convert::Measurement step;
     step.raw_name = "RCD";
     auto measure = [](std::string raw, bool main = false, bool overall = false) {
-        conv::Measure m;
+        convert::Measure m;
         m.raw_name = raw;
         m.name = raw;
         m.result = "1";
@@ -245,7 +245,7 @@ TEST_F(Builders, ResultsInTheFunctionsOrderWithoutMainOrOverall) {
         m.is_overall = overall;
         return m;
     };
-    const auto order = glib::RESULT_ORDER.find("RCD");
+    const auto order = convert::RESULT_ORDER.find("RCD");
     ASSERT_TRUE(order && order->size() >= 2);
     const std::string first((*order)[0]), second((*order)[1]);
     step.results = {measure("X"), measure(second), measure("MAIN", true),
@@ -326,7 +326,7 @@ TEST_F(Builders, TitlesDecodedAndShownAsTheyStandWhenTheyDoNot) {
 }
 
 TEST_F(Builders, SmallPrintInACellIsShownAsSmallPrint) {
-    conv::Measurement step;
+    convert::Measurement step;
     step.parameters = {{"U<small>nom</small>", "U_NOM", "x <small>y</small>", ""}};
     build_parameter_view(&step, *view, true);
     settle();
@@ -437,7 +437,7 @@ TEST_F(Builders, BadTesterTextsShowAsWritten) {
 }
 
 TEST_F(Builders, MainResultLabel) {
-    conv::Measure m;
+    convert::Measure m;
     m.result = "230";
     m.unit = "V/AC";
     m.outcome_colour = "#137B03";

@@ -60,7 +60,7 @@ class ClientView : public test::ViewTest {
     std::vector<menus::ClientSelectionMsg> received;
 };
 
-const std::vector<glib::ClientKey> KEYS = {
+const std::vector<selection::ClientKey> KEYS = {
     {-1, "Default client"}, {0, "x - C"}, {5, "5 - Smith & Sons <b>\"1\"</b>"}, {10, "10 - B"}};
 
 TEST_F(ClientView, OneSortableColumnOfLabelsAsWritten) {

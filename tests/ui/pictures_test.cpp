@@ -54,7 +54,7 @@ Gtk::ColumnView& add_view(Gtk::Box& box, const char* heading, int height) {
 TEST_F(Pictures, AutoListAndStepTablesLightAndDark) {
     std::vector<models::autos::AutoWrapper> autos = {ampersand_auto()};
     for (const auto& name : test::fixture_names()) autos.push_back(test::fixture_auto(name));
-    auto converted = conv::convert_auto(ampersand_auto());
+    auto converted = convert::convert_auto(ampersand_auto());
     ASSERT_FALSE(converted.measurements.empty());
     // The step with the most sub-results and limits.
     std::size_t pick = 0;
@@ -63,9 +63,9 @@ TEST_F(Pictures, AutoListAndStepTablesLightAndDark) {
             converted.measurements[pick].results.size() +
                 converted.measurements[pick].limits.size())
             pick = i;
-    conv::Measurement& step = converted.measurements[pick];
+    convert::Measurement& step = converted.measurements[pick];
     if (!step.limits.empty()) step.limits.front().remarks = "Check \"A\" & <B>";
-    conv::Limit extra;
+    convert::Limit extra;
     extra.number = 9;
     extra.name = "Umin";
     extra.value = "A & B \\/small\\/";

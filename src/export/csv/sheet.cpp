@@ -5,13 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "export/pdf/decode_entities.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
 #include "convert/convert.hpp"
 #include "convert/format.hpp"
+#include "convert/info_rows.hpp"
 #include "convert/order.hpp"
 #include "convert/units.hpp"
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::exports::csv {
 
@@ -51,39 +52,6 @@ constexpr std::array<std::pair<std::size_t, std::string_view>, 15> HEADER{{
     {COL_REMARKS, "REMARKS"},
 }};
 
-template <class Info>
-struct TextRow {
-    std::string_view key;
-    std::string Info::*field;
-};
-
-constexpr std::array<TextRow<convert::MemoryInfo>, 10> MEMORY_ROWS{{
-    {"MEMORY_CODE", &convert::MemoryInfo::memory_code},
-    {"MEMORY_NAME", &convert::MemoryInfo::memory_name},
-    {"QTY_OF_TEST_STEPS", nullptr},  // step_count, a number
-    {"TODO_PASS_FAIL", &convert::MemoryInfo::counts},
-    {"DATE_FIRST_MEAS", &convert::MemoryInfo::first_measurement_date},
-    {"DATE_LAST_MEAS", &convert::MemoryInfo::last_measurement_date},
-    {"CREATED_BY", &convert::MemoryInfo::created_by},
-    {"CREATED_ON", &convert::MemoryInfo::created_on},
-    {"CODE_OF_ORIGINAL", &convert::MemoryInfo::from_original},
-    {"STANDARD", &convert::MemoryInfo::standard},
-}};
-
-constexpr std::array<TextRow<convert::MachineInfo>, 11> MACHINE_ROWS{{
-    {"DEVICE_CODE", &convert::MachineInfo::machine_code},
-    {"MACHINE_NAME", &convert::MachineInfo::machine_name},
-    {"SERIAL_NUMBER", &convert::MachineInfo::serial_number},
-    {"INVENTORY_NUMBER", &convert::MachineInfo::inventory_number},
-    {"ADDITIONAL_INFORMATION", &convert::MachineInfo::additional_information},
-    {"CONSTRUCTION_YEAR", &convert::MachineInfo::construction_date},
-    {"TEST_INTERVAL", &convert::MachineInfo::test_interval},
-    {"SITE_CODE", &convert::MachineInfo::site_code},
-    {"SITE_NAME", &convert::MachineInfo::site_name},
-    {"LOCATION", &convert::MachineInfo::location},
-    {"MANUFACTURER", &convert::MachineInfo::manufacturer},
-}};
-
 // A label and a value, then empty fields.
 Record block_record(std::string label = {}, std::string value = {}) {
     Record record(SHEET_FIELDS);
@@ -96,9 +64,8 @@ std::vector<Record> memory_block(const convert::MemoryInfo& info) {
     std::vector<Record> block;
     block.push_back(block_record(tr_csv("STEP_DETAILS")));
     block.push_back(block_record(tr_csv("T_NAME"), tr_csv("T_VALUE")));
-    for (const auto& row : MEMORY_ROWS)
-        block.push_back(block_record(
-            tr_csv(row.key), row.field ? info.*row.field : std::to_string(info.step_count)));
+    for (const auto& row : convert::MEMORY_INFO_ROWS)
+        if (row.sheet) block.push_back(block_record(tr_csv(row.key), row.value(info)));
     return block;
 }
 
@@ -106,8 +73,8 @@ std::vector<Record> machine_block(const std::optional<convert::MachineInfo>& inf
     std::vector<Record> block;
     block.push_back(block_record(tr_csv("MACHINE_INFO")));
     block.push_back(block_record(tr_csv("T_NAME"), tr_csv("T_VALUE")));
-    for (const auto& row : MACHINE_ROWS)
-        block.push_back(block_record(tr_csv(row.key), info ? (*info).*row.field : std::string()));
+    for (const auto& row : convert::MACHINE_INFO_ROWS)
+        if (row.sheet) block.push_back(block_record(tr_csv(row.key), info ? row.value(*info) : ""));
     return block;
 }
 
@@ -213,7 +180,7 @@ Record step_record(const convert::Measurement& step) {
 }  // namespace
 
 std::string clean_markup(std::string text) {
-    text = pdf::decode_entities(text);
+    text = text::decode_entities(text);
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> MARKUP{{
         {"<small>", " "},
         {"</small>", ""},
@@ -222,7 +189,7 @@ std::string clean_markup(std::string text) {
         {"&#x27;", "'"},
     }};
     for (const auto& [from, to] : MARKUP)
-        if (text.find(from) != std::string::npos) pdf::replace_all(text, from, to);
+        if (text.find(from) != std::string::npos) text::replace_all(text, from, to);
     return text;
 }
 

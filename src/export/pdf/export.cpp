@@ -15,6 +15,7 @@
 #include "export/pdf/step_tables.hpp"
 #include "json/writer.hpp"
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
@@ -56,7 +57,7 @@ void build_document(Document& document, const convert::ConvertedAuto& converted,
     if (auto page = first_page(std::move(form)))
         document.push(styled(boxed(std::move(*page)), Style{}.with_font_size(8)));
     else
-        fmt::print(stderr, "Failed to generate first page. {}\n", page.error().message);
+        log::print_err("Failed to generate first page. {}", page.error().message);
     document.push(PageBreak{});
 
     push_section(document, "STEP_DETAILS",
@@ -116,12 +117,10 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
                                                  bool verbose, report::ReportForm form,
                                                  PdfExportSeams seams) {
     const std::filesystem::path target = platform::with_extension(path, PDF_EXTENSION);
-    fmt::print("Exporting PDF into {}\n", target.string());
-    std::fflush(stdout);
+    log::print_out("Exporting PDF into {}", target.string());
     if (auto exported = export_pdf(target, wrapper, verbose, std::move(form), seams); !exported)
         return exported;
-    fmt::print("Exported PDF into {}\n", target.string());
-    std::fflush(stdout);
+    log::print_out("Exported PDF into {}", target.string());
     std::thread([&opener = seams.opener, target] { (void)opener.open(target); }).detach();
     return {};
 }

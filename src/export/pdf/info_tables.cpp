@@ -1,8 +1,10 @@
 #include "export/pdf/info_tables.hpp"
 
+#include <span>
 #include <string_view>
 
 #include "convert/format.hpp"
+#include "convert/info_rows.hpp"
 #include "convert/units.hpp"
 #include "export/pdf/paragraphs.hpp"
 #include "export/pdf/report_text.hpp"
@@ -13,27 +15,21 @@ namespace tvk310_exporter::exports::pdf {
 using namespace layout;
 
 namespace {
-constexpr std::array<std::string_view, 10> MEMORY_KEYS{
-    "MEMORY_CODE",    "MEMORY_NAME", "QTY_OF_TEST_STEPS", "TODO_PASS_FAIL",   "DATE_FIRST_MEAS",
-    "DATE_LAST_MEAS", "CREATED_BY",  "CREATED_ON",        "CODE_OF_ORIGINAL", "STANDARD"};
-constexpr std::array<std::string_view, 11> MACHINE_KEYS{"DEVICE_CODE",
-                                                        "MACHINE_NAME",
-                                                        "SERIAL_NUMBER",
-                                                        "INVENTORY_NUMBER",
-                                                        "ADDITIONAL_INFORMATION",
-                                                        "CONSTRUCTION_YEAR",
-                                                        "TEST_INTERVAL",
-                                                        "SITE_CODE",
-                                                        "SITE_NAME",
-                                                        "LOCATION",
-                                                        "MANUFACTURER"};
-
-template <std::size_t N>
-std::vector<std::string> labels(const std::array<std::string_view, N>& keys) {
+// The labels and values of the rows the report shows.
+template <class Info>
+std::vector<std::string> labels(std::span<const convert::InfoRow<Info>> rows) {
     std::vector<std::string> out;
-    out.reserve(N);
-    for (auto key : keys) out.push_back(tr_pdf(key));
+    for (const auto& row : rows)
+        if (row.report) out.push_back(tr_pdf(row.key));
     return out;
+}
+
+template <class Info>
+std::vector<ReportRow> values(std::span<const convert::InfoRow<Info>> rows, const Info& info) {
+    ReportRow row;
+    for (const auto& r : rows)
+        if (r.report) row.push_back(ReportCell::from(text_paragraph(r.value(info))));
+    return {std::move(row)};
 }
 
 std::vector<ReportRow> value_row(std::initializer_list<std::string_view> values) {
@@ -64,22 +60,19 @@ TableLayout info_table(std::vector<std::string> names, std::vector<ReportRow> ro
 }
 }  // namespace
 
-std::vector<std::string> memory_labels(const convert::MemoryInfo&) { return labels(MEMORY_KEYS); }
+std::vector<std::string> memory_labels(const convert::MemoryInfo&) {
+    return labels(convert::MEMORY_INFO_ROWS);
+}
 std::vector<std::string> machine_labels(const convert::MachineInfo&) {
-    return labels(MACHINE_KEYS);
+    return labels(convert::MACHINE_INFO_ROWS);
 }
 
 std::vector<ReportRow> memory_rows(const convert::MemoryInfo& m) {
-    const std::string steps = std::to_string(m.step_count);
-    return value_row({m.memory_code, m.memory_name, steps, m.counts, m.first_measurement_date,
-                      m.last_measurement_date, m.created_by, m.created_on, m.from_original,
-                      m.standard});
+    return values(convert::MEMORY_INFO_ROWS, m);
 }
 
 std::vector<ReportRow> machine_rows(const convert::MachineInfo& m) {
-    return value_row({m.machine_code, m.machine_name, m.serial_number, m.inventory_number,
-                      m.additional_information, m.construction_date, m.test_interval, m.site_code,
-                      m.site_name, m.location, m.manufacturer});
+    return values(convert::MACHINE_INFO_ROWS, m);
 }
 
 TableLayout details_table(convert::MemoryInfo info) {

@@ -3,25 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "export/pdf/decode_entities.hpp"
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::exports::pdf {
 
 using layout::Style;
+using text::decode_entities;
+using text::split;
 
 namespace {
 constexpr std::string_view OPEN = "<small>";
 constexpr std::string_view CLOSE = "</small>";
-
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos;
-         start = at + separator.size())
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 std::string line_breaks_to_blanks(std::string_view text) {
     std::string out;

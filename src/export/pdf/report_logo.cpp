@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "log/console.hpp"
 #include "log/log.hpp"
 #include "text/debug_quote.hpp"
 
@@ -13,7 +14,7 @@ namespace tvk310_exporter::exports::pdf {
 
 namespace {
 
-auto logger() { return log::get("tvk310_exporter::headers::client_header"); }
+constexpr auto& logger = log::of<"tvk310_exporter::headers::client_header">;
 
 std::string utf8(const std::filesystem::path& path) {
     const auto text = path.u8string();
@@ -145,8 +146,7 @@ PixbufPtr fallback_logo(std::string_view error) {
 }
 
 exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
-    fmt::print("Loading logo from {}\n", text::debug_quoted(utf8(path)));
-    std::fflush(stdout);
+    log::print_out("Loading logo from {}", text::debug_quoted(utf8(path)));
     auto decoded = detail::decode_image(path);
     PixbufPtr image = decoded ? std::move(*decoded) : fallback_logo(decoded.error());
     PixbufPtr canvas = image ? detail::square_canvas(image.get()) : nullptr;

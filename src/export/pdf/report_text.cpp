@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
-#include "export/pdf/decode_entities.hpp"
 #include "export/pdf/layout/elements.hpp"
 #include "lang/lookup.hpp"
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::exports::pdf {
+
+using text::decode_entities;
 
 std::string tr_pdf(std::string_view key) { return decode_entities(lang::tr(key)) + ": "; }
 

@@ -6,16 +6,17 @@
 #include <string_view>
 
 #include "convert/order.hpp"
-#include "export/pdf/decode_entities.hpp"
 #include "export/pdf/paragraphs.hpp"
 #include "export/pdf/report_text.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
 #include "log/log.hpp"
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::exports::pdf {
 
 using namespace layout;
+using text::decode_entities;
 
 namespace {
 // Steps that carry only their parameters.

@@ -7,11 +7,11 @@
 
 namespace tvk310_exporter::record {
 
-TVK_RECORD(models::clients::Site, field("code", "code", &R::code), field("name", "name", &R::name));
-TVK_RECORD(models::clients::Location, field("name", "name", &R::name));
-TVK_RECORD(models::clients::Manufacturer, field("name", "name", &R::name));
-TVK_RECORD(models::clients::Device, field("code", "code", &R::code),
-           field("name", "name", &R::name),
+TVK_RECORD(models::clients::Site, TVK_FIELD(code), TVK_FIELD(name));
+TVK_RECORD(models::clients::Location, TVK_FIELD(name));
+TVK_RECORD(models::clients::Manufacturer, TVK_FIELD(name));
+TVK_RECORD(models::clients::Device, TVK_FIELD(code),
+           TVK_FIELD(name),
            field("serialNumber", "serial_number", &R::serial_number),
            field("inventoryNumber", "inventory_number", &R::inventory_number),
            field("additionalInformation", "additional_information", &R::additional_information),
@@ -19,14 +19,14 @@ TVK_RECORD(models::clients::Device, field("code", "code", &R::code),
            field("testIntervalValue", "test_interval_value", &R::test_interval_value),
            field("testIntervalUnit", "test_interval_unit", &R::test_interval_unit),
            field("autoTestCode", "auto_test_code", &R::auto_test_code),
-           field("finished", "finished", &R::finished), field("Site", "site", &R::site),
+           TVK_FIELD(finished), field("Site", "site", &R::site),
            field("Location", "location", &R::location),
            field("Manufacturer", "manufacturer", &R::manufacturer));
 TVK_RECORD(models::clients::DeviceHolder, field("Device", "device", &R::device));
-TVK_RECORD(models::clients::Client, field("code", "code", &R::code),
-           field("name", "name", &R::name), field("device", "device", &R::device));
+TVK_RECORD(models::clients::Client, TVK_FIELD(code),
+           TVK_FIELD(name), TVK_FIELD(device));
 TVK_RECORD(models::clients::ClientHolder3, field("Client", "client", &R::client));
-TVK_RECORD(models::clients::ClientHolder2, field("type", "type", &R::type),
+TVK_RECORD(models::clients::ClientHolder2, TVK_FIELD(type),
            field("clientHolder", "client_holder", &R::client_holder));
 TVK_RECORD(models::clients::ClientHolder,
            field("ClientHolder", "client_holder", &R::client_holder));

@@ -66,4 +66,8 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
     return {};
 }
 
+std::FILE* detail::open_for_reading(const std::filesystem::path& path) {
+    return std::fopen(path.c_str(), "rb");
+}
+
 }  // namespace tvk310_exporter::platform

@@ -60,4 +60,8 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
     return {};
 }
 
+std::FILE* detail::open_for_reading(const std::filesystem::path& path) {
+    return ::_wfopen(path.c_str(), L"rb");
+}
+
 }  // namespace tvk310_exporter::platform

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "export/pdf/custom_paragraph.hpp"
-#include "export/pdf/decode_entities.hpp"
 #include "export/pdf/layout/document.hpp"
 #include "export/pdf/layout/elements.hpp"
 #include "export/pdf/layout/table.hpp"
@@ -258,18 +257,6 @@ TEST(RichParagraphTest, MakersSizes) {
     EXPECT_EQ(cases[1].p.text()[1].style.color, red.color);
     EXPECT_EQ(cases[4].p.text()[2].style.color, red.color);
     EXPECT_EQ(styled_text_paragraph("a", Style{}.with_font_size(3)).text()[1].style.font_size, 3.0);
-}
-
-TEST(DecodeEntitiesTest, InItsOrder) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    for (auto [in, out] :
-         {Case{"&amp;lt;", "<"}, Case{"&amp;amp;", "&"}, Case{"a &lt;&gt; b", "a <> b"},
-          Case{"&quot;x&quot; &apos;y&apos;", "\"x\" 'y'"}, Case{"dell&#x27;anello", "dell'anello"},
-          Case{"&amp;amp;amp;", "&amp;"}, Case{"&#39; &nbsp;", "&#39; &nbsp;"}, Case{"", ""}})
-        EXPECT_EQ(decode_entities(in), out) << in;
 }
 
 TEST(DecodeEntitiesTest, StoredApostropheOfATranslationPrintsAsOne) {
