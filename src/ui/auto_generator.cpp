@@ -93,7 +93,7 @@ std::string main_result_text(const conv::Measure& main_result) {
     const std::string unit = glib::unit_markup(main_result.unit);
     if (unit.empty())
         return glib::markup_safe(
-            glib::colour_markup(lang::tr(main_result.result), main_result.outcome_colour, true));
+            glib::colour_markup(main_result.result, main_result.outcome_colour, true));
     if (main_result.result.empty()) return glib::markup_safe(lang::tr("NOT_SPECIFIED"));
     return glib::markup_safe(
         glib::colour_markup(main_result.result + " " + unit, main_result.outcome_colour, true));
