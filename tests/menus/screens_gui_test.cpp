@@ -179,10 +179,21 @@ TEST_F(MainScreenShown, MainResultTitleAndStepStatusInEveryLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         lang::set_language(c.language);
-        activate(tree().column_view, 0);  // converted afresh in this language
-        // Row 2: the emergency stop, passed, with the main result MAIN_RES.
+        // Converted afresh in this language; row 2 is the emergency stop, passed, with the main
+        // result MAIN_RES.
+        activate(tree().column_view, 0);
+        ASSERT_TRUE(iterate_until([&] {
+            const auto& converted = controller->model().converted_auto;
+            return converted && converted->measurements.size() > 2 &&
+                   converted->measurements[2].main_result.name == c.title &&
+                   rows(tree().step_view) > 2;
+        }));
         activate(tree().step_view, 2);
-        ASSERT_TRUE(controller->model().selected_step);
+        ASSERT_TRUE(iterate_until([&] {
+            const auto& step = controller->model().selected_step;
+            return step && step->first.main_result.name == c.title;
+        }));
+        test::iterate_for(std::chrono::milliseconds(20));  // the view pass after the message
         EXPECT_EQ(std::string(tree().main_result_expander.get_label()), c.title);
         EXPECT_EQ(text_property(tree().step_view, 2, "status"),
                   std::string("<span foreground=\"#137B03\">") + c.passed + "</span>");
