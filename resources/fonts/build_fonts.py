@@ -6,7 +6,10 @@ U+F096 empty), scaled from its em to theirs. "Liberation" is a Reserved Font Nam
 record is rewritten and no record may keep the word. The licence texts of both font packages are
 copied beside the result.
 
-Usage: build_fonts.py LIBERATION_DIR AWESOME_TTF LIBERATION_LICENCE AWESOME_LICENCE OUT_DIR
+The faces carry the time stamp given in EPOCH_FILE (seconds since 1970, as SOURCE_DATE_EPOCH),
+never the time of the build, so that two builds of the same sources give the same bytes.
+
+Usage: build_fonts.py LIBERATION_DIR AWESOME_TTF LIBERATION_LICENCE AWESOME_LICENCE OUT_DIR EPOCH_FILE
 Runs with Debian's interpreter, which holds the fontforge module.
 """
 import os
@@ -20,6 +23,14 @@ FAMILY = "LiterationSans"
 FACES = ("Regular", "Bold", "Italic", "BoldItalic")
 SQUARES = (0xF046, 0xF096)
 RESERVED = "Liberation"
+
+
+def read_epoch(path):
+    with open(path, encoding="ascii") as f:
+        text = f.read().strip()
+    if not text.isdigit():
+        raise SystemExit("%s holds no time stamp: %r" % (path, text))
+    return text
 
 
 def merge_squares(font, awesome):
@@ -57,9 +68,11 @@ def rename(font, face):
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) != 7:
         raise SystemExit(__doc__)
-    liberation_dir, awesome_path, liberation_licence, awesome_licence, out_dir = argv[1:]
+    liberation_dir, awesome_path, liberation_licence, awesome_licence, out_dir, epoch_file = argv[1:]
+    # fontforge stamps the faces it writes (head, FFTM) with SOURCE_DATE_EPOCH when it is set.
+    os.environ["SOURCE_DATE_EPOCH"] = read_epoch(epoch_file)
     os.makedirs(out_dir, exist_ok=True)
     awesome = fontforge.open(awesome_path)
     for face in FACES:

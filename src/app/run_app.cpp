@@ -22,6 +22,7 @@
 #include "config.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
+#include "platform/file_writer.hpp"
 #include "state/state.hpp"
 #include "log/console.hpp"
 
@@ -81,6 +82,9 @@ int run_app(const StartHooks& hooks) {
     // glibmm catches what a C++ signal handler throws; make that a fatal failure like any other.
     Glib::add_exception_handler([] { std::terminate(); });
     logger()->debug("Starting, data folder {}", logs.parent_path().string());
+    // What a save killed half-way left behind in the data folder.
+    if (const auto removed = platform::remove_stale_temporaries(logs.parent_path()); removed > 0)
+        logger()->info("Removed {} temporary files of interrupted saves", removed);
 
     AppModel model = AppModel::create();
     logger()->debug("Root model created, title \"{}\"", model.title());

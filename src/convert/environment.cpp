@@ -105,4 +105,9 @@ std::string tr_non_empty(std::string_view text) {
     return lang::tr(text);
 }
 
+std::string tr_if_known(std::string_view text) {
+    if (!lang::try_tr(text)) return std::string(text);
+    return tr_non_empty(text);
+}
+
 }  // namespace tvk310_exporter::convert

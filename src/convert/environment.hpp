@@ -57,5 +57,8 @@ std::optional<std::vector<Parameter>> environment_changes(const std::vector<Para
 
 // Empty for an empty text, else its translation.
 std::string tr_non_empty(std::string_view text);
+// The translation of a text that a table knows; any other text (a tester's free text, or one
+// translated already) as it came, so that a miss is never upper-cased.
+std::string tr_if_known(std::string_view text);
 
 }  // namespace tvk310_exporter::convert

@@ -9,6 +9,7 @@
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
 #include "log/log.hpp"
+#include "convert/environment.hpp"
 #include "convert/format.hpp"
 #include "convert/order.hpp"
 
@@ -126,15 +127,18 @@ std::expected<std::string, std::string> limit_description(std::string_view funct
     if (function == "RPE") {
         return fmt::format("{}; {}:{}m, {}:{}, {}:{}mm², {}:{}Ω", limit_text(limit, "Ω"),
                            tr("LIMIT_LENGTH"), parameter_text(limit, "LIMIT_LENGTH"),
-                           tr("LIMIT_MATERIAL"), tr(parameter_text(limit, "LIMIT_MATERIAL")),
+                           tr("LIMIT_MATERIAL"),
+                           tr_if_known(parameter_text(limit, "LIMIT_MATERIAL")),
                            tr("LIMIT_SECTION"), parameter_text(limit, "LIMIT_SECTION"),
                            tr("LIMIT_TOLERANCE"), parameter_text(limit, "LIMIT_TOLERANCE"));
     }
     if (function == "LOOP") {
+        // The tester's values are looked up as values: a fuse type "gG" no table knows stays
+        // "gG" instead of the upper-cased miss of a key.
         return fmt::format("{}; {}: {}, {}: {}, {}: {}", limit_text(limit, "A"), tr("TYPE"),
-                           tr(parameter_text(limit, "LIMIT_TYPE")), tr("MAINS_SYSTEM"),
-                           tr(parameter_text(limit, "MAINS_SYSTEM")), tr("I_NOM"),
-                           tr(parameter_text(limit, "LIMIT_CURRENT_NOM")));
+                           tr_if_known(parameter_text(limit, "LIMIT_TYPE")), tr("MAINS_SYSTEM"),
+                           tr_if_known(parameter_text(limit, "MAINS_SYSTEM")), tr("I_NOM"),
+                           tr_if_known(parameter_text(limit, "LIMIT_CURRENT_NOM")));
     }
     if ((function == "UP" && mode == "VMETERS") || (function == "ILEAK" && mode == "ILOAD_CLAMP"))
         return limit.value_low;

@@ -84,7 +84,10 @@ std::vector<Measure> convert_results(std::string_view function, const Results& r
         } else if (r.name == "COMPENSATION_RES") {
             m.result = r.result;
         } else if (r.result == "NOT_WELL_DEFINED") {
-            m.result = lang::tr("NOT_WELL_DEFINED");
+            // A text, not a number: no unit after it. Left as the key for the translation pass,
+            // which translates every unitless result once.
+            m.result = r.result;
+            m.unit.clear();
         } else {
             m.result = r.result;
         }
@@ -135,9 +138,7 @@ void apply_start_state(std::vector<Measure>& measures, std::vector<Parameter>& p
 void translate_results(std::vector<Measure>& measures) {
     // A text no table knows is the tester's free text or a name translated already: it is
     // shown as it came, not upper-cased as a missing key would be.
-    const auto known_or_kept = [](std::string& text) {
-        if (lang::try_tr(text)) text = tr_non_empty(text);
-    };
+    const auto known_or_kept = [](std::string& text) { text = tr_if_known(text); };
     for (auto& m : measures) {
         if (m.raw_name != "OVERALL_RES") known_or_kept(m.name);
         if (m.result.empty()) m.unit.clear();

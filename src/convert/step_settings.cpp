@@ -107,11 +107,10 @@ std::optional<Parameter> convert_setting(std::string_view function, const StepSe
     } else if (const UnitEntry* entry = SETTING_UNITS.find(name)) {
         v = with_unit(std::move(v), *entry);
     } else if (!key.starts_with(GREY_PREFIX)) {
+        // A key the unit table lacks still shows what the tester sent, without a unit.
         logger()->error("Missing units for {}", text::debug_quoted(name));
-        v = "-";
     } else if (!key.ends_with(GREY_SUFFIX)) {
         logger()->error("Missing units for weirdly escaped setting {}", name);
-        v = "-";
     } else {
         const std::string_view inner = std::string_view(key).substr(
             GREY_PREFIX.size(), key.size() - GREY_PREFIX.size() - GREY_SUFFIX.size());
@@ -119,7 +118,6 @@ std::optional<Parameter> convert_setting(std::string_view function, const StepSe
             v = with_unit(std::move(v), *entry);
         } else {
             logger()->error("Missing units for correctly coloured setting {}", name);
-            v = "-";
         }
     }
 

@@ -128,7 +128,8 @@ Glib::RefPtr<StepRowObject> StepRowObject::create(const std::string& id,
                                                   const std::string& function,
                                                   const std::string& status, std::uint64_t index,
                                                   const StepRowState& state, std::uint64_t hash) {
-    std::string shown_status = markup_safe(lang::tr(status));
+    // The status is the converted step's outcome, a display text already.
+    std::string shown_status = markup_safe(status);
     if (state.passed)
         shown_status =
             colour_span(*state.passed ? convert::OK_COLOUR : convert::NOT_OK_COLOUR, shown_status);
@@ -159,8 +160,9 @@ Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
     std::string_view function, const convert::Measure& measure) {
     const std::string unit = unit_markup(measure.unit);
     std::string value;
+    // Name, result and outcome were translated by the conversion; they are shown as they are.
     if (measure.unit.empty()) {
-        value = lang::tr_or_original(measure.result);
+        value = measure.result;
     } else if (measure.state == "NO_RESULT") {
         value = ". . . . " + unit;
     } else if (measure.result.empty()) {
@@ -176,8 +178,8 @@ Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
         value = measure.result + " " + unit;
     }
     return make_row<MeasurementResultRowObject>({
-        {"name", with_colon(lang::tr_or_original(measure.name))},
-        {"state", lang::tr_or_original(measure.outcome)},
+        {"name", with_colon(measure.name)},
+        {"state", measure.outcome},
         {"result", convert::colour_markup(value, measure.outcome_colour, true)},
         {"limitNr", measure.limit_number},
     });

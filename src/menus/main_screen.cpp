@@ -317,7 +317,7 @@ void MainScreen::refresh_details(MainScreenView& tree, const Sender& self) const
                                            tree.environmental_changes_view, false);
         tree.remarks_label.set_text(step->remarks);
         ui::main_result_markup(step->main_result, tree.main_result_label);
-        tree.main_result_expander.set_label(lang::tr(step->main_result.name));
+        tree.main_result_expander.set_label(step->main_result.name);
     }
     ui::build_parameter_view(step, tree.parameter_view, false);
     if (step) ui::build_result_view(*step, tree.result_view, false);

@@ -2,8 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -23,17 +24,85 @@ std::filesystem::path resolve_target(const std::filesystem::path& target) {
 }
 
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
-    // Unique within the process by the counter, across processes by the process's start time.
-    static const auto start = std::chrono::steady_clock::now().time_since_epoch().count();
+    // Unique within the process by the counter, across running processes by the process id,
+    // which also tells a later cleaner whether the writer is still there.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path name(".");
     name += target.filename();
-    name += ".tmp-" + std::to_string(start) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
-            std::to_string(attempt);
+    name += ".tmp-" + std::to_string(current_process_id()) + "-" +
+            std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
     return target.parent_path() / name;
 }
 
 }  // namespace tvk310_exporter::platform::detail
+
+namespace tvk310_exporter::platform {
+namespace {
+
+// Taken while the program loads, before any file of this process is written.
+const std::filesystem::file_time_type PROCESS_START = std::filesystem::file_time_type::clock::now();
+
+constexpr std::string_view TEMP_MARK = ".tmp-";
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+struct TemporaryName {
+    std::string target;     // the file name it was written for
+    std::string writer;     // the process id (or, from older versions, another number)
+};
+
+// "." target ".tmp-" digits "-" digits "-" digits, or nothing.
+std::optional<TemporaryName> parse_temporary(std::string_view name) {
+    if (!name.starts_with('.')) return std::nullopt;
+    const std::size_t mark = name.rfind(TEMP_MARK);
+    if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+    std::string_view numbers = name.substr(mark + TEMP_MARK.size());
+    std::string_view parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t dash = i < 2 ? numbers.find('-') : numbers.size();
+        if (dash == std::string_view::npos) return std::nullopt;
+        parts[i] = numbers.substr(0, dash);
+        if (!all_digits(parts[i])) return std::nullopt;
+        numbers.remove_prefix(i < 2 ? dash + 1 : dash);
+    }
+    return TemporaryName{std::string(name.substr(1, mark - 1)), std::string(parts[0])};
+}
+
+bool writer_gone(const TemporaryName& name, const std::filesystem::path& file) {
+    std::uint64_t id = 0;
+    const auto* end = name.writer.data() + name.writer.size();
+    const auto [at, ec] = std::from_chars(name.writer.data(), end, id);
+    // Older versions named their files by a clock reading, far above any process id.
+    if (ec != std::errc() || at != end || id > 0x7FFFFFFF) return true;
+    if (id != detail::current_process_id()) return !detail::process_running(id);
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    return !error && written < PROCESS_START;
+}
+
+}  // namespace
+
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
+                                     const std::filesystem::path* target) {
+    std::size_t removed = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return 0;
+    const std::string wanted = target ? target->filename().string() : std::string();
+    for (const auto& entry : entries) {
+        const std::filesystem::path path = entry.path();
+        const auto name = parse_temporary(path.filename().string());
+        if (!name || (target && name->target != wanted)) continue;
+        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        if (!writer_gone(*name, path)) continue;
+        if (std::filesystem::remove(path, error)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace tvk310_exporter::platform
 
 namespace tvk310_exporter::platform {
 

@@ -7,6 +7,7 @@
 // A target that is a symbolic link is followed: the file it leads to is replaced and the link
 // stays. The new file gets the default permissions of a newly created file.
 #include <cstdio>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -23,16 +24,29 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
 // The whole file, read in binary; the error is "Failed to read file: " and the system's text.
 std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
 
+// A writer killed between creating its temporary file and the rename leaves that file behind.
+// This removes, in `folder`, the temporary files of `write_file` whose writer is gone: the process
+// named in the file's name no longer runs, or it is this process and the file is older than it
+// (a process of the same id before it). With `target`, only those of that target's file name.
+// `write_file` does this for its target before it writes; the start-up does it for the data
+// folder. Files that cannot be removed are skipped; gives the number removed.
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
+                                     const std::filesystem::path* target = nullptr);
+
 namespace detail {
 
 // The file a write to `target` replaces: `target` with its symbolic links followed.
 std::filesystem::path resolve_target(const std::filesystem::path& target);
 
-// The name of the n-th temporary file tried for `target`, in the same folder.
+// The name of the n-th temporary file tried for `target`, in the same folder:
+// "." + file name + ".tmp-" + process id + "-" + counter + "-" + attempt.
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt);
 
 // `path` opened for reading in binary (Windows: by its UTF-16 name); null with errno set.
 std::FILE* open_for_reading(const std::filesystem::path& path);
+// Whether a process with that id runs now (POSIX and Windows each have their own).
+bool process_running(std::uint64_t id);
+std::uint64_t current_process_id();
 
 }  // namespace detail
 }  // namespace tvk310_exporter::platform

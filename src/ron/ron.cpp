@@ -2,6 +2,7 @@
 
 #include "json/escape.hpp"
 #include "text/debug_quote.hpp"
+#include "text/utf8.hpp"
 
 #include <cctype>
 #include <charconv>
@@ -18,6 +19,18 @@ constexpr int kMaxDepth = 128;
 bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The scalar value of one well-formed UTF-8 character.
+std::uint32_t code_point(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    std::uint32_t cp = character.size() == 1   ? lead
+                       : character.size() == 2 ? lead & 0x1Fu
+                       : character.size() == 3 ? lead & 0x0Fu
+                                               : lead & 0x07u;
+    for (std::size_t i = 1; i < character.size(); ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(character[i]) & 0x3Fu);
+    return cp;
+}
 
 class Parser {
   public:
@@ -162,7 +175,22 @@ class Parser {
             v.name = std::move(name);
             return v;
         }
-        return fail(fmt::format("Unexpected character '{}'", c));
+        return fail(unexpected_character());
+    }
+
+    // The character at the position, quoted as the JSON reader quotes a text (control characters
+    // escaped), so the message stays UTF-8: a byte that begins no character is named in hex.
+    std::string unexpected_character() const {
+        const text::Utf8Sequence sequence = text::next_utf8(s_, pos_);
+        if (!sequence.valid)
+            return fmt::format("Unexpected byte 0x{:02X}",
+                               static_cast<unsigned char>(s_[pos_]));
+        const std::string_view character = s_.substr(pos_, sequence.length);
+        std::string message = "Unexpected character ";
+        json::append_quoted(message, character);
+        if (sequence.length > 1)
+            message += fmt::format(" (U+{:04X})", code_point(character));
+        return message;
     }
 
     // After '(' : a struct when the first member is `identifier :`, else a tuple.

@@ -88,7 +88,7 @@ std::string main_result_text(const convert::Measure& main_result) {
     const std::string unit = glib::unit_markup(main_result.unit);
     if (unit.empty())
         return glib::markup_safe(
-            convert::colour_markup(lang::tr(main_result.result), main_result.outcome_colour, true));
+            convert::colour_markup(main_result.result, main_result.outcome_colour, true));
     if (main_result.result.empty()) return glib::markup_safe(lang::tr("NOT_SPECIFIED"));
     return glib::markup_safe(
         convert::colour_markup(main_result.result + " " + unit, main_result.outcome_colour, true));

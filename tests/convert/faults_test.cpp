@@ -9,14 +9,18 @@
 #include "lang/lookup.hpp"
 #include "convert/convert.hpp"
 #include "convert/convert_support.hpp"
+#include "convert/limits.hpp"
 #include "convert/results.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {
 
 using test::item;
+using test::limit;
 using test::result;
 using test::results;
+using test::setting;
 
 std::vector<std::string> names(const std::vector<Measure>& list) {
     std::vector<std::string> out;
@@ -133,6 +137,108 @@ models::autos::AutoWrapper leak_test() {
     wrapper.auto_.step_holder.push_back({std::move(header)});
     wrapper.auto_.step_holder.push_back({std::move(step)});
     return wrapper;
+}
+
+// The tester's values in a limit description are values, not keys: a miss keeps its text (the
+// fuse type "gG" stayed "GG" through the key lookup's upper-casing), a hit is translated.
+TEST(LimitDescriptionValues, AMissKeepsTheTestersTextAHitIsTranslated) {
+    test::pin_translations({{"TYPE", "Type"},
+                            {"I_NOM", "I<small>n</small>"},
+                            {"LIMIT_MATERIAL", "Material"},
+                            {"CU", "Copper"}});
+    struct Case {
+        const char* function;
+        std::vector<models::autos::Parameter> calc;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"LOOP",
+         {{"LIMIT_TYPE", "gG"}, {"MAINS_SYSTEM", "TN_S"}, {"LIMIT_CURRENT_NOM", "16 A"}},
+         "0...2.5; Type: gG, Mains system: TN-S, I<small>n</small>: 16 A"},
+        {"LOOP",
+         {{"LIMIT_TYPE", "b"}, {"MAINS_SYSTEM", "tn_s"}, {"LIMIT_CURRENT_NOM", "16"}},
+         "0...2.5; Type: b, Mains system: TN-S, I<small>n</small>: 16"},
+        {"RPE",
+         {{"LIMIT_LENGTH", "10"},
+          {"LIMIT_MATERIAL", "Cu-flex"},
+          {"LIMIT_SECTION", "2.5"},
+          {"LIMIT_TOLERANCE", "0.1"}},
+         "0...2.5; LIMIT_LENGTH:10m, Material:Cu-flex, LIMIT_SECTION:2.5mm², "
+         "LIMIT_TOLERANCE:0.1Ω"},
+        {"RPE",
+         {{"LIMIT_LENGTH", "10"},
+          {"LIMIT_MATERIAL", "CU"},
+          {"LIMIT_SECTION", "2.5"},
+          {"LIMIT_TOLERANCE", "0.1"}},
+         "0...2.5; LIMIT_LENGTH:10m, Material:Copper, LIMIT_SECTION:2.5mm², "
+         "LIMIT_TOLERANCE:0.1Ω"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const auto described =
+            limit_description(c.function, "", limit(1, "0", "2.5", true, "EVAL_ENABLED", c.calc));
+        ASSERT_TRUE(described.has_value());
+        EXPECT_EQ(*described, c.expected);
+    }
+}
+
+// Values that were bent: a setting without a unit entry, and a result the tester could not
+// measure clearly.
+models::autos::AutoWrapper measured_step(std::string function,
+                                         std::vector<models::autos::Setting> list,
+                                         std::vector<models::autos::Result> measured) {
+    models::autos::Step step;
+    step.function = std::move(function);
+    step.setting = test::settings(std::move(list));
+    step.measurement.push_back({test::measurement(std::move(measured))});
+    models::autos::AutoWrapper wrapper;
+    wrapper.auto_.step_holder.push_back({std::move(step)});
+    return wrapper;
+}
+
+TEST(BentValues, ASettingWithoutAUnitEntryShowsItsValueAndIsLogged) {
+    test::pin_translations({{"CURRENT_LIMIT", "Current limit"}});
+    test::ScopedCapture capture;
+    const auto c = convert_auto(measured_step(
+        "HV_ADAPT",
+        {setting("CURRENT_LIMIT", "NUMBER", 100), setting("VOLTAGE_TEST_NOM", "NUMBER", "1000")},
+        {result("U_TEST__V", "OK_RES", "1000", "V", true)}));
+    ASSERT_EQ(c.measurements.size(), 1u);
+    const auto& parameters = c.measurements[0].parameters;
+    ASSERT_EQ(parameters.size(), 2u);
+    EXPECT_EQ(parameters[0].raw_name, "VOLTAGE_TEST_NOM");
+    EXPECT_EQ(parameters[0].value, "1000 V");
+    EXPECT_EQ(parameters[1].name, "Current limit");
+    EXPECT_EQ(parameters[1].value, "100");
+    EXPECT_EQ(capture->messages("tvk310_exporter::convert", spdlog::level::err),
+              (std::vector<std::string>{"Missing units for \"CURRENT_LIMIT\""}));
+}
+
+TEST(BentValues, NotWellDefinedLosesItsUnitOtherTextsKeepTheirs) {
+    test::pin_translations({{"NOT_WELL_DEFINED", "Not clearly defined"}});
+    const auto c = convert_auto(measured_step(
+        "RISO", {},
+        {result("RESISTANCE__MOhm", "NOT_JUDGED", "NOT_WELL_DEFINED", "MOhm", true),
+         result("VOLTAGE__V", "OK_RES", "NOT_WELL_DEFINED", "V"),
+         result("RAMP_VOLTAGE__V", "OK_RES", ">299", "MΩ"),
+         result("T_TRIP__ms", "OK_RES", ">300", "ms")}));
+    ASSERT_EQ(c.measurements.size(), 1u);
+    const auto& m = c.measurements[0];
+    EXPECT_EQ(m.main_result.result, "Not clearly defined");
+    EXPECT_EQ(m.main_result.unit, "");
+    EXPECT_TRUE(m.main_result.string);
+    ASSERT_EQ(m.results.size(), 3u);
+    EXPECT_EQ(m.results[0].raw_name, "RAMP_VOLTAGE__V");
+    EXPECT_EQ(m.results[0].result, ">299");
+    EXPECT_EQ(m.results[0].unit, "MΩ");
+    EXPECT_FALSE(m.results[0].string);
+    EXPECT_EQ(m.results[1].raw_name, "VOLTAGE__V");
+    EXPECT_EQ(m.results[1].result, "Not clearly defined");
+    EXPECT_EQ(m.results[1].unit, "");
+    EXPECT_TRUE(m.results[1].string);
+    EXPECT_EQ(m.results[2].raw_name, "T_TRIP__ms");
+    EXPECT_EQ(m.results[2].result, ">300");
+    EXPECT_EQ(m.results[2].unit, "ms");
 }
 
 TEST(LookupMapsForTesting, ConversionWithBothMapsEmpty) {

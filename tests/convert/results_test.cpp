@@ -99,8 +99,15 @@ TEST_F(ResultConversion, FieldsOfAMeasure) {
     EXPECT_EQ(made[4].unit, "");
     EXPECT_TRUE(made[4].string);
     EXPECT_EQ(made[5].result, "0.01");
-    EXPECT_EQ(made[6].result, "Not well defined");
+    // NOT_WELL_DEFINED is a text: no unit and `string` set, translated once by the pass below.
+    EXPECT_EQ(made[6].result, "NOT_WELL_DEFINED");
+    EXPECT_EQ(made[6].unit, "");
+    EXPECT_TRUE(made[6].string);
     EXPECT_EQ(made[7].result, "5");
+    auto translated = made;
+    translate_results(translated);
+    EXPECT_EQ(translated[6].result, "Not well defined");
+    EXPECT_EQ(translated[6].unit, "");
 }
 
 TEST_F(ResultConversion, DurationText) {

@@ -93,9 +93,11 @@ TEST_F(RowTexts, EmptyStandardIsTheTranslationOfTheTranslatedStandIn) {
     EXPECT_NE(row->get_text("standard"), "Not specified");
 }
 
+// The status is the converted outcome, a display text: shown as it is, never looked up again
+// (German "Bestanden" came back as "BESTANDEN").
 TEST_F(RowTexts, StepStatusColouredByThePassFlag) {
     const StepRowState passed{"01.01.2024", 3, true};
-    auto row = StepRowObject::create("1.2", "EN 60204-1", "RPE", "OK_RES", 7, passed, 99);
+    auto row = StepRowObject::create("1.2", "EN 60204-1", "RPE", "Passed", 7, passed, 99);
     EXPECT_EQ(row->get_text("status"), "<span foreground=\"#137B03\">Passed</span>");
     EXPECT_EQ(row->get_text("id"), "1.2");
     EXPECT_EQ(row->get_text("function"), "RPE");
@@ -104,17 +106,21 @@ TEST_F(RowTexts, StepStatusColouredByThePassFlag) {
     EXPECT_EQ(row->get_int64("measurement"), 3);
     EXPECT_EQ(row->get_uint64("hash"), 99u);
 
-    row = StepRowObject::create("1", "", "RPE", "NOT_OK_RES", 0, {"", 0, false}, 0);
+    row = StepRowObject::create("1", "", "RPE", "Failed", 0, {"", 0, false}, 0);
     EXPECT_EQ(row->get_text("status"), "<span foreground=\"#C01C28\">Failed</span>");
-    row = StepRowObject::create("1", "", "RPE", "NOT_JUDGED", 0, {"", 0, std::nullopt}, 0);
+    row = StepRowObject::create("1", "", "RPE", "Not judged", 0, {"", 0, std::nullopt}, 0);
     EXPECT_EQ(row->get_text("status"), "Not judged");
+    row = StepRowObject::create("1", "", "RPE", "Bestanden", 0, passed, 0);
+    EXPECT_EQ(row->get_text("status"), "<span foreground=\"#137B03\">Bestanden</span>");
+    row = StepRowObject::create("1", "", "RPE", "OK_RES", 0, {"", 0, std::nullopt}, 0);
+    EXPECT_EQ(row->get_text("status"), "OK_RES");
 }
 
 TEST_F(RowTexts, SelectedStepRowFromItsMeasurement) {
     convert::Measurement step;
     step.standard = "EN 60204-1";
     step.name = "R<small>PE</small>";
-    step.outcome = "OK_RES";
+    step.outcome = "Passed";
     step.state = "OK_RES";
     step.measurement_timestamp = "02.02.2024 10:00:00";
     auto row = StepRowObject::from_measurement("4", step);
@@ -140,8 +146,10 @@ TEST_F(RowTexts, SubResultValues) {
         {"all listed units", "RPE", "R", "", "2", "% of U/TEST NOM", "",
          "2 % of U<small>TEST NOM</small>"},
         {"no result", "RPE", "R", "NO_RESULT", "9.9", "s", "", ". . . . s"},
-        {"no result, no unit", "RPE", "R", "NO_RESULT", "OK_RES", "", "", "Passed"},
-        {"no unit", "RPE", "R", "", "\"free\" text", "", "", "free text"},
+        // Unitless results were translated by the conversion: shown as they are.
+        {"no result, no unit", "RPE", "R", "NO_RESULT", "Passed", "", "", "Passed"},
+        {"no unit, a key", "RPE", "R", "", "OK_RES", "", "", "OK_RES"},
+        {"no unit", "RPE", "R", "", "\"free\" text", "", "", "&quot;free&quot; text"},
         {"empty result", "RPE", "R", "", "", "V", "", "Not specified"},
         {"duration", "RCD", "DURATION", "", "0.456", "s", "", "0.46 s"},
         {"duration of an unlisted function", "XYZ", "DURATION", "", "0.456", "s", "", "0 s"},
@@ -173,17 +181,23 @@ TEST_F(RowTexts, SubResultValues) {
     }
 }
 
+// Name and outcome come translated from the conversion and are not looked up again.
 TEST_F(RowTexts, SubResultNameAndState) {
     convert::Measure m;
-    m.name = "DURATION";
-    m.outcome = "OK_RES";
+    m.name = "Duration";
+    m.outcome = "Passed";
     auto row = MeasurementResultRowObject::create("RCD", m);
     EXPECT_EQ(row->get_text("name"), "Duration:");
     EXPECT_EQ(row->get_text("state"), "Passed");
-    m.name = "\"Unknown\"";
+    m.name = "DURATION";
+    m.outcome = "OK_RES";
+    row = MeasurementResultRowObject::create("RCD", m);
+    EXPECT_EQ(row->get_text("name"), "DURATION:");
+    EXPECT_EQ(row->get_text("state"), "OK_RES");
+    m.name = "Pr\u00fcfstrom";
     m.outcome = "";
     row = MeasurementResultRowObject::create("RCD", m);
-    EXPECT_EQ(row->get_text("name"), "Unknown:");
+    EXPECT_EQ(row->get_text("name"), "Pr\u00fcfstrom:");
     EXPECT_EQ(row->get_text("state"), "");
 }
 

@@ -133,8 +133,7 @@ TEST_F(MainScreenShown, PanelsFollowTheSelection) {
     const auto& step = controller->model().selected_step->first;
     EXPECT_EQ(std::string(tree().main_result_label.get_label()),
               ui::main_result_text(step.main_result));
-    EXPECT_EQ(std::string(tree().main_result_expander.get_label()),
-              lang::tr(step.main_result.name));
+    EXPECT_EQ(std::string(tree().main_result_expander.get_label()), step.main_result.name);
     EXPECT_EQ(std::string(tree().description_label.get_text()), step.description);
     EXPECT_EQ(rows(tree().selected_step_view), 1u);
     EXPECT_EQ(rows(tree().position_view), 1u);
@@ -151,6 +150,57 @@ TEST_F(MainScreenShown, PanelsFollowTheSelection) {
     send(ms::Search{"no such machine"});
     EXPECT_EQ(rows(tree().column_view), 0u);
     EXPECT_TRUE(tree().auto_panels.get_visible());
+}
+
+std::string text_property(Gtk::ColumnView& view, guint position, const char* name) {
+    auto* model = G_LIST_MODEL(gtk_column_view_get_model(view.gobj()));
+    auto* item = static_cast<GObject*>(g_list_model_get_item(model, position));
+    gchar* text = nullptr;
+    g_object_get(item, name, &text, nullptr);
+    std::string out = text ? text : "";
+    g_free(text);
+    g_object_unref(item);
+    return out;
+}
+
+// The conversion translates the main result's name and the step's outcome; the screen shows
+// them as they are. Looked up a second time, "Hauptergebnis" came back as "HAUPTERGEBNIS".
+TEST_F(MainScreenShown, MainResultTitleAndStepStatusInEveryLanguage) {
+    struct Case {
+        lang::Language language;
+        const char* title;
+        const char* passed;
+    };
+    const Case cases[] = {{lang::Language::ENG, "Main result", "Pass"},
+                          {lang::Language::GER, "Hauptergebnis", "Bestanden"},
+                          {lang::Language::ITA, "Risultato principale", "Superato"},
+                          {lang::Language::CZE, "Hlavn\u00ed v\u00fdsledek", "Vyhovuje"}};
+    send(ms::SetAutos{{fixture("func_test")}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        lang::set_language(c.language);
+        // Converted afresh in this language; row 2 is the emergency stop, passed, with the main
+        // result MAIN_RES.
+        activate(tree().column_view, 0);
+        ASSERT_TRUE(iterate_until([&] {
+            const auto& converted = controller->model().converted_auto;
+            return converted && converted->measurements.size() > 2 &&
+                   converted->measurements[2].main_result.name == c.title &&
+                   rows(tree().step_view) > 2;
+        }));
+        activate(tree().step_view, 2);
+        ASSERT_TRUE(iterate_until([&] {
+            const auto& step = controller->model().selected_step;
+            return step && step->first.main_result.name == c.title;
+        }));
+        test::iterate_for(std::chrono::milliseconds(20));  // the view pass after the message
+        EXPECT_EQ(std::string(tree().main_result_expander.get_label()), c.title);
+        EXPECT_EQ(text_property(tree().step_view, 2, "status"),
+                  std::string("<span foreground=\"#137B03\">") + c.passed + "</span>");
+        EXPECT_EQ(text_property(tree().selected_step_view, 0, "status"),
+                  std::string("<span foreground=\"#137B03\">") + c.passed + "</span>");
+    }
+    lang::set_language(lang::Language::ENG);
 }
 
 TEST_F(MainScreenShown, TitlesTakeTheLanguageOfTheNextPass) {

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +122,76 @@ TEST_F(FileWriter, AFullDiskKeepsTheOldFileWhole) {
     EXPECT_NE(reported.find("\": File too large"), std::string::npos) << reported;
     EXPECT_EQ(read(target), old);
     EXPECT_EQ(names(), std::vector<std::string>{"intermediate.json"});
+}
+
+// A writer killed part-way: with SIGXFSZ's default action a file size limit kills the child in
+// the middle of its write, as a SIGKILL at that moment would; its temporary file stays behind.
+pid_t killed_writer(const std::filesystem::path& target) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        (void)write_file(target, std::string(100000, 'k'));
+        ::_exit(0);  // not reached
+    }
+    return child;
+}
+
+TEST_F(FileWriter, AKilledWritersTemporaryFileIsRemovedByTheNextWriteOfItsTarget) {
+    auto target = folder / "site.client";
+    put(target, "old");
+    std::vector<std::string> left;
+    for (int kill = 0; kill < 2; ++kill) {
+        pid_t child = killed_writer(target);
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        // Each kill leaves its own file; the second writer removed the first one's before it
+        // started.
+        const auto now = names();
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_EQ(now.back(), "site.client");
+        left.push_back(now.front());
+    }
+    EXPECT_NE(left[0], left[1]);
+    EXPECT_EQ(read(target), "old");
+
+    // Another target's leftover and a file that only looks alike are not this write's business.
+    put(folder / ".other.pdf.tmp-999999999-0-0", "x");
+    put(folder / ".site.client.tmp-notes", "y");
+    ASSERT_TRUE(write_file(target, "new"));
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{".other.pdf.tmp-999999999-0-0",
+                                                 ".site.client.tmp-notes", "site.client"}));
+}
+
+TEST_F(FileWriter, TheStartUpCleanupRemovesOnlyTheFilesOfWritersThatAreGone) {
+    pid_t child = killed_writer(folder / "report.pdf");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(names().size(), 1u);
+    const std::string dead = names().front();
+    // A writer that still runs (this process, and process 1) keeps its file; a file of this
+    // process's id from before it started is stale; so is the form of older versions, named by
+    // a clock reading instead of a process id.
+    const std::string mine = ".config.ron.tmp-" + std::to_string(::getpid()) + "-7-0";
+    const std::string before = ".config.toml.tmp-" + std::to_string(::getpid()) + "-8-0";
+    put(folder / mine, "writing");
+    put(folder / before, "old");
+    std::filesystem::last_write_time(
+        folder / before, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    put(folder / ".logo.jpg.tmp-1-0-0", "init's");
+    put(folder / ".intermediate.json.tmp-5489123467810-0-0", "older version");
+    put(folder / "config.ron", "kept");
+
+    EXPECT_EQ(remove_stale_temporaries(folder), 3u);
+    EXPECT_EQ(names(), (std::vector<std::string>{mine, ".logo.jpg.tmp-1-0-0", "config.ron"}));
+    EXPECT_NE(dead, mine);
 }
 
 TEST_F(FileWriter, ALinkIsFollowedAndStays) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ron/ron.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter {
 namespace {
@@ -113,6 +114,31 @@ TEST(RonRead, MalformedTextFailsWithItsPosition) {
         ASSERT_FALSE(v.has_value()) << c.text;
         EXPECT_EQ(v.error().line, c.line) << c.text << ": " << v.error().message;
         EXPECT_EQ(v.error().column, c.column) << c.text << ": " << v.error().message;
+    }
+}
+
+// The message goes into the log as it is, so it must be UTF-8 whatever the file holds.
+TEST(RonRead, AnUnexpectedCharacterIsQuotedNotCopiedRaw) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF(dark_theme:true)", "Unexpected character \"\xEF\xBB\xBF\" (U+FEFF)"},
+        {"(dark_theme:\0)"s, "Unexpected character \"\\u0000\""},
+        {"(dark_theme:\x01)", "Unexpected character \"\\u0001\""},
+        {"(dark_theme:\xEF)", "Unexpected byte 0xEF"},
+        {"(dark_theme:\xC3\xA9)", "Unexpected character \"\xC3\xA9\" (U+00E9)"},
+        {"(dark_theme:\xF0\x9F\x98\x80)", "Unexpected character \"\xF0\x9F\x98\x80\" (U+1F600)"},
+        {"(dark_theme:@)", "Unexpected character \"@\""},
+    };
+    for (const auto& c : cases) {
+        auto v = parse(c.text);
+        ASSERT_FALSE(v.has_value()) << c.text;
+        EXPECT_EQ(v.error().message, c.message);
+        EXPECT_EQ(v.error().message.find('\0'), std::string::npos);
+        EXPECT_TRUE(text::is_valid_utf8(v.error().message)) << v.error().message;
     }
 }
 

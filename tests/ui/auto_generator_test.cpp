@@ -92,7 +92,7 @@ TEST_F(DetailRows, StepRowsCarryPositionAndHash) {
         m.number = std::to_string(i + 1);
         m.name = "RPE";
         m.state = i == 1 ? "NOT_OK_RES" : "OK_RES";
-        m.outcome = "OK_RES";
+        m.outcome = "Passed";  // the converted outcome, translated already
         m.measurement_timestamp = "t" + std::to_string(i);
         c.measurements.push_back(m);
     }
@@ -115,9 +115,13 @@ TEST_F(DetailRows, MainResultText) {
     m.unit = "V/AC";
     m.outcome_colour = "#137B03";
     EXPECT_EQ(main_result_text(m), "<span foreground=\"#137B03\">230 V<small>AC</small></span>");
+    // A unitless result was translated by the conversion: shown as it is, not looked up again
+    // (a second lookup upper-cased the texts no table knows, "JA" for German "Ja").
     m.unit = "";
+    m.result = "Ja";
+    EXPECT_EQ(main_result_text(m), "<span foreground=\"#137B03\">Ja</span>");
     m.result = "OK_RES";
-    EXPECT_EQ(main_result_text(m), "<span foreground=\"#137B03\">Passed</span>");
+    EXPECT_EQ(main_result_text(m), "<span foreground=\"#137B03\">OK_RES</span>");
     m.result = "";
     EXPECT_EQ(main_result_text(m), "<span foreground=\"#137B03\"></span>");
     m.unit = "V";

@@ -239,7 +239,7 @@ TEST_F(Builders, ResultsInTheFunctionsOrderWithoutMainOrOverall) {
     auto measure = [](std::string raw, bool main = false, bool overall = false) {
         convert::Measure m;
         m.raw_name = raw;
-        m.name = raw;
+        m.name = raw + " shown";  // the converted (translated) name
         m.result = "1";
         m.is_main = main;
         m.is_overall = overall;
@@ -251,11 +251,12 @@ TEST_F(Builders, ResultsInTheFunctionsOrderWithoutMainOrOverall) {
     step.results = {measure("X"), measure(second), measure("MAIN", true),
                     measure("Y"), measure(first),  measure("OVERALL", false, true)};
     build_result_view(step, *view, false);
-    const std::string a = lang::tr_or_original(first) + ":", b = lang::tr_or_original(second) + ":";
-    EXPECT_EQ(shown("name"), (std::vector<std::string>{a, b, "X:", "Y:"}));
+    // Ordered by the keys, shown by the names the conversion gave them.
+    const std::string a = first + " shown:", b = second + " shown:";
+    EXPECT_EQ(shown("name"), (std::vector<std::string>{a, b, "X shown:", "Y shown:"}));
     step.raw_name = "NOT_A_FUNCTION";
     build_result_view(step, *view, false);
-    EXPECT_EQ(shown("name"), (std::vector<std::string>{"X:", b, "Y:", a}));
+    EXPECT_EQ(shown("name"), (std::vector<std::string>{"X shown:", b, "Y shown:", a}));
 }
 
 TEST_F(Builders, SortableColumnsSortBytewise) {

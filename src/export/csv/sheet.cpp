@@ -138,8 +138,8 @@ void put_measure(Record& record, std::size_t column, const convert::Measure& mea
     record[column + 2] = clean_markup(measure.unit);
 }
 
+// Translated by the conversion already: looked up again, it could find another key's text.
 std::string parameter_value(const convert::Parameter& parameter) {
-    if (auto translated = tr_csv_value(parameter.value)) return std::move(*translated);
     std::string text = clean_markup(parameter.value);
     std::erase(text, '"');
     return text;
@@ -160,11 +160,12 @@ Record step_record(const convert::Measurement& step) {
         record[COL_LIMITS + 2 * k] = clean_markup(step.limits[k].name);
         record[COL_LIMITS + 2 * k + 1] = clean_markup(step.limits[k].value);
     }
+    // By the tester's keys, which the order lists hold: the same order in every language.
     auto parameters = step.parameters;
     if (auto order = convert::PARAMETER_ORDER.find(step.raw_name))
         convert::sort_by_order(
             *order, parameters,
-            [](const convert::Parameter& p) -> const std::string& { return p.name; });
+            [](const convert::Parameter& p) -> const std::string& { return p.raw_name; });
     for (std::size_t k = 0; k < std::min(parameters.size(), PARAMETERS); ++k) {
         record[COL_PARAMETERS + 2 * k] = clean_markup(parameters[k].name);
         record[COL_PARAMETERS + 2 * k + 1] = parameter_value(parameters[k]);

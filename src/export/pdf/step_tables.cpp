@@ -75,6 +75,22 @@ ReportCell outcome_cell(const convert::Measurement& m) {
         styled_heading_paragraph(outcome_text(m), colour_style(m.outcome_colour)));
 }
 ReportCell time_cell(const convert::Measurement& m) { return text(m.measurement_timestamp); }
+
+// Only a record made from a tester's measurement has a time stamp (an unset one reads
+// NOT_SPECIFIED), results, limits or a named main result.
+bool carries_measurements(const convert::Measurement& m) {
+    return !m.measurement_timestamp.empty() || !m.main_result.name.empty() ||
+           !m.results.empty() || !m.limits.empty();
+}
+
+// Steps that show their parameters alone; a functional test that measured something (the stop
+// time of an emergency stop) shows its measurement like any measured step.
+bool parameters_only(const convert::Measurement& m) {
+    if (std::find(PARAMETER_ONLY.begin(), PARAMETER_ONLY.end(), m.raw_name) ==
+        PARAMETER_ONLY.end())
+        return false;
+    return m.raw_name != "FUNC_TEST" || !carries_measurements(m);
+}
 }  // namespace
 
 std::vector<std::size_t> step_column_weights(bool verbose) {
@@ -133,8 +149,7 @@ std::vector<ReportRow> step_rows(const ReportMeasurement& step) {
     head.push_back(time_cell(m));
     rows.push_back(std::move(head));
 
-    if (std::find(PARAMETER_ONLY.begin(), PARAMETER_ONLY.end(), m.raw_name) !=
-        PARAMETER_ONLY.end()) {
+    if (parameters_only(m)) {
         for (auto& row : parameters_rows(step, 0)) rows.push_back(std::move(row));
         return rows;
     }
@@ -199,20 +214,18 @@ std::vector<ReportRow> parameters_rows(const ReportMeasurement& step, std::uint3
     const auto& m = step.measurement;
     std::vector<ReportRow> rows;
     rows.push_back(title_row("TEST_PARAMETERS", title_padding));
+    // The order lists hold the tester's keys, so the order is the same in every language.
     std::vector<convert::Parameter> parameters = m.parameters;
     if (auto order = convert::PARAMETER_ORDER.find(m.raw_name))
         convert::sort_by_order(
             *order, parameters,
-            [](const convert::Parameter& p) -> const std::string& { return p.name; });
+            [](const convert::Parameter& p) -> const std::string& { return p.raw_name; });
+    // Name and value were translated by the conversion; a second lookup would find other keys'
+    // texts or upper-case the miss.
     for (const auto& p : parameters) {
-        std::string value;
-        if (auto translated = tr_pdf_value(p.value)) {
-            value = std::move(*translated);
-        } else {
-            value = p.value;
-            std::erase(value, '"');
-        }
-        rows.push_back(value_row(text(tr_pdf(p.name)),
+        std::string value = p.value;
+        std::erase(value, '"');
+        rows.push_back(value_row(text(decode_entities(p.name) + ": "),
                                  limited(styled_text_paragraph(value, colour_style(p.colour)), 8)));
     }
     return rows;

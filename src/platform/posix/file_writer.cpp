@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,10 +30,23 @@ bool write_all(int fd, std::string_view content) {
 
 }  // namespace
 
+namespace detail {
+
+bool process_running(std::uint64_t id) {
+    if (id == 0 || id > 0x7FFFFFFF) return false;
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+}  // namespace detail
+
 std::expected<void, std::string> write_file(const std::filesystem::path& target,
                                             std::string_view content) {
     const std::filesystem::path file = detail::resolve_target(target);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    remove_stale_temporaries(folder, &file);
 
     std::filesystem::path temp;
     int fd = -1;

@@ -15,10 +15,27 @@ std::string failure(const char* step, const std::filesystem::path& path, DWORD e
 
 }  // namespace
 
+namespace detail {
+
+bool process_running(std::uint64_t id) {
+    if (id == 0 || id > 0xFFFFFFFF) return false;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    // Refused access: it runs, under another user.
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+std::uint64_t current_process_id() { return GetCurrentProcessId(); }
+
+}  // namespace detail
+
 std::expected<void, std::string> write_file(const std::filesystem::path& target,
                                             std::string_view content) {
     const std::filesystem::path file = detail::resolve_target(target);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : L".";
+    remove_stale_temporaries(folder, &file);
 
     std::filesystem::path temp;
     HANDLE handle = INVALID_HANDLE_VALUE;

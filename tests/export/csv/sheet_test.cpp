@@ -79,7 +79,9 @@ convert::ConvertedAuto base_auto() {
     step.main_result = measure("R<small>PE</small>", "0.12", "&#x27;\\/Ω\\/");
     step.results = {measure("I<small>meas</small>", "10.1", "A")};
     step.limits = {{1, "R<small>max</small>", "0.3\\/Ω\\/", "", "", ""}};
-    step.parameters = {{"TIMER", "TIMER", "5 s", ""}, {"CONN", "CONN", "L_PE", ""}};
+    // Display names that no order list holds: the order comes from the keys.
+    step.parameters = {{"Timer", "TIMER", "5 s", ""},
+                       {"Connection", "CONN", "L<small>PE</small>", ""}};
     step.outcome = "Passed";
     step.measurement_timestamp = "01.02.2024 10:00:00";
     step.temperature = "21";
@@ -166,7 +168,7 @@ TEST_F(CsvSheet, EveryRecordHas110FieldsInTheFixedBlockLayout) {
     step[6] = "R PE", step[7] = "0.12", step[8] = "' Ω ";
     step[9] = "I meas", step[10] = "10.1", step[11] = "A";
     step[81] = "R max", step[82] = "0.3 Ω ";
-    step[91] = "CONN", step[92] = "L PE", step[93] = "TIMER", step[94] = "5 s";  // in the RPE order
+    step[91] = "Connection", step[92] = "L PE", step[93] = "Timer", step[94] = "5 s";  // RPE order
     step[105] = "21", step[106] = "40", step[107] = "300";
     step[108] = "Bonding, \"main\"", step[109] = "line one\nline two";
     EXPECT_EQ(r[FIRST_STEP], step);
@@ -262,7 +264,7 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
              step.parameters.clear();
              for (const char* name :
                   {"P1", "TIMER", "P2", "P3", "CURRENT", "P4", "P5", "MODE", "CONN"})
-                 step.parameters.push_back({name, "", fmt::format("v_{}", name), ""});
+                 step.parameters.push_back({name, name, fmt::format("v_{}", name), ""});
          },
          [&](const Records& r) {
              const auto& s = r[FIRST_STEP];
@@ -288,7 +290,7 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
              EXPECT_EQ(r[FIRST_STEP][5], "A, C, D");
              EXPECT_EQ(r[FIRST_STEP + 1][5], "");
          }},
-        {"parameter values: translated, else cleaned without double quotes",
+        {"parameter values: as converted (translated there), cleaned without double quotes",
          [](auto& c) {
              c.measurements[0].parameters = {{"A", "", "say \"x\"", ""},
                                              {"B", "", "1,5 &amp; <small>2</small>", ""},
@@ -298,7 +300,8 @@ TEST_F(CsvSheet, BlocksAndColumnsAreCutAndFilledToTheirSize) {
              const auto& s = r[FIRST_STEP];
              EXPECT_EQ(s[92], "say x");
              EXPECT_EQ(s[94], "1,5 &  2");
-             EXPECT_EQ(s[96], "TN-S");
+             // A value that happens to be a key is not looked up a second time.
+             EXPECT_EQ(s[96], "TN_S");
          }},
         {"a step with empty lists",
          [](auto& c) {

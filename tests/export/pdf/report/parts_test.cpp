@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "convert/convert.hpp"
+#include "convert/convert_support.hpp"
+#include "lang/lookup.hpp"
 #include "export/pdf/first_page.hpp"
 #include "export/pdf/info_tables.hpp"
 #include "export/pdf/page_decorator.hpp"
@@ -91,12 +93,13 @@ TEST_F(ReportParts, VerboseHeaderStepHasOnlyItsParameters) {
     s.measurement.name = "Section &amp; more";
     s.measurement.outcome = "Passed";
     s.measurement.measurement_timestamp = "15.11.2023 10:00:00";
-    s.measurement.parameters = {{"MODE", "MODE", "NOT_SPECIFIED", ""},
-                                {"TIMER", "TIMER", "\"5\" s", "#666666"}};
+    // As the conversion leaves them: names and values translated already.
+    s.measurement.parameters = {{"Mode", "MODE", "Not specified", ""},
+                                {"Timer", "TIMER", "\"5\" s", "#666666"}};
     const auto rows = step_rows(s);
     EXPECT_EQ(texts(rows), (Rows{{"1.", "Section & more", "Passed", "15.11.2023 10:00:00"},
                                  {"", "Test parameters", "", ""},
-                                 {"", "MODE: ", "Not specified", ""},
+                                 {"", "Mode: ", "Not specified", ""},
                                  {"", "Timer: ", "5 s", ""}}));
     EXPECT_EQ(rows[1][1].top_padding, 0u);
     EXPECT_EQ(rows[3][2].paragraph.max_lines(), 8u);
@@ -141,6 +144,104 @@ TEST_F(ReportParts, VerboseStepRowsInOrder) {
     EXPECT_EQ(rows[6][2].paragraph.text().back().style.color, (Color{192, 28, 40}));
     EXPECT_EQ(rows[7][2].paragraph.text().back().style.color, std::nullopt);
     EXPECT_EQ(rows[0][2].paragraph.text().back().style.color, (Color{19, 123, 3}));
+}
+
+// The labels are the conversion's display names: looked up again, "Connection" found the text of
+// CONNECTION ("Supply connection") and German names came back in capitals.
+TEST_F(ReportParts, VerboseParameterLabelsAreTheConvertedNamesInEnglishAndGerman) {
+    models::autos::Step rpe;
+    rpe.function = "RPE";
+    rpe.setting = tvk310_exporter::test::settings(
+        {tvk310_exporter::test::setting("CONN", "ENUM", "L_PE")});
+    models::autos::Step func;
+    func.function = "FUNC_TEST";
+    func.setting = tvk310_exporter::test::settings(
+        {tvk310_exporter::test::setting("INSTRUCTION", "ENUM", "E_STOP"),
+         tvk310_exporter::test::setting("INSTRUCTION_NAME", "ENUM", "E_STOP")});
+    models::autos::AutoWrapper wrapper;
+    wrapper.auto_.step_holder = {{rpe}, {func}};
+    struct Case {
+        lang::Language language;
+        std::vector<std::string> rpe, func;
+    };
+    const Case cases[] = {
+        {lang::Language::ENG, {"Connection: "}, {"Instruction: ", "Instruction text: "}},
+        {lang::Language::GER, {"Anschluss: "}, {"Anweisung: ", "Anweisungstext: "}},
+    };
+    for (const auto& c : cases) {
+        lang::set_language(c.language);
+        const auto converted = convert::convert_auto(wrapper);
+        ASSERT_EQ(converted.measurements.size(), 2u);
+        std::vector<std::vector<std::string>> labels;
+        for (const auto& m : converted.measurements) {
+            labels.emplace_back();
+            const auto rows = parameters_rows(ReportMeasurement{m, true}, 5);
+            for (std::size_t i = 1; i < rows.size(); ++i)
+                labels.back().push_back(paragraph_text(rows[i][1].paragraph));
+        }
+        EXPECT_EQ(labels[0], c.rpe);
+        EXPECT_EQ(labels[1], c.func);
+    }
+    lang::set_language(lang::Language::ENG);
+}
+
+// The order lists hold the tester's keys: the rows follow them in every language.
+TEST_F(ReportParts, ParametersAreOrderedByTheTestersKeys) {
+    ReportMeasurement s{.measurement = {}, .verbose = true};
+    s.measurement.raw_name = "RPE";
+    s.measurement.parameters = {{"Zeit", "TIMER", "5 s", ""},
+                                {"Strom", "CURRENT", "10 A", ""},
+                                {"POL", "POL", "L", ""},
+                                {"Modus", "MODE", "CONT", ""},
+                                {"Anschluss", "CONN", "L-PE", ""}};
+    std::vector<std::string> labels;
+    const auto rows = parameters_rows(s, 5);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        labels.push_back(paragraph_text(rows[i][1].paragraph));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Anschluss: ", "Modus: ", "Strom: ", "Zeit: ",
+                                                "POL: "}));
+}
+
+// A functional test with measurements (an emergency stop's stop time) shows them like any
+// measured step; one without keeps only its parameters.
+TEST_F(ReportParts, VerboseFunctionTestWithMeasurementsShowsThem) {
+    ReportMeasurement s{.measurement = {}, .verbose = true};
+    auto& m = s.measurement;
+    m.raw_name = "FUNC_TEST";
+    m.number = "3.";
+    m.name = "Function test";
+    m.parameters = {{"Instruction", "INSTRUCTION_NAME", "Emergency stop button", ""}};
+    ReportMeasurement without = s;
+    EXPECT_EQ(texts(step_rows(without)),
+              (Rows{{"3.", "Function test", "", ""},
+                    {"", "Test parameters", "", ""},
+                    {"", "Instruction: ", "Emergency stop button", ""}}));
+
+    m.outcome = "Passed";
+    m.outcome_colour = "#137B03";
+    m.measurement_timestamp = "15.11.2023 10:00:00";
+    m.main_result = measure("MAIN_RES", "Yes", "", true, "#137B03", "MAIN_RES");
+    m.results = {measure("t stop", "120", "ms", false, "#137B03", "T_REACT")};
+    m.limits = {{2, "t stop", "0...500", "", "", ""}};
+    m.temperature = "21";
+    m.humidity = "40";
+    m.altitude = "250";
+    EXPECT_EQ(texts(step_rows(s)),
+              (Rows{{"3.", "Function test", "Passed", "15.11.2023 10:00:00"},
+                    {"", "Main result", "", ""},
+                    {"", "MAIN_RES:", "Yes", ""},
+                    {"", "Sub-results", "", ""},
+                    {"", "t stop:", "120 ms", ""},
+                    {"", "Limits", "", ""},
+                    {"", "t stop:", "0...500", ""},
+                    {"", "Test parameters", "", ""},
+                    {"", "Instruction: ", "Emergency stop button", ""},
+                    {"", "Environment conditions", "", ""},
+                    {"", "Temperature:", "21", ""},
+                    {"", "Humidity:", "40", ""},
+                    {"", "Altitude:", "250", ""},
+                    {"", "Description", "", ""},
+                    {"", "Remarks", "", ""}}));
 }
 
 TEST_F(ReportParts, VerboseStepWithoutNameOrPositionOrChanges) {
