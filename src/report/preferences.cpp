@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "log/log.hpp"
+#include "platform/file_writer.hpp"
 #include "report/io.hpp"
 
 namespace tvk310_exporter::report {
@@ -17,18 +18,26 @@ constexpr std::string_view kClientFile = "current_client_selection.ron";
 
 auto logger() { return log::get("tvk310_exporter::report"); }
 
+// A file that is there but gives nothing is worth a warning: the user's preferences look lost.
 template <class R>
 R load_or_default(const std::filesystem::path& path,
                   std::expected<R, std::string> (*read)(std::string_view)) {
-    auto text = read_file(path);
-    if (!text) return R{};
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return R{};
+    auto text = platform::read_file(path);
+    if (!text) {
+        logger()->warn("{} cannot be read, so the preferences are empty: {}", path.string(),
+                       text.error());
+        return R{};
+    }
     if (!valid_utf8(*text)) {
-        logger()->debug("{} is not UTF-8", path.string());
+        logger()->warn("{} is not UTF-8 text, so the preferences are empty", path.string());
         return R{};
     }
     auto record = read(*text);
     if (!record) {
-        logger()->debug("{} rejected: {}", path.string(), record.error());
+        logger()->warn("{} does not read, so the preferences are empty: {}", path.string(),
+                       record.error());
         return R{};
     }
     return std::move(*record);
@@ -63,9 +72,9 @@ std::filesystem::path client_preferences_path() { return state::APP_DATA_DIR() /
 
 std::expected<ClientPreferences, std::string> import_client_preferences(
     const std::filesystem::path& path) {
-    auto text = read_file(path);
-    if (!text) return std::unexpected(fmt::format("Cannot read {}", path.string()));
-    if (!valid_utf8(*text)) return std::unexpected(std::string("invalid UTF-8"));
+    auto text = platform::read_file(path);
+    if (!text) return std::unexpected(text.error());
+    if (!valid_utf8(*text)) return std::unexpected(std::string("The file is not UTF-8 text"));
     return read_client_preferences_cprefs(*text);
 }
 
