@@ -198,7 +198,8 @@ TEST_F(Start, ALogsFolderThatCannotBeWrittenStopsWithAnErrorBox) {
     EXPECT_EQ(WEXITSTATUS(run.status), 1);
     const std::string reason =
         "Cannot open " + (data() / "logs" / "latest.log").string() + ": Permission denied";
-    EXPECT_EQ(run.stderr_text, reason + "\n");
+    // First the reason; GTK may add a line of its own about the box.
+    EXPECT_TRUE(run.stderr_text.starts_with(reason + "\n")) << run.stderr_text;
     // The same reason in a box the user has to close; the window never came.
     EXPECT_EQ(run.report["box_text"], "Error");  // tr("ERROR") from the shipped databases
     EXPECT_EQ(run.report["box_title"], "Error");
