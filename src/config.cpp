@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
 #include "ron/ron.hpp"
@@ -67,15 +69,28 @@ std::expected<void, std::string> ensure_config_file() {
 std::expected<bool, std::string> read_dark_theme() {
     if (auto ok = ensure_config_file(); !ok)
         return logged(std::expected<bool, std::string>(std::unexpected(ok.error())));
-    auto text = platform::read_file(config_path());
-    if (!text || !text::is_valid_utf8(*text))
-        return logged(std::expected<bool, std::string>(std::unexpected(std::string(kReadFailed))));
+    const auto path = config_path();
+    // The light default follows; the warning says which file lost the setting, and why.
+    auto refused = [&](const char* failure, const std::string& reason) {
+        logger()->warn("{} {}: {}; the light theme is used", failure, path.string(), reason);
+        return std::expected<bool, std::string>(std::unexpected(std::string(failure)));
+    };
+    auto text = platform::read_file(path);
+    if (!text) return refused(kReadFailed, text.error());
+    if (!text::is_valid_utf8(*text)) return refused(kReadFailed, "the file is not UTF-8 text");
     auto config = from_ron(*text);
-    if (!config) {
-        logger()->debug("config.ron: {}", config.error());
-        return logged(std::expected<bool, std::string>(std::unexpected(std::string(kParseFailed))));
-    }
+    if (!config) return refused(kParseFailed, config.error());
     return config->dark_theme;
+}
+
+std::expected<void, std::string> store_dark_theme(bool dark) {
+    const auto path = config_path();
+    auto written = platform::write_file(path, to_ron(Config{dark}));
+    if (!written) {
+        logger()->error("{} {}: {}", kWriteFailed, path.string(), written.error());
+        return std::unexpected(fmt::format("{}: {}", path.string(), written.error()));
+    }
+    return {};
 }
 
 std::expected<void, std::string> write_dark_theme(bool dark) {

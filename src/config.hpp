@@ -29,4 +29,8 @@ std::expected<bool, std::string> read_dark_theme();
 // Replaces the file with the given setting. Failures as for ensure_config_file, also logged.
 std::expected<void, std::string> write_dark_theme(bool dark);
 
+// The same write, failing with the system's reason and the file's name, for a box that tells
+// the user why the choice will not last. Logged like write_dark_theme.
+std::expected<void, std::string> store_dark_theme(bool dark);
+
 }  // namespace tvk310_exporter::config

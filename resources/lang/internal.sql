@@ -253,3 +253,4 @@ INSERT INTO Lang VALUES (240, 'Stamp', 'Stempel', 'Timbro', 'Razítko', 1);  -- 
 INSERT INTO Lang VALUES (241, 'Position', 'Position', 'Posizione', 'Umístění', 1);  -- POSITION_TITLE
 INSERT INTO Lang VALUES (242, 'Czech', 'Tschechisch', 'Ceco', 'Čeština', 1);  -- CZECH
 INSERT INTO Lang VALUES (243, 'Save as CSV', 'Als CSV speichern', 'Salva come CSV', 'Uložit jako CSV', 1);  -- SAVE_TO_CSV
+INSERT INTO Lang VALUES (244, 'The client file could not be opened', 'Die Kundendatei konnte nicht geöffnet werden', 'Impossibile aprire il file del cliente', 'Soubor klienta se nepodařilo otevřít', 1);  -- CLIENT_FILE_NOT_OPENED

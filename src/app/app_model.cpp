@@ -252,6 +252,7 @@ void AppModel::download_clients(Context<AppModel>& ctx) {
 void AppModel::clients_downloaded(ClientsDownloaded msg, Context<AppModel>& ctx) {
     const bool single = selection::find_single_memory_auto(auto_packages).has_value();
     ctx.children.client_header.emit(ch::SetDownloadState{msg.success, single});
+    default_client_label_ = lang::tr("DEFAULT_CLIENT");
     auto [list, map] = selection::parse_clients(msg.clients);
     clients = std::move(list);
     client_map = std::move(map);
@@ -333,6 +334,25 @@ void AppModel::refresh_titles(lang::Language language, Context<AppModel>& ctx) {
     ctx.children.main_screen_header.emit(mh::Activate{language});
     ctx.children.client_header.emit(ch::Activate{language});
     set_title(lang::tr("APPLICATION_TITLE"));
+    relabel_default_client(ctx);
+}
+
+// The default client is named in the current language, like every other text: its entry in the
+// map, the selection and the screens that show it follow a switch.
+void AppModel::relabel_default_client(Context<AppModel>& ctx) {
+    const std::string label = lang::tr("DEFAULT_CLIENT");
+    const selection::ClientKey old_key{-1, default_client_label_};
+    const auto entry = client_map.find(old_key);
+    if (label == default_client_label_ || entry == client_map.end()) return;
+    auto devices = std::move(entry->second);
+    client_map.erase(entry);
+    client_map.insert_or_assign(selection::ClientKey{-1, label}, std::move(devices));
+    default_client_label_ = label;
+    ctx.children.client_selection.emit(menus::client_selection::SetClients{client_map});
+    if (selected_client == old_key) {
+        selected_client = selection::ClientKey{-1, label};
+        ctx.children.main_screen_header.emit(mh::SetClientName{label});
+    }
 }
 
 void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {

@@ -115,6 +115,9 @@ class AppModel {
     std::optional<std::string> selected_port_;
     std::string title_;
     std::vector<state::QzSerialInfo> ports_;
+    // The default client's label in the client map: tr("DEFAULT_CLIENT") when the map was made,
+    // renamed with each language switch.
+    std::string default_client_label_;
     AppSetup setup_;
 
     void export_pdf(component::Context<AppModel>& ctx);
@@ -125,6 +128,7 @@ class AppModel {
     void save_client_dialog(component::Context<AppModel>& ctx);
     void show_client(bool show, component::Context<AppModel>& ctx);
     void set_client_devices(SetClientDevices msg);
+    void relabel_default_client(component::Context<AppModel>& ctx);
     void select_client(SelectClient msg, component::Context<AppModel>& ctx);
     void ports_found(PortsFound msg, component::Context<AppModel>& ctx);
     void refresh_titles(lang::Language language, component::Context<AppModel>& ctx);

@@ -145,8 +145,13 @@ void on_client_open_response(const platform::ChooserAnswer& answer, platform::Wa
             apply_loaded_client(root, std::move(client), std::move(tester), std::move(autos),
                                 std::move(machines));
         });
-    if (!opened)
-        report_failure(box, fmt::format("Failed to open {}: ", path->string()), opened.error());
+    if (!opened) {
+        // The reader's own text is English and names no file: a sentence of the user's language
+        // that does leads the box.
+        logger()->error("Failed to open {}: {}", path->string(), opened.error());
+        box.show(fmt::format("{}: {}\n{}", lang::tr("CLIENT_FILE_NOT_OPENED"),
+                             path->filename().string(), opened.error()));
+    }
 }
 
 void apply_loaded_client(const component::Sender<AppMsg>& root, std::string client,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <adwaita.h>
 #include <gtkmm/application.h>
@@ -23,6 +24,8 @@
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
+#include "platform/message_box.hpp"
+#include "platform/native_box.hpp"
 #include "state/state.hpp"
 #include "log/console.hpp"
 
@@ -52,6 +55,20 @@ void after_first_frame(Gtk::Window& window, std::function<void()> fn) {
         once, [](gpointer data, GClosure*) { delete static_cast<Once*>(data); }, GConnectFlags{});
 }
 
+// A stop before the window exists: the reason on the standard error stream and in a box, since
+// a program started from a desktop shows nothing else. The box needs a display; without one
+// (or where the platform has no box of its own) the stream is all there is.
+int stop_before_window(const std::string& reason) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    std::fflush(stderr);
+    const std::string title = lang::tr("ERROR");
+    if (platform::detail::show_native_box(platform::BoxKind::Error, title, reason)) return 1;
+    if (!gtk_init_check()) return 1;
+    GtkMessageBoxes boxes;
+    platform::show_message_box(platform::BoxKind::Error, title, reason);
+    return 1;
+}
+
 }  // namespace
 
 void register_resources() {
@@ -69,14 +86,12 @@ int run_app(const StartHooks& hooks) {
     try {
         logs = state::APP_DATA_DIR() / "logs";
     } catch (const std::exception& e) {
-        log::print_err(e.what());
-        return 1;
+        return stop_before_window(e.what());
     }
     if (auto installed = log::install_log_file(logs / "latest.log")) {
         log_file.emplace(std::move(*installed));
     } else {
-        log::print_err(installed.error());
-        return 1;
+        return stop_before_window(installed.error());
     }
     crash::install_crash_handler(logs);
     // glibmm catches what a C++ signal handler throws; make that a fatal failure like any other.

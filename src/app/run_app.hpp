@@ -24,7 +24,8 @@ struct StartHooks {
 void register_resources();
 
 // Runs the program until it quits. Returns 0, or 1 after a start-up failure that stopped it
-// before the window existed (its message is on the standard error stream).
+// before the window existed (its message is on the standard error stream and, when a display
+// can be opened, in an error box that has been closed).
 int run_app(const StartHooks& hooks = {});
 
 }  // namespace tvk310_exporter::app

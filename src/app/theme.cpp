@@ -42,8 +42,12 @@ bool apply_theme(bool toggle) {
     AdwStyleManager* manager = adw_style_manager_get_default();
     const bool dark_now = adw_style_manager_get_dark(manager);
     const bool dark = !dark_now;
-    // A failed write is logged by the setting itself; the switch still happens.
-    if (toggle) (void)config::write_dark_theme(dark);
+    // The switch still happens; the user learns that it will not outlast the run.
+    if (toggle) {
+        if (auto stored = config::store_dark_theme(dark); !stored)
+            platform::show_message_box(platform::BoxKind::Warning, lang::tr("WARNING"),
+                                       lang::tr("ERROR") + "\n" + stored.error());
+    }
     adw_style_manager_set_color_scheme(
         manager, dark_now ? ADW_COLOR_SCHEME_FORCE_LIGHT : ADW_COLOR_SCHEME_FORCE_DARK);
     load_css();

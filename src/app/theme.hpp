@@ -10,7 +10,9 @@ extern const std::string_view LIGHT_CSS;
 extern const std::string_view DARK_CSS;
 
 // Switches to the other appearance; with `toggle` also stores the new choice in the theme setting
-// (before the scheme changes). Returns true when the new appearance is dark. Main thread only.
+// (before the scheme changes); a store that fails raises the warning box tr("ERROR"), a line
+// break and the system's reason, and the switch happens all the same. Returns true when the new
+// appearance is dark. Main thread only.
 bool apply_theme(bool toggle);
 
 // Adds the sheet of the current appearance to the default display at the application priority.

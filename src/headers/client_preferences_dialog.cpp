@@ -12,6 +12,7 @@
 #include "crash/crash.hpp"
 #include "lang/lookup.hpp"
 #include "platform/file_name.hpp"
+#include "log/log.hpp"
 #include "report/chosen_file.hpp"
 #include "report/form_widgets.hpp"
 
@@ -20,6 +21,8 @@ namespace tvk310_exporter::headers {
 using lang::tr;
 
 namespace {
+
+constexpr std::string_view LOG_TARGET = "tvk310_exporter::headers::client_header";
 
 struct ClientPreferencesWindow {
     std::shared_ptr<ClientPreferencesWindow> self;  // the window keeps its state until closed
@@ -43,11 +46,16 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
         return;
     }
+    // A file that does not read changes nothing, and the user is told why.
+    auto imported = report::import_client_preferences(*choice.path);
+    if (!imported) {
+        log::get(LOG_TARGET)->error("Failed to import {}: {}", choice.path->string(),
+                                    imported.error());
+        w.effects.warning_box().show(tr("ERROR") + "\n" + imported.error());
+        return;
+    }
     w.copy->lock()->imported_from = report::path_text_lossy(choice.path->filename());
     show_imported_from(*w.copy->lock(), *w.source);
-    // An unreadable file reads like broken JSON: the fields stay, without a message.
-    auto imported = report::import_client_preferences(*choice.path);
-    if (!imported) return;
     // Each change stores through the row's own handler, cut to 3 lines.
     w.client->get_buffer()->set_text(imported->client);
     w.representative->get_buffer()->set_text(imported->client_representative);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -132,6 +133,19 @@ state::Guarded<std::optional<std::pair<FormKey, ReportForm>>>& REPORT_FORM() {
     return value;
 }
 
+namespace {
+// The forms of the auto tests that are not in REPORT_FORM, for the rest of the run.
+state::Guarded<std::map<FormKey, ReportForm>>& kept_forms() {
+    static state::Guarded<std::map<FormKey, ReportForm>> value;
+    return value;
+}
+}  // namespace
+
+void forget_report_forms() {
+    REPORT_FORM().set(std::nullopt);
+    kept_forms().lock()->clear();
+}
+
 void set_form_field(ReportForm& form, std::string_view name, std::string value) {
     bool found = false;
     std::apply(
@@ -233,6 +247,19 @@ ReportForm open_report_form(const models::autos::AutoWrapper& test,
         ReportForm form = stored->second;
         REPORT_FORM().set(std::move(stored));
         return form;
+    }
+    std::optional<ReportForm> kept;
+    {
+        auto forms = kept_forms().lock();
+        if (stored) forms->insert_or_assign(std::move(stored->first), std::move(stored->second));
+        if (auto it = forms->find(key); it != forms->end()) {
+            kept = std::move(it->second);
+            forms->erase(it);
+        }
+    }
+    if (kept) {
+        REPORT_FORM().set(std::pair{std::move(key), *kept});
+        return std::move(*kept);
     }
     // The store stays empty meanwhile, so the fields set here are not stored under the old key.
     ReportForm form = apply_report_preferences(ReportForm{}, REPORT_PREFERENCES().get());

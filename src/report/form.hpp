@@ -1,6 +1,7 @@
 #pragma once
 // The inspection-report form that the user completes before a PDF export. It lives in memory
-// only: REPORT_FORM keeps the last edited form together with the auto test it belongs to.
+// only: REPORT_FORM keeps the last edited form together with the auto test it belongs to, and
+// the forms of the other auto tests opened in this run are kept beside it, each by its key.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -60,12 +61,15 @@ struct ReportForm {
 struct FormKey {
     std::string code;
     std::string name;
-    friend bool operator==(const FormKey&, const FormKey&) = default;
+    friend auto operator<=>(const FormKey&, const FormKey&) = default;
 };
 FormKey form_key(const models::autos::Auto& test);
 
 // Empty until a form is built; then the key and the form as last edited.
 state::Guarded<std::optional<std::pair<FormKey, ReportForm>>>& REPORT_FORM();
+
+// Empties REPORT_FORM and forgets the forms kept for the other auto tests.
+void forget_report_forms();
 
 // Sets the field called `name` (one of the 23 member names; any other is a programming error:
 // std::logic_error "Unknown field name: <name>") from `value`, then store_report_form(form).
@@ -101,8 +105,10 @@ void fill_report_defaults(ReportForm& form, const models::clients::Client& clien
 ReportForm apply_report_preferences(ReportForm form, const ReportPreferences& preferences);
 ReportForm apply_client_preferences(ReportForm form, const ClientPreferences& preferences);
 
-// The form for exporting `test`: the stored one when it belongs to the same auto test, else a
-// new one (defaults, both preference copies, fill_report_defaults) which is then stored.
+// The form for exporting `test`: the stored one when it belongs to the same auto test, else the
+// one kept from an earlier opening of that auto test in this run, else a new one (defaults,
+// both preference copies, fill_report_defaults). The form it replaces in REPORT_FORM is kept
+// under its own key, so switching between auto tests loses no edit.
 ReportForm open_report_form(const models::autos::AutoWrapper& test,
                             const models::clients::Client& client, platform::Clock& clock);
 

@@ -9,8 +9,14 @@
 #include <gtkmm/textbuffer.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
-#include "lang/lookup.hpp"
 #include <pangomm/layout.h>
+
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
+
+#include "lang/lookup.hpp"
 
 #include <fmt/format.h>
 
@@ -59,6 +65,22 @@ Gtk::Box* preference_row(const std::string& label, Gtk::Widget& field) {
     row->append(*plain_row_label(label));
     row->append(field);
     return row;
+}
+
+int work_area_height() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) return 0;
+    GListModel* monitors = gdk_display_get_monitors(display);
+    if (g_list_model_get_n_items(monitors) == 0) return 0;
+    auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, 0));
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(monitor, &area);
+#ifdef GDK_WINDOWING_X11
+    // Without the window manager's work area X11 gives the whole monitor here too.
+    if (GDK_IS_X11_MONITOR(monitor)) gdk_x11_monitor_get_workarea(monitor, &area);
+#endif
+    g_object_unref(monitor);
+    return area.height;
 }
 
 int text_height_of_x(Gtk::Widget& widget) {

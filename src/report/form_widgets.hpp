@@ -70,6 +70,11 @@ Gtk::Box* preference_row(const std::string& label, Gtk::Widget& field);
 int text_height_of_x(Gtk::Widget& widget);
 int text_width_of_x(Gtk::Widget& widget);
 
+// The height in pixels of the work area of the monitor a new window opens on (the first
+// monitor; where the windowing system gives no work area, the monitor's whole height); 0 when
+// there is no monitor.
+int work_area_height();
+
 // The first `limit` bytes of `text`, shortened further to end at a whole UTF-8 character.
 std::string cut_to_bytes(std::string_view text, std::size_t limit);
 

@@ -18,18 +18,26 @@ constexpr std::string_view kClientFile = "current_client_selection.ron";
 
 constexpr auto& logger = log::of<"tvk310_exporter::report">;
 
+// A file that is there but gives nothing is worth a warning: the user's preferences look lost.
 template <class R>
 R load_or_default(const std::filesystem::path& path,
                   std::expected<R, std::string> (*read)(std::string_view)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return R{};
     auto text = platform::read_file(path);
-    if (!text) return R{};
+    if (!text) {
+        logger()->warn("{} cannot be read, so the preferences are empty: {}", path.string(),
+                       text.error());
+        return R{};
+    }
     if (!text::is_valid_utf8(*text)) {
-        logger()->debug("{} is not UTF-8", path.string());
+        logger()->warn("{} is not UTF-8 text, so the preferences are empty", path.string());
         return R{};
     }
     auto record = read(*text);
     if (!record) {
-        logger()->debug("{} rejected: {}", path.string(), record.error());
+        logger()->warn("{} does not read, so the preferences are empty: {}", path.string(),
+                       record.error());
         return R{};
     }
     return std::move(*record);
@@ -65,8 +73,8 @@ std::filesystem::path client_preferences_path() { return state::APP_DATA_DIR() /
 std::expected<ClientPreferences, std::string> import_client_preferences(
     const std::filesystem::path& path) {
     auto text = platform::read_file(path);
-    if (!text) return std::unexpected(fmt::format("Cannot read {}", path.string()));
-    if (!text::is_valid_utf8(*text)) return std::unexpected(std::string("invalid UTF-8"));
+    if (!text) return std::unexpected(text.error());
+    if (!text::is_valid_utf8(*text)) return std::unexpected(std::string("The file is not UTF-8 text"));
     return read_client_preferences_cprefs(*text);
 }
 

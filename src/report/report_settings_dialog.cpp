@@ -34,6 +34,8 @@ using lang::tr;
 namespace {
 
 constexpr std::size_t SHORT_LIMIT = 17;
+// What the window manager's title bar and frame take of the work area.
+constexpr int TITLE_BAR_ALLOWANCE = 64;
 
 bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -298,6 +300,10 @@ void build(ReportSettings& s) {
     auto* scrolled = Gtk::make_managed<Gtk::ScrolledWindow>();
     scrolled->set_hexpand(true);
     scrolled->set_child(*main_box);
+    // Tall enough to show every item, as long as the screen has room; it scrolls beyond that.
+    scrolled->set_propagate_natural_height(true);
+    if (const int room = work_area_height() - TITLE_BAR_ALLOWANCE; room > 400)
+        scrolled->set_max_content_height(room);
     s.window.set_child(*scrolled);
     s.window.set_size_request(600, 400);
     s.window.set_resizable(true);

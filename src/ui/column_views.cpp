@@ -51,6 +51,11 @@ void remove_columns(GtkColumnView* view) {
     }
 }
 
+// Titles come from tr and decode; one that does not is shown as it stands.
+std::string shown_title(const std::string& title) {
+    return lang::decode_character_references(title).value_or(title);
+}
+
 guint column_count(GtkColumnView* view) {
     return g_list_model_get_n_items(gtk_column_view_get_columns(view));
 }
@@ -63,8 +68,7 @@ void make_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, boo
     remove_columns(v);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto& [title, property] = columns[i];
-        // Titles come from tr and decode; one that does not is shown as it stands.
-        const std::string shown = lang::decode_character_references(title).value_or(title);
+        const std::string shown = shown_title(title);
         Glib::RefPtr<Gtk::ListItemFactory> factory = make_factory(property);
         GtkColumnViewColumn* column =
             gtk_column_view_column_new(shown.c_str(), factory->gobj_copy());
@@ -220,6 +224,15 @@ void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool 
             add_client_columns(view, columns, table.sortable, *on_pressed);
         else
             add_columns(view, table.row_type(), columns, table.sortable);
+    } else if (column_count(v) == table.columns.size()) {
+        // Kept columns still take the current language's titles.
+        const auto kept = column_copy(v);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const std::string shown = shown_title(lang::tr(table.columns[i].key));
+            if (shown != gtk_column_view_column_get_title(kept[i]))
+                gtk_column_view_column_set_title(kept[i], shown.c_str());
+            g_object_unref(kept[i]);
+        }
     }
     GListModel* model = G_LIST_MODEL(g_object_ref(first->gobj()));
     if (GtkSorter* sorter = gtk_column_view_get_sorter(v)) {

@@ -4,6 +4,8 @@
 //   app_probe segv REPORT        an invalid memory access on the main loop
 //   app_probe segv_gone REPORT   the same, after the whole data folder has been removed
 //   app_probe worker REPORT      a failure thrown on a thread of its own
+//   app_probe box REPORT [PNG]   a start that stops: reports the error box (title, texts, its
+//                                picture) and closes it as a user would
 #include <adwaita.h>
 #include <gtkmm/application.h>
 #include <gtkmm/icontheme.h>
@@ -44,11 +46,47 @@ void write_place(const std::string& report, int line) {
 
 }  // namespace
 
+// Watches for the message dialog of a start that stops, on whatever loop runs it.
+struct BoxWatch {
+    std::string report, png;
+    int frames = 0;  // ticks the dialog has been mapped and sized
+};
+
+gboolean watch_for_box(gpointer data) {
+    auto* watch = static_cast<BoxWatch*>(data);
+    if (!gtk_is_initialized()) return G_SOURCE_CONTINUE;
+    GListModel* windows = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(windows, i));
+        g_object_unref(window);  // the list keeps its own reference
+        if (!GTK_IS_MESSAGE_DIALOG(window) || !gtk_widget_get_mapped(window) ||
+            gtk_widget_get_width(window) == 0)
+            continue;
+        if (++watch->frames < 5) return G_SOURCE_CONTINUE;  // let it paint
+        gchar* text = nullptr;
+        gchar* secondary = nullptr;
+        g_object_get(window, "text", &text, "secondary-text", &secondary, nullptr);
+        std::ofstream out(watch->report, std::ios::app);
+        out << "box_title=" << gtk_window_get_title(GTK_WINDOW(window)) << "\n";
+        out << "box_text=" << (text ? text : "") << "\n";
+        out << "box_secondary=" << (secondary ? secondary : "") << "\n";
+        out.close();
+        g_free(text);
+        g_free(secondary);
+        if (!watch->png.empty()) test::snapshot(window, watch->png);
+        gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string mode = argv[1];
     const std::string report = argv[2];
     const std::string png = argc > 3 ? argv[3] : "";
+    BoxWatch watch{report, png};
+    if (mode == "box") g_timeout_add(20, watch_for_box, &watch);
 
     app::StartHooks hooks;
     hooks.before_present = [&](Gtk::Window& window, const app::AppModel& model) {

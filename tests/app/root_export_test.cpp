@@ -65,7 +65,7 @@ class RootExport : public ::testing::Test {
         report::REPORT_FORM().set(std::pair{report::form_key(rpe.auto_), form});
         root.run(SetSelectedAuto{rpe});
     }
-    void TearDown() override { report::REPORT_FORM().set(std::nullopt); }
+    void TearDown() override { report::forget_report_forms(); }
 
     std::vector<std::string> errors() {
         return log->messages("tvk310_exporter", spdlog::level::err);
@@ -93,7 +93,7 @@ TEST_F(RootExport, DialogsAskForTheirKindWithTheSuggestedName) {
     EXPECT_EQ(root.sent(), Lines{});
 
     // No stored form: no PDF dialog.
-    report::REPORT_FORM().set(std::nullopt);
+    report::forget_report_forms();
     root.run(ExportPdf{});
     EXPECT_EQ(root.effects.file_chooser.requests.size(), 2u);
 }
@@ -125,7 +125,7 @@ TEST_F(RootExport, PdfIsWrittenAtTheFinalPathAndOpenedOnceOffTheMainThread) {
         EXPECT_EQ(info.status, 0) << info.text;
         EXPECT_NE(info.text.find("Title:           TVK-310 Report"), std::string::npos)
             << info.text;
-        // With no "logo.jpg" stored, the black square of load_logo.
+        // With no "logo.jpg" stored, the white square of load_logo.
         const auto images = exports::pdf::test::list_images(dir / c.written);
         ASSERT_EQ(images.size(), 1u);
         EXPECT_EQ(images[0].width + "x" + images[0].height, "256x256");
@@ -143,7 +143,7 @@ TEST_F(RootExport, TheDialogKeepsTheAutoTestAndFormItWasOpenedFor) {
     root.run(ExportCsv{});
     const auto other = fixture("riso");
     root.run(SetSelectedAuto{other});
-    report::REPORT_FORM().set(std::nullopt);
+    report::forget_report_forms();
 
     root.effects.file_chooser.accept(out.path() / "kept");
     ASSERT_EQ(root.effects.opener.wait_for(1).size(), 1u);

@@ -43,6 +43,7 @@ class RootUpdate : public ::testing::Test {
                                             {"DEFAULT_CLIENT", "Default client"},
                                             {"PATH_DOES_NOT_EXIST", "No such path"},
                                             {"INVALID_FILE_TYPE", "Wrong file type"},
+                                            {"CLIENT_FILE_NOT_OPENED", "Not opened"},
                                             {"APPLICATION_TITLE", "Exporter"}});
         state::SELECTED_SERIAL().set(std::nullopt);
         root.model = AppModel::create();
@@ -166,6 +167,35 @@ TEST_F(RootUpdate, SetClientDevicesOfAnUnknownLabelSelectsNothing) {
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{2, "2 - Werkstatt Süd"}));
 }
 
+TEST_F(RootUpdate, ALanguageSwitchRenamesTheDefaultClientEverywhere) {
+    downloaded();
+    root.run(SelectClient{"Default client", std::nullopt});
+    root.sent();
+    lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Standardkunde"},
+                                        {"APPLICATION_TITLE", "Exporter"}});
+    root.run(RefreshTitles{lang::Language::GER});
+    EXPECT_EQ(root.sent(),
+              (Lines{"MainScreenHeader Activate GER", "ClientHeader Activate GER",
+                     "ClientSelection SetClients [-1:Standardkunde:0, 1:1 - Elektro Nord:2, "
+                     "2:2 - Werkstatt Süd:1]",
+                     "MainScreenHeader SetClientName Standardkunde"}));
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{-1, "Standardkunde"}));
+    EXPECT_EQ(root.model.client_map.size(), 3u);
+    // Another client selected, and no new name: only the list follows, once.
+    root.run(SelectClient{"1 - Elektro Nord", std::nullopt});
+    root.sent();
+    root.run(RefreshTitles{lang::Language::GER});
+    EXPECT_EQ(root.sent(), (Lines{"MainScreenHeader Activate GER", "ClientHeader Activate GER"}));
+    lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Výchozí zákazník"},
+                                        {"APPLICATION_TITLE", "Exporter"}});
+    root.run(RefreshTitles{lang::Language::CZE});
+    EXPECT_EQ(root.sent(),
+              (Lines{"MainScreenHeader Activate CZE", "ClientHeader Activate CZE",
+                     "ClientSelection SetClients [-1:Výchozí zákazník:0, 1:1 - Elektro Nord:2, "
+                     "2:2 - Werkstatt Süd:1]"}));
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
+}
+
 TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
     root.run(PortsFound{{TESTER}});
     EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]",
@@ -222,8 +252,8 @@ TEST_F(RootUpdate, RequestExportForAPdfOpensTheReportSettingsWithTheClientLooked
     root.run(SelectClient{"1 - Elektro Nord", std::nullopt});
     root.sent();
     root.run(RequestExport{test, false, false});
-    const auto& nord =
-        selection::parse_clients(tester_sim::default_packages().clients).first.front();
+    // A copy: a reference into the temporary pair would dangle after this line.
+    const auto nord = selection::parse_clients(tester_sim::default_packages().clients).first.front();
     EXPECT_EQ(root.sent(),
               Lines{fmt::format("ReportSettings {} for 1|Elektro Nord|{} machines, verbose false",
                                 first.code, nord.device.size())});
@@ -606,7 +636,8 @@ TEST_F(RootFiles, BrokenFileIsShownWithItsRuleAndChangesNothing) {
     const auto texts = box_texts();
     ASSERT_EQ(texts.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(texts[i].rfind("Error\n", 0), 0u);
+        // The translated sentence with the file's name, then the reader's reason.
+        EXPECT_EQ(texts[i].rfind("Not opened: bad.client\n", 0), 0u) << texts[i];
         EXPECT_NE(texts[i].find(cases[i].reason), std::string::npos) << texts[i];
     }
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err).size(), cases.size());

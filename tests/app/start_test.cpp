@@ -61,11 +61,19 @@ class Start : public ::testing::Test {
 
     fs::path data() const { return xdg_ / "SW-TVK-310"; }
 
-    ProbeRun probe(const std::string& mode, const fs::path& png = {}) {
+    // `unprivileged`: as root, without the capabilities that write through folder permissions,
+    // so that a read-only folder is read-only for the program too.
+    ProbeRun probe(const std::string& mode, const fs::path& png = {}, bool unprivileged = false) {
         ProbeRun run;
         auto report = root_ / ("report_" + std::to_string(runs_++) + ".txt");
         auto err = root_ / "stderr.txt";
         std::vector<std::string> args{APP_PROBE, mode, report.string()};
+        std::string program = APP_PROBE;
+        if (unprivileged && ::geteuid() == 0) {
+            program = "/usr/bin/setpriv";
+            args.insert(args.begin(),
+                        {program, "--bounding-set", "-dac_override,-dac_read_search", "--"});
+        }
         if (!png.empty()) args.push_back(png.string());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -85,9 +93,9 @@ class Start : public ::testing::Test {
         posix_spawn_file_actions_addchdir_np(&actions, TVK_BINARY_DIR);
         pid_t pid = 0;
         run.started_ms = now_ms();
-        int rc = posix_spawn(&pid, APP_PROBE, &actions, nullptr, argv.data(), envp.data());
+        int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(rc, 0) << "cannot start " << APP_PROBE;
+        EXPECT_EQ(rc, 0) << "cannot start " << program;
         if (rc != 0) return run;
         // Generous for a loaded machine; a start normally takes well under a second.
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -177,6 +185,29 @@ TEST_F(Start, FirstStartIsLightAndADarkSettingIsDarkBeforeTheWindowShows) {
         EXPECT_TRUE(is_light(a.at(x, y))) << x << "," << y << ": " << a.at(x, y).r;
         EXPECT_TRUE(is_dark(b.at(x, y))) << x << "," << y << ": " << b.at(x, y).r;
     }
+}
+
+TEST_F(Start, ALogsFolderThatCannotBeWrittenStopsWithAnErrorBox) {
+    const fs::path shots = fs::path(TVK_BINARY_DIR) / "tests" / "app";
+    fs::create_directories(data() / "logs");
+    fs::permissions(data() / "logs", fs::perms::owner_read | fs::perms::owner_exec);
+    ProbeRun run = probe("box", shots / "start_stopped_box.png", true);
+    fs::permissions(data() / "logs", fs::perms::owner_all);
+
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    const std::string reason =
+        "Cannot open " + (data() / "logs" / "latest.log").string() + ": Permission denied";
+    // First the reason; GTK may add a line of its own about the box.
+    EXPECT_TRUE(run.stderr_text.starts_with(reason + "\n")) << run.stderr_text;
+    // The same reason in a box the user has to close; the window never came.
+    EXPECT_EQ(run.report["box_text"], "Error");  // tr("ERROR") from the shipped databases
+    EXPECT_EQ(run.report["box_title"], "Error");
+    EXPECT_EQ(run.report["box_secondary"], reason);
+    EXPECT_EQ(run.report.count("first_frame"), 0u);
+    EXPECT_FALSE(fs::exists(data() / "logs" / "latest.log"));
+    const auto box = test::load_png((shots / "start_stopped_box.png").string());
+    EXPECT_GT(box.width, 100);
 }
 
 TEST_F(Start, FatalFailureWritesOneCrashFileWithMessageAndPlace) {

@@ -1,5 +1,6 @@
 #include "app/theme.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +8,8 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include "lang/lookup.hpp"
+#include "support/box_recorder.hpp"
 #include "support/files.hpp"
 #include "app/gui_fixture.hpp"
 #include "app/snapshot.hpp"
@@ -37,6 +40,27 @@ TEST_F(Theme, TwoTogglesComeBackAndStoreEachChoice) {
     EXPECT_EQ(stored_setting(), "(dark_theme:true)");
     EXPECT_FALSE(apply_theme(true));
     EXPECT_FALSE(dark_now());
+    EXPECT_EQ(stored_setting(), "(dark_theme:false)");
+}
+
+TEST_F(Theme, AToggleThatCannotBeStoredSaysSoAndStillSwitches) {
+    const auto file = state::APP_DATA_DIR() / "config.ron";
+    std::filesystem::remove_all(file);
+    // A folder in the way of the file: no write replaces it, not even root's.
+    std::filesystem::create_directories(file / "in the way");
+    test::BoxRecorder boxes;
+    EXPECT_TRUE(apply_theme(true));
+    EXPECT_TRUE(dark_now());
+    const auto shown = boxes.boxes();
+    std::filesystem::remove_all(file);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, platform::BoxKind::Warning);
+    EXPECT_EQ(shown[0].title, lang::tr("WARNING"));
+    EXPECT_TRUE(shown[0].text.starts_with(lang::tr("ERROR") + "\n" + file.string() + ": "))
+        << shown[0].text;
+    // A toggle that is stored says nothing.
+    EXPECT_FALSE(apply_theme(true));
+    EXPECT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(stored_setting(), "(dark_theme:false)");
 }
 

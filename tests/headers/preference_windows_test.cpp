@@ -10,6 +10,7 @@
 #include <gtkmm/textview.h>
 
 #include "headers/client_preferences_dialog.hpp"
+#include "headers/report_logo.hpp"
 #include "headers/report_preferences_dialog.hpp"
 #include "platform/file_writer.hpp"
 #include "report/window_probe.hpp"
@@ -57,7 +58,7 @@ class PreferenceWindow : public test::WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
-        fs::remove(logo());
+        fs::remove_all(logo());
     }
     void TearDown() override {
         if (window && !gone->gone()) {
@@ -66,7 +67,7 @@ class PreferenceWindow : public test::WindowTest {
         }
         report::REPORT_PREFERENCES().set({});
         report::CLIENT_PREFERENCES().set({});
-        fs::remove(logo());
+        fs::remove_all(logo());
     }
     static fs::path logo() { return state::APP_DATA_DIR() / "logo.jpg"; }
     void watch(Gtk::Window& w) {
@@ -254,23 +255,59 @@ TEST_F(ReportPreferencesWindow, CancelKeepsTheStoredLogoAndName) {
 }
 
 TEST_F(ReportPreferencesWindow, AFailedLogoCopyStillSendsWithTheOldName) {
-    write_jpeg(logo(), 9);
-    const std::string before = slurp(logo());
+    // A folder in the way of "logo.jpg": the copy fails even for root.
+    fs::create_directories(logo() / "in the way");
     report::REPORT_PREFERENCES().set({"a", "b", "old.jpg"});
     write_jpeg(files.path() / "new.jpg", 1);
     open();
     choose(files.path() / "new.jpg");
-    fs::remove(files.path() / "new.jpg");  // gone before OK
     log->clear();
     close_with("OK");
     ASSERT_EQ(sends.sent.size(), 1u);
     EXPECT_EQ(sends.sent[0], (ReportPreferences{"a", "b", "old.jpg"}));
-    EXPECT_EQ(slurp(logo()), before);
+    EXPECT_TRUE(fs::is_directory(logo()));
     EXPECT_EQ(log->messages(TARGET, spdlog::level::err).size(), 1u);
     ASSERT_EQ(effects.warning_box.texts().size(), 1u);
-    EXPECT_TRUE(
-        effects.warning_box.texts()[0].starts_with(lang::tr("ERROR") + "\nFailed to read file: "))
+    EXPECT_TRUE(effects.warning_box.texts()[0].starts_with(lang::tr("ERROR") + "\n"))
         << effects.warning_box.texts()[0];
+}
+
+TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByItsContent) {
+    write_jpeg(logo(), 9);
+    const std::string before = slurp(logo());
+    report::REPORT_PREFERENCES().set({"a", "b", "old.jpg"});
+    ASSERT_TRUE(platform::write_file(files.path() / "notes.jpg", "this is no image\n"));
+    write_jpeg(files.path() / "gone.jpg", 3);
+    // A PNG under a JPEG name: previewed, so printed too.
+    GdkPixbuf* png = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 30, 10);
+    gdk_pixbuf_fill(png, 0x20a040ff);
+    ASSERT_TRUE(gdk_pixbuf_save(png, (files.path() / "png.jpg").c_str(), "png", nullptr, nullptr));
+    g_object_unref(png);
+
+    open();
+    for (const char* refused : {"notes.jpg", "gone.jpg"}) {
+        SCOPED_TRACE(refused);
+        choose(files.path() / refused);
+        if (std::string(refused) == "gone.jpg") fs::remove(files.path() / refused);
+        const auto boxes = effects.warning_box.texts().size();
+        click(*test::button_labelled(*window, lang::tr("OK")));
+        ASSERT_EQ(effects.warning_box.texts().size(), boxes + 1);
+        const std::string box = effects.warning_box.texts().back();
+        EXPECT_TRUE(box.starts_with(lang::tr("ERROR") + "\n")) << box;
+        // The decoder's reason follows.
+        EXPECT_GT(box.size(), lang::tr("ERROR").size() + 1) << box;
+        EXPECT_FALSE(gone->gone());  // the window stays for another choice
+        EXPECT_TRUE(sends.sent.empty());
+        EXPECT_EQ(slurp(logo()), before);
+    }
+    choose(files.path() / "png.jpg");
+    close_with("OK");
+    ASSERT_EQ(sends.sent.size(), 1u);
+    EXPECT_EQ(sends.sent[0].logo_display_filename, "png.jpg");
+    EXPECT_EQ(slurp(logo()), slurp(files.path() / "png.jpg"));
+    const auto printed = load_logo(logo());
+    ASSERT_EQ(printed.rgb.size(), 256u * 256u * 3u);
+    EXPECT_EQ(printed.rgb[(128 * 256 + 128) * 3 + 1], 0xa0);  // the PNG's green, not a stand-in
 }
 
 using ReportPreferencesWindowDeathTest = ReportPreferencesWindow;
@@ -332,33 +369,40 @@ TEST_F(ClientPreferencesWindow, Imports) {
     put("other.json", R"({"client":"json","client_representative":"json"})");
     put("plain", R"({"client":"plain","client_representative":"plain rep"})");
     fs::create_directory(files.path() / "folder.cprefs");  // cannot be read as a file
+    put("latin1.cprefs", "{\"client\":\"Stra\xdf" "e\",\"client_representative\":\"x\"}");
     struct Case {
         const char* file;
         std::string client, representative;  // the fields afterwards
         std::string source;                  // empty: unchanged
-        bool refused;
+        std::string box;  // empty: none; a file that does not read: ERROR and the reason's start
     };
+    const std::string error = lang::tr("ERROR") + "\n";
     const std::vector<Case> cases = {
-        {"five.cprefs", "1\n2\n3", "Rep", "five.cprefs", false},
-        {"broken.cprefs", "1\n2\n3", "Rep", "broken.cprefs", false},
-        {"twice.cprefs", "1\n2\n3", "Rep", "twice.cprefs", false},
-        {"other.json", "1\n2\n3", "Rep", "", true},
-        {"folder.cprefs", "1\n2\n3", "Rep", "folder.cprefs", false},
-        {"plain", "plain", "plain rep", "plain", false},
+        {"five.cprefs", "1\n2\n3", "Rep", "five.cprefs", ""},
+        {"broken.cprefs", "1\n2\n3", "Rep", "", error},
+        {"twice.cprefs", "1\n2\n3", "Rep", "", error},
+        {"other.json", "1\n2\n3", "Rep", "", lang::tr("INVALID_FILE_TYPE")},
+        {"folder.cprefs", "1\n2\n3", "Rep", "", error + "Failed to read file: Is a directory"},
+        {"latin1.cprefs", "1\n2\n3", "Rep", "", error + "The file is not UTF-8 text"},
+        {"plain", "plain", "plain rep", "plain", ""},
     };
     report::CLIENT_PREFERENCES().set({"before", "before rep", std::nullopt});
     open();
     std::string shown;
     for (const auto& c : cases) {
-        const auto boxes = effects.warning_box.texts().size();
+        const auto boxes = effects.warning_box.texts();
         import(files.path() / c.file);
         if (!c.source.empty()) shown = lang::tr("IMPORTED_FROM") + ": " + c.source;
         EXPECT_EQ(source(), shown) << c.file;
         EXPECT_EQ(test::text_of(*views().at(0)), c.client) << c.file;
         EXPECT_EQ(test::text_of(*views().at(1)), c.representative) << c.file;
-        EXPECT_EQ(effects.warning_box.texts().size(), boxes + (c.refused ? 1 : 0)) << c.file;
+        const auto now = effects.warning_box.texts();
+        ASSERT_EQ(now.size(), boxes.size() + (c.box.empty() ? 0 : 1)) << c.file;
+        if (!c.box.empty()) {
+            EXPECT_TRUE(now.back().starts_with(c.box)) << c.file << ": " << now.back();
+            EXPECT_GT(now.back().size(), error.size()) << c.file << ": a reason";
+        }
     }
-    EXPECT_EQ(effects.warning_box.texts().back(), lang::tr("INVALID_FILE_TYPE"));
     // Cancelled or without a file: nothing, not even a log line.
     log->clear();
     click(*test::button_labelled(*window, lang::tr("IMPORT")));

@@ -327,6 +327,9 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"APPLICATION_TITLE",
          {"TVK-310 Exporter - 1.0.6", "TVK-310 Exporter - 1.0.6", "TVK-310 Exporter - 1.0.6",
           "TVK-310 Exporter - 1.0.6"}},
+        {"CLIENT_FILE_NOT_OPENED",
+         {"The client file could not be opened", "Die Kundendatei konnte nicht geöffnet werden",
+          "Impossibile aprire il file del cliente", "Soubor klienta se nepodařilo otevřít"}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -398,7 +401,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 243);
+            EXPECT_EQ(rows, 244);
         }
     }
 }

@@ -19,17 +19,19 @@ constexpr const char* DATABASE_TARGET = "tvk310_exporter::lang::database";
 
 }  // namespace
 
-TEST(SystemKeyList, IsTheVerbatimListOf243Keys) {
+// The 243 keys as first listed, then the keys added since.
+TEST(SystemKeyList, IsTheVerbatimListOf243KeysAndOneOfTheProgramsOwn) {
     const auto list = lang::system_key_list();
-    EXPECT_EQ(list.size(), 4169u);
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 242);
+    EXPECT_EQ(list.size(), 4196u);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 243);
     EXPECT_FALSE(list.ends_with('\n'));
     EXPECT_EQ(list.find('\r'), std::string_view::npos);
 
     const auto ids = lang::parse_id_mapping();
-    ASSERT_EQ(ids.size(), 243u);
+    ASSERT_EQ(ids.size(), 244u);
     EXPECT_EQ(ids.begin()->first, 900001);
-    EXPECT_EQ(ids.rbegin()->first, 900243);
+    EXPECT_EQ(ids.rbegin()->first, 900244);
+    EXPECT_EQ(ids.at(900244), "CLIENT_FILE_NOT_OPENED");
     EXPECT_EQ(ids.at(900025), "APPLICATION_TITLE");
     EXPECT_EQ(ids.at(900001), "CAT_VOLTAGE");
     EXPECT_EQ(ids.at(900011), "Tsrt_RESULT_NOT_DEFINED");  // case as written
@@ -243,7 +245,7 @@ TEST(BuildIdMap, JoinsFirmwareIdsAndOwnKeys) {
     ASSERT_TRUE(ids) << ids.error();
     EXPECT_EQ(ids->at(847), "T_MEAS");
     EXPECT_EQ(ids->at(900025), "APPLICATION_TITLE");
-    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 243);
+    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 244);
 }
 
 TEST(AliasTable, TellingRows) {

@@ -12,6 +12,7 @@
 
 #include "report/preferences.hpp"
 #include "report/support.hpp"
+#include "support/capture_sink.hpp"
 #include "support/file_size_limit.hpp"
 
 namespace tvk310_exporter::report {
@@ -206,20 +207,49 @@ TEST_F(PreferenceFiles, NoConfigTomlGivesTheDefaultAndCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists(client_preferences_path()));
 }
 
-TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultAndStayAsTheyAre) {
-    const std::vector<std::string> bad = {
-        "contractor_address = \"a\"\n",                                         // a text missing
-        "contractor_address = \"\xC3\"\ncontractor_contact_details = \"b\"\n",  // not UTF-8
-        "contractor_address = \"a\"\rcontractor_contact_details = \"b\"\n",     // a raw CR
+TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultStayAsTheyAreAndAreLogged) {
+    struct Case {
+        std::string text;
+        std::string reason;  // what the warning ends with
     };
-    for (const auto& text : bad) {
-        put(data("config.toml"), text);
+    const std::vector<Case> bad = {
+        {"contractor_address = \"a\"\n", "contractor_contact_details"},  // a text missing
+        {"contractor_address = \"\xC3\"\ncontractor_contact_details = \"b\"\n",
+         "is not UTF-8 text, so the preferences are empty"},
+        {"contractor_address = \"a\"\rcontractor_contact_details = \"b\"\n", ""},  // a raw CR
+    };
+    const std::string file = data("config.toml").string();
+    for (const auto& c : bad) {
+        put(data("config.toml"), c.text);
+        tvk310_exporter::test::ScopedCapture capture;
         EXPECT_EQ(load_report_preferences(), ReportPreferences{});
-        EXPECT_EQ(slurp(data("config.toml")), text);
+        EXPECT_EQ(slurp(data("config.toml")), c.text);
+        const auto warnings = capture->messages("tvk310_exporter::report", spdlog::level::warn);
+        ASSERT_EQ(warnings.size(), 1u) << c.text;
+        EXPECT_TRUE(warnings[0].starts_with(file + " ")) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
     }
     std::filesystem::remove(data("config.toml"));
     std::filesystem::create_directory(data("config.toml"));  // there, but not a readable file
+    tvk310_exporter::test::ScopedCapture capture;
     EXPECT_EQ(load_report_preferences(), ReportPreferences{});
+    // The client preferences' file is read the same way.
+    put(client_preferences_path(), "(client:\"a\")");
+    EXPECT_EQ(load_client_preferences(client_preferences_path()), ClientPreferences{});
+    EXPECT_EQ(capture->messages("tvk310_exporter::report", spdlog::level::warn),
+              (std::vector<std::string>{
+                  file + " cannot be read, so the preferences are empty: Failed to read file: "
+                         "Is a directory",
+                  client_preferences_path().string() +
+                      " does not read, so the preferences are empty: " +
+                      read_client_preferences_ron("(client:\"a\")").error()}));
+    // A missing file is no failure: nothing is said.
+    std::filesystem::remove(data("config.toml"));
+    std::filesystem::remove(client_preferences_path());
+    capture->clear();
+    EXPECT_EQ(load_report_preferences(), ReportPreferences{});
+    EXPECT_EQ(load_client_preferences(client_preferences_path()), ClientPreferences{});
+    EXPECT_TRUE(capture->messages("tvk310_exporter::report", spdlog::level::warn).empty());
 }
 
 TEST_F(PreferenceFiles, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {

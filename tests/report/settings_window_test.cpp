@@ -1,5 +1,6 @@
 // The report settings window driven through its widgets under a display, and the date reading
 // that moves its calendar.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
+#include "report/form_widgets.hpp"
 #include "report/preferences.hpp"
 #include "report/report_settings_dialog.hpp"
 #include "report/window_probe.hpp"
@@ -95,7 +97,7 @@ class SettingsWindow : public test::WindowTest {
         state::SELECTED_SERIAL().set(std::nullopt);
         REPORT_PREFERENCES().set({});
         CLIENT_PREFERENCES().set({});
-        REPORT_FORM().set(std::nullopt);
+        forget_report_forms();
     }
 
     platform::SystemClock clock;  // a new form is dated today
@@ -375,7 +377,7 @@ TEST_F(SettingsWindow, OpeningMovesTheCalendarToTheStoredDate) {
     };
     const auto test = auto_test("12", "Press");
     for (const auto& c : cases) {
-        REPORT_FORM().set(std::nullopt);
+        forget_report_forms();
         auto form = open_report_form(test, a_client(), clock);
         form.date_of_next_inspection = c.stored;
         REPORT_FORM().set(std::pair{form_key(test.auto_), form});
@@ -397,7 +399,7 @@ TEST_F(SettingsWindow, OpeningMovesTheCalendarToTheStoredDate) {
 TEST_F(SettingsWindow, EveryWayOfClosingKeepsTheForm) {
     const auto a = auto_test("12", "Press");
     for (const char* way : {"T_CANCEL", "SAVE_TO_PDF", "title bar"}) {
-        REPORT_FORM().set(std::nullopt);
+        forget_report_forms();
         sends = 0;
         open(a);
         text_view(25).get_buffer()->set_text(std::string("notes by ") + way);
@@ -421,18 +423,27 @@ TEST_F(SettingsWindow, EveryWayOfClosingKeepsTheForm) {
     }
 }
 
-TEST_F(SettingsWindow, AnotherAutoTestBuildsANewForm) {
-    const auto a = auto_test("12", "Press");
-    const auto b = auto_test("13", "Lathe");
+TEST_F(SettingsWindow, EachAutoTestKeepsItsEditsWhenAnotherIsExported) {
+    const auto a = auto_test("101", "Press");
+    const auto b = auto_test("102", "Lathe");
     open(a);
-    text_view(25).get_buffer()->set_text("A's notes");
+    entry(5).set_text("ORD-7");                          // ORDER_NUMBER
+    text_view(8).get_buffer()->set_text("Main cabinet");  // DESCRIPTION_TITLE
+    text_view(25).get_buffer()->set_text("A's notes");    // NOTES
+    close_with("SAVE_TO_PDF");
+    open(b);
+    EXPECT_EQ(entry(5).get_text().raw(), "");
+    EXPECT_EQ(test::text_of(text_view(25)), "");
+    text_view(25).get_buffer()->set_text("B's notes");
+    close_with("SAVE_TO_PDF");
+    open(a);
+    EXPECT_EQ(entry(5).get_text().raw(), "ORD-7");
+    EXPECT_EQ(test::text_of(text_view(8)), "Main cabinet");
+    EXPECT_EQ(test::text_of(text_view(25)), "A's notes");
+    EXPECT_EQ(stored_form().notes, "A's notes");  // what the export of A now takes
     close_with("T_CANCEL");
     open(b);
-    EXPECT_EQ(test::text_of(text_view(25)), "");
-    close_with("T_CANCEL");
-    open(a);
-    EXPECT_EQ(test::text_of(text_view(25)), "");
-    EXPECT_EQ(entry(2).get_text().raw(), "C-17");
+    EXPECT_EQ(test::text_of(text_view(25)), "B's notes");
     close_with("T_CANCEL");
     // Code and name are kept apart: "1" + "23" is not "12" + "3".
     open(auto_test("1", "23"));
@@ -446,6 +457,22 @@ TEST_F(SettingsWindow, AnEmptyCodeAndNameOnAnEmptyStoreGetAFreshForm) {
     open(auto_test("", ""));
     EXPECT_EQ(entry(2).get_text().raw(), "C-17");
     EXPECT_EQ(test::text_of(text_view(7)), "Contractor\nStreet 1");
+}
+
+TEST_F(SettingsWindow, OpensTallEnoughForItsItemsUpToTheWorkArea) {
+    open(auto_test("12", "Press"));
+    auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(window->get_child());
+    int minimum = 0, natural = 0, ignored = 0;
+    scrolled->get_child()->measure(Gtk::Orientation::VERTICAL, 600, minimum, natural, ignored,
+                                   ignored);
+    const int room = work_area_height();
+    ASSERT_GT(room, 400);
+    // Every item, or as much as the screen holds (a title bar's worth left over).
+    const int wanted = std::min(natural, room - 64);
+    ASSERT_TRUE(test::iterate_until([&] { return window->get_height() >= wanted; }))
+        << window->get_height() << " of " << wanted << " (items " << natural << ", screen "
+        << room << ")";
+    EXPECT_LE(window->get_height(), room);
 }
 
 TEST_F(SettingsWindow, WindowScrollsAndGrows) {

@@ -94,7 +94,7 @@ class CleanState : public ::testing::Test {
         for (const char* name : {"config.toml", "config.toml.tmp", "current_client_selection.ron",
                                  "current_client_selection.ron.tmp"})
             std::filesystem::remove_all(state::APP_DATA_DIR() / name, ec);
-        REPORT_FORM().set(std::nullopt);
+        forget_report_forms();
         state::SELECTED_SERIAL().set(std::nullopt);
     }
 };

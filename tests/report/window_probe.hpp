@@ -115,7 +115,7 @@ class WindowTest : public GuiTest {
         count_glib_warnings();
         // The keys themselves: the windows are found by what they show, in any language.
         lang::set_translations_for_testing({});
-        report::REPORT_FORM().set(std::nullopt);
+        report::forget_report_forms();
     }
 };
 

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_FORCE_LIGHT);
     app::load_css();
     lang::set_language(lang::Language::CZE);
-    report::REPORT_FORM().set(std::nullopt);
+    report::forget_report_forms();
     shoot(
         report::report_settings_dialog(an_auto_test(), client, false, clock,
                                        [] { return std::expected<void, component::SendError>{}; }),

@@ -176,16 +176,25 @@ TEST_F(Builders, EveryTableWithData) {
     }
 }
 
-TEST_F(Builders, ColumnsKeptUnlessForcedAcrossALanguageSwitch) {
+TEST_F(Builders, ColumnsKeptUnlessForcedYetTitledInTheCurrentLanguage) {
     const auto c = converted("rpe");
+    auto first_column = [&] {
+        auto* column = g_list_model_get_item(gtk_column_view_get_columns(view->gobj()), 0);
+        g_object_unref(column);  // the view keeps it
+        return column;
+    };
     build_step_view(&c, *view, false);
     EXPECT_EQ(titles()[0], "ID");
+    const gpointer made = first_column();
     auto texts = test::view_texts();
     texts["ID"] = "Nummer";
     texts["STANDARD"] = "Norm";
     test::pin_translations(texts);
+    // Not forced: the same columns, with the new language's titles.
     build_step_view(&c, *view, false);
-    EXPECT_EQ(titles()[0], "ID");
+    EXPECT_EQ(first_column(), made);
+    EXPECT_EQ(titles()[0], "Nummer");
+    EXPECT_EQ(titles()[1], "Norm");
     build_step_view(&c, *view, true);
     EXPECT_EQ(titles()[0], "Nummer");
     EXPECT_EQ(titles()[1], "Norm");

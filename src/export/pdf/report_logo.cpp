@@ -27,53 +27,17 @@ std::string take_message(GError* error, std::string_view otherwise) {
     return text;
 }
 
-// The gdk-pixbuf format that lists `extension` (without its dot) among its extensions.
-std::string format_for(std::string extension) {
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string name;
-    GSList* formats = gdk_pixbuf_get_formats();
-    for (GSList* f = formats; f != nullptr && name.empty(); f = f->next) {
-        auto* format = static_cast<GdkPixbufFormat*>(f->data);
-        gchar** extensions = gdk_pixbuf_format_get_extensions(format);
-        for (gchar** e = extensions; e != nullptr && *e != nullptr; ++e)
-            if (extension == *e) {
-                gchar* format_name = gdk_pixbuf_format_get_name(format);
-                name = format_name;
-                g_free(format_name);
-                break;
-            }
-        g_strfreev(extensions);
-    }
-    g_slist_free(formats);
-    return name;
-}
-
 }  // namespace
 
-namespace detail {
-
 std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path) {
-    std::string extension = utf8(path.extension());
-    if (!extension.empty()) extension.erase(0, 1);
-    if (extension.empty())
-        return std::unexpected(std::string("The file name has no extension to name its format"));
-    const std::string format = format_for(extension);
-    if (format.empty())
-        return std::unexpected(
-            fmt::format("The file extension \"{}\" names no image format", extension));
-
     gchar* data = nullptr;
     gsize length = 0;
     GError* error = nullptr;
     if (!g_file_get_contents(utf8(path).c_str(), &data, &length, &error))
         return std::unexpected(take_message(error, "The file cannot be read"));
 
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format.c_str(), &error);
-    if (loader == nullptr) {
-        g_free(data);
-        return std::unexpected(take_message(error, "No loader for the image format"));
-    }
+    // No type given: the loader picks the format from the first bytes.
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     const bool written =
         gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data), length, &error);
     g_free(data);
@@ -93,6 +57,8 @@ std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& 
     g_object_unref(loader);
     return result;
 }
+
+namespace detail {
 
 namespace {
 // The red, green and blue of every pixel of `image` into `to` (rows `to_stride` bytes apart),
@@ -137,18 +103,32 @@ exports::pdf::layout::RgbImage to_rgb_image(const GdkPixbuf* image) {
 
 }  // namespace detail
 
+namespace {
+PixbufPtr white_square() {
+    PixbufPtr white(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, LOGO_SIZE, LOGO_SIZE));
+    if (white) gdk_pixbuf_fill(white.get(), 0xFFFFFFFFu);
+    return white;
+}
+}  // namespace
+
 PixbufPtr fallback_logo(std::string_view error) {
     logger()->error("Failed to load logo: {}", error);
     logger()->error("No logo set for the report!");
-    PixbufPtr black(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 300, 300));
-    if (black) gdk_pixbuf_fill(black.get(), 0x000000FFu);
-    return black;
+    return white_square();
 }
 
 exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
     log::print_out("Loading logo from {}", text::debug_quoted(utf8(path)));
-    auto decoded = detail::decode_image(path);
-    PixbufPtr image = decoded ? std::move(*decoded) : fallback_logo(decoded.error());
+    PixbufPtr image;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) {
+        // No logo was ever chosen: the usual case, not a failure.
+        logger()->info("No logo set for the report!");
+        image = white_square();
+    } else {
+        auto decoded = detail::decode_image(path);
+        image = decoded ? std::move(*decoded) : fallback_logo(decoded.error());
+    }
     PixbufPtr canvas = image ? detail::square_canvas(image.get()) : nullptr;
     if (image && !canvas) {
         const int side =
@@ -160,11 +140,11 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
         scaled.reset(
             gdk_pixbuf_scale_simple(canvas.get(), LOGO_SIZE, LOGO_SIZE, GDK_INTERP_BILINEAR));
     if (!scaled) {
-        // Not even the black stand-in could be allocated: black all the same.
-        exports::pdf::layout::RgbImage black;
-        black.width = black.height = LOGO_SIZE;
-        black.rgb.assign(static_cast<std::size_t>(LOGO_SIZE) * LOGO_SIZE * 3, 0);
-        return black;
+        // Not even the white stand-in could be allocated: white all the same.
+        exports::pdf::layout::RgbImage white;
+        white.width = white.height = LOGO_SIZE;
+        white.rgb.assign(static_cast<std::size_t>(LOGO_SIZE) * LOGO_SIZE * 3, 255);
+        return white;
     }
     return detail::to_rgb_image(scaled.get());
 }

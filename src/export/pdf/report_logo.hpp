@@ -1,6 +1,7 @@
 #pragma once
 // The report logo: the stored logo file as the square RGB image in the header of the report's
-// first page. Never fails: a file that cannot be read or decoded gives a black square.
+// first page. Never fails: a file that is missing or cannot be decoded gives a white square, so
+// a report without a logo shows an empty cell rather than a black block.
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -16,8 +17,9 @@ namespace tvk310_exporter::exports::pdf {
 inline constexpr int LOGO_SIZE = 256;
 
 // Prints "Loading logo from <path as a quoted debug text>", decodes the file in the format its
-// extension names, centres it on a white square canvas and scales that to 256 x 256 with
-// gdk-pixbuf's bilinear filter.
+// content shows (whatever its name says, as the preview does), centres it on a white square
+// canvas and scales that to 256 x 256 with gdk-pixbuf's bilinear filter. A missing file (no logo
+// ever chosen) logs "No logo set for the report!" at info level.
 exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path);
 
 struct PixbufUnref {
@@ -26,14 +28,15 @@ struct PixbufUnref {
 using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufUnref>;
 
 // Logs "Failed to load logo: <error>" and "No logo set for the report!" at error level and gives
-// a black 300 x 300 RGB image (empty only when even that cannot be allocated).
+// the white stand-in (empty only when even that cannot be allocated).
 PixbufPtr fallback_logo(std::string_view error);
+
+// The file decoded by the loader that its content names; the loader's or the file system's text
+// on failure. The report preferences window refuses a logo that this cannot read.
+std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path);
 
 // The steps of load_logo, for tests.
 namespace detail {
-// The file decoded by the loader of the format whose extensions include the path's (any case);
-// the loader's or the file system's text on failure.
-std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path);
 // An RGB square of the larger side, white, with the image's colours copied in at offset
 // (larger - smaller) / 2 along the shorter axis; alpha is dropped, not blended. Empty when the
 // canvas cannot be allocated.

@@ -1,5 +1,5 @@
 // The report logo: the canvas step pixel by pixel on synthetic images, the scaled result of real
-// files, and the black stand-in with its two error events.
+// files, and the white stand-in with its events.
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -120,14 +120,15 @@ class ReportLogo : public ::testing::Test {
         if (error) g_error_free(error);
         return path;
     }
-    void expect_black(const exports::pdf::layout::RgbImage& logo) {
+    void expect_white(const exports::pdf::layout::RgbImage& logo) {
         ASSERT_EQ(logo.width, LOGO_SIZE);
         ASSERT_EQ(logo.height, LOGO_SIZE);
         ASSERT_EQ(logo.rgb.size(), 256u * 256u * 3u);
-        EXPECT_EQ(std::count(logo.rgb.begin(), logo.rgb.end(), 0),
+        EXPECT_EQ(std::count(logo.rgb.begin(), logo.rgb.end(), 255),
                   static_cast<long>(logo.rgb.size()));
     }
     std::vector<std::string> errors() { return capture->messages(TARGET, spdlog::level::err); }
+    std::vector<std::string> infos() { return capture->messages(TARGET, spdlog::level::info); }
 
     TempDir dir;
     test::ScopedCapture capture;
@@ -161,49 +162,64 @@ TEST_F(ReportLogo, AJpegBecomes256SquareRgbWithWhiteSides) {
     EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(ReportLogo, TheExtensionNamesTheFormat) {
+TEST_F(ReportLogo, TheContentNamesTheFormatWhateverTheName) {
     const auto image = image_of(30, 30, true);
     const auto png = save(image, "logo.png", "png");
-    const auto logo = load_logo(png);
-    EXPECT_EQ(at(logo, 0, 0), pattern(0, 0));  // decoded, alpha dropped, scaled up
-    EXPECT_TRUE(errors().empty());
-
-    // The same PNG bytes under a JPEG name go to the JPEG decoder, which refuses them.
     fs::copy_file(png, dir.path() / "logo.jpg");
-    ::testing::internal::CaptureStdout();
-    expect_black(load_logo(dir.path() / "logo.jpg"));
-    ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(errors().size(), 2u);
-    EXPECT_NE(errors()[0].find("JPEG"), std::string::npos) << errors()[0];
+    fs::copy_file(png, dir.path() / "no_extension");
+    for (const auto& path : {png, dir.path() / "logo.jpg", dir.path() / "no_extension"}) {
+        SCOPED_TRACE(path.string());
+        capture->clear();
+        ::testing::internal::CaptureStdout();
+        const auto logo = load_logo(path);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(at(logo, 0, 0), pattern(0, 0));  // decoded, alpha dropped, scaled up
+        EXPECT_TRUE(errors().empty());
+        EXPECT_TRUE(infos().empty());
+    }
 }
 
-TEST_F(ReportLogo, WhatCannotBeDecodedGivesBlackAndBothErrors) {
+TEST_F(ReportLogo, NoLogoFileIsTheUsualCaseWhiteWithOneInfoLine) {
+    ::testing::internal::CaptureStdout();
+    expect_white(load_logo(dir.path() / "logo.jpg"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Loading logo from \"" + (dir.path() / "logo.jpg").string() + "\"\n");
+    EXPECT_EQ(infos(), std::vector<std::string>{"No logo set for the report!"});
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ReportLogo, WhatCannotBeDecodedGivesWhiteAndBothErrors) {
     std::ofstream(dir.path() / "logo.jpg") << "this is no image\n";
     std::ofstream(dir.path() / "empty.jpg");
-    std::ofstream(dir.path() / "logo.xyz") << "x";
+    // A JPEG cut short after its header.
+    PixbufPtr solid(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 64, 64));
+    gdk_pixbuf_fill(solid.get(), 0x2060C0FFu);
+    const auto whole = save(solid, "whole.jpg", "jpeg");
+    fs::copy_file(whole, dir.path() / "cut.jpg");
+    fs::resize_file(dir.path() / "cut.jpg", 200);
+    fs::create_directory(dir.path() / "folder.jpg");
     struct Case {
         fs::path path;
-        std::string error_part;
     } cases[] = {
-        {dir.path() / "missing.jpg", "No such file or directory"},
-        {dir.path() / "logo.jpg", "JPEG"},
-        {dir.path() / "empty.jpg", "JPEG"},
-        {dir.path() / "logo.xyz", "names no image format"},
-        {dir.path() / "no_extension", "has no extension"},
+        {dir.path() / "logo.jpg"},
+        {dir.path() / "empty.jpg"},
+        {dir.path() / "cut.jpg"},
+        {dir.path() / "folder.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
         capture->clear();
         ::testing::internal::CaptureStdout();
-        expect_black(load_logo(c.path));
+        expect_white(load_logo(c.path));
         EXPECT_EQ(::testing::internal::GetCapturedStdout(),
                   "Loading logo from \"" + c.path.string() + "\"\n");
         const auto events = errors();
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].rfind("Failed to load logo: ", 0), 0u) << events[0];
         EXPECT_GT(events[0].size(), std::string("Failed to load logo: ").size());
-        EXPECT_NE(events[0].find(c.error_part), std::string::npos) << events[0];
         EXPECT_EQ(events[1], "No logo set for the report!");
+        EXPECT_TRUE(infos().empty());
+        EXPECT_FALSE(decode_image(c.path).has_value());
     }
 }
 
