@@ -1,6 +1,7 @@
 #include "ui/utils.hpp"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <span>
 
@@ -200,9 +201,17 @@ GtkSelectionModel* selection_over(Selection kind, GListModel* model /* transfer 
     return GTK_SELECTION_MODEL(gtk_no_selection_new(model));
 }
 
+std::map<std::string, unsigned>& build_counts() {
+    static std::map<std::string, unsigned> counts;
+    return counts;
+}
+
 // The common steps: store and rows, columns, sort wrapping, and the view's model set once.
+// `builder` is the name of the builder that calls (g++ fills it in).
 void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool have_data,
-           bool force, const ClientSender* sender = nullptr) {
+           bool force, const ClientSender* sender = nullptr,
+           const char* builder = __builtin_FUNCTION()) {
+    ++build_counts()[builder];
     GtkColumnView* v = view.gobj();
     GListStore* store = g_list_store_new(table.row_type());
     Glib::RefPtr<Gtk::SelectionModel> first =
@@ -236,6 +245,8 @@ void append_all(Rows& rows, const std::vector<Glib::RefPtr<T>>& made) {
 }
 
 }  // namespace
+
+std::map<std::string, unsigned> take_build_counts() { return std::exchange(build_counts(), {}); }
 
 Glib::RefPtr<Gtk::SelectionModel> fill_view(Gtk::ColumnView& view, GListStore* store,
                                             bool no_selection, const RowRule* rule) {

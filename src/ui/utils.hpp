@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,10 @@ bool is_single_memory(const models::autos::AutoWrapper& wrapper);
 // name tr("SINGLE_MEMORY").
 std::vector<models::autos::AutoWrapper> rename_single_memory(
     const std::vector<models::autos::AutoWrapper>& autos);
+
+// For tests: how often each table was built since the last call, by builder name
+// ("build_auto_view"); the counts start again from nothing.
+std::map<std::string, unsigned> take_build_counts();
 
 // The builders. Optional data is a pointer: null is absent. After build_client_view,
 // build_auto_view and build_step_view the view's model is a GtkSingleSelection.
