@@ -281,7 +281,7 @@ void MainScreen::update(Input msg, Context& ctx) {
             selected_auto.reset();
             selected_auto_index = 0;
             selected_step_index = 0;
-            autos = m.autos;
+            changes.set(autos, m.autos, AUTO_TESTS);
             changes.set(filtered_autos, std::move(m.autos), AUTO_ROWS);
         },
         [&](ms::Search m) {
@@ -325,11 +325,17 @@ void MainScreen::refresh_details(Widgets& widgets, const Sender& self) const {
         built = texts;
         return true;
     };
-    // A list that is rebuilt gets new columns, unsorted, as it had when every pass rebuilt it.
-    if (due(AUTO_ROWS, widgets.auto_rows_texts))
+    // A list that is rebuilt gets new columns, unsorted, as it had when every pass rebuilt it. A
+    // search shows other rows of the same auto tests: the list filters the rows it has.
+    if (due(AUTO_TESTS, widgets.auto_rows_texts)) {
         refresh_auto_list(tree, true);
-    else
+    } else if (changes.changed(AUTO_ROWS)) {
+        logger()->debug("Refreshing auto list!");
+        if (!ui::refilter_auto_view(tree.column_view, shown_autos())) refresh_auto_list(tree, true);
         select_auto_row(tree);
+    } else {
+        select_auto_row(tree);
+    }
     if (due(STEP_ROWS, widgets.step_rows_texts)) refresh_step_list(tree, true);
     if (refresh_autos) self.emit(ms::ListsRefreshed{});
     if (refresh_steps) self.emit(ms::ListsRefreshed{});
@@ -361,9 +367,22 @@ void MainScreen::refresh_step_panels(MainScreenView& tree) const {
     ui::build_limit_view(step, tree.limit_view, false);
 }
 
+std::vector<bool> MainScreen::shown_autos() const {
+    // `filtered_autos` holds copies of auto tests of `autos`, in their order.
+    std::vector<bool> shown(autos.size(), false);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < autos.size() && next < filtered_autos.size(); ++i) {
+        if (autos[i] == filtered_autos[next]) {
+            shown[i] = true;
+            ++next;
+        }
+    }
+    return shown;
+}
+
 void MainScreen::refresh_auto_list(MainScreenView& tree, bool force) const {
     logger()->debug("Refreshing auto list!");
-    ui::build_auto_view(filtered_autos, tree.column_view, force);
+    ui::build_filtered_auto_view(autos, shown_autos(), tree.column_view, force);
     tree.column_view.set_show_column_separators(true);
     select_auto_row(tree);
 }

@@ -95,9 +95,10 @@ class MainScreen {
     };
     // What the next view pass rebuilds.
     enum Change : std::uint8_t {
-        AUTO_ROWS = 0x1,  // `filtered_autos`
-        STEP_ROWS = 0x2,  // `converted_auto`: the step list and the auto-test panels
-        DETAILS = 0x4,    // `selected_step` (and its id), and whether an auto test is converted
+        AUTO_ROWS = 0x1,   // `filtered_autos`: the auto list shows other rows of its auto tests
+        STEP_ROWS = 0x2,   // `converted_auto`: the step list and the auto-test panels
+        DETAILS = 0x4,     // `selected_step` (and its id), and whether an auto test is converted
+        AUTO_TESTS = 0x8,  // `autos`: the auto list's rows are made again
     };
     // The selected step: its converted record and the measurement number of its row.
     using SelectedStep = std::pair<convert::Measurement, std::int64_t>;
@@ -135,6 +136,8 @@ class MainScreen {
     void refresh_step_panels(MainScreenView& tree) const;
 
   private:
+    // One flag per auto test of `autos`: whether the auto list shows it.
+    std::vector<bool> shown_autos() const;
     void apply_selection_panels(MainScreenView& tree) const;
     void select_auto_row(MainScreenView& tree) const;
 };

@@ -86,6 +86,14 @@ void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView
                        const ClientSender& sender);
 void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
                      bool force);
+// The auto list of all of `autos`, of which it shows those whose flag in `shown` is set (one
+// flag per auto test): the rows, columns and models of build_auto_view, with a filter model
+// between the store and the first selection model. refilter_auto_view then shows other rows of
+// the same list without making any again; it does nothing and gives false for a view that this
+// builder did not fill last, or for flags of another number.
+void build_filtered_auto_view(const std::vector<models::autos::AutoWrapper>& autos,
+                              std::vector<bool> shown, Gtk::ColumnView& view, bool force);
+bool refilter_auto_view(Gtk::ColumnView& view, std::vector<bool> shown);
 void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view,
                              bool force);
 void build_auto_info_view(const conv::ConvertedAuto* converted, Gtk::ColumnView& view, bool force);

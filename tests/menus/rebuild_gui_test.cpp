@@ -187,7 +187,9 @@ const Counts STEP_PANELS = {{"build_selected_step_view", 1},
                             {"build_parameter_view", 1},
                             {"build_result_view", 1},
                             {"build_limit_view", 1}};
-const Counts AUTO_LIST = {{"build_auto_view", 1}};
+const Counts AUTO_LIST = {{"build_filtered_auto_view", 1}};
+// A search shows other rows of the list it has.
+const Counts REFILTER = {{"refilter_auto_view", 1}};
 
 Counts plus(Counts a, const Counts& b) {
     for (const auto& [k, n] : b) a[k] += n;
@@ -228,10 +230,10 @@ TEST_F(MainScreenRebuilds, EachMessageBuildsWhatChangedAndShowsWhatAFreshViewSho
              return send(ms::SelectStep{"9", 7, 0, 5});
          },
          {}},
-        {"machine search keystroke", [&] { return send(ms::Search{"m-1"}); }, AUTO_LIST},
+        {"machine search keystroke", [&] { return send(ms::Search{"m-1"}); }, REFILTER},
         {"the same search", [&] { return send(ms::Search{"m-1"}); }, {}},
-        {"search that matches nothing", [&] { return send(ms::Search{"zz"}); }, AUTO_LIST},
-        {"search cleared", [&] { return send(ms::Search{""}); }, AUTO_LIST},
+        {"search that matches nothing", [&] { return send(ms::Search{"zz"}); }, REFILTER},
+        {"search cleared", [&] { return send(ms::Search{""}); }, REFILTER},
         {"export request",
          [&] {
              return send(ms::CreateReport{true, false});
@@ -268,8 +270,9 @@ TEST_F(MainScreenRebuilds, StepActivationBuildsNoList) {
     activate(tree().column_view, 0);
     for (guint step : {0u, 3u, 7u}) {
         const Counts builds = activate(tree().step_view, step);
-        for (const char* list : {"build_auto_view", "build_step_view", "build_auto_info_view",
-                                 "build_environment_view", "build_machine_info_view"})
+        for (const char* list :
+             {"build_filtered_auto_view", "build_step_view", "build_auto_info_view",
+              "build_environment_view", "build_machine_info_view"})
             EXPECT_EQ(builds.count(list), 0u) << list << " at step " << step;
         EXPECT_EQ(builds.at("build_selected_step_view"), 1u);
         EXPECT_EQ(controller->model().selected_step_index, step);
