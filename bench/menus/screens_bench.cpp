@@ -2,7 +2,8 @@
 // from a message to the next "after-paint" of the window's frame clock, split into
 //   update: the update step (for an auto test: its conversion),
 //   view:   the view passes that follow (the builders; two passes where the screen sends
-//           itself ListsRefreshed or Refresh),
+//           itself ListsRefreshed or Refresh; the model's change marks cleared after each pass,
+//           as the controller does),
 //   until_frame: from the end of the last pass to the start of the next frame: main-loop work
 //           GTK queued meanwhile (the list views handle their new models) and the frame clock's
 //           schedule,
@@ -11,7 +12,8 @@
 // runs them, with the screens' own messages handled as the controller handles them.
 //   Default data: the simulator's built-in set (client 1: two auto tests).
 //   Large data: the simulator's large set, all 1,000 auto tests, auto test "1" with 500 steps.
-// Run under xvfb-run with GSK_RENDERER=cairo.
+// Run under xvfb-run with GSK_RENDERER=cairo. The file uses only what the screens had before
+// their views rebuilt just what changed, so the same cases can be built against that code too.
 #include <fcntl.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -111,6 +113,7 @@ struct Shown {
                 model.update(std::move(m), ctx);
                 const auto t1 = Clock::now();
                 std::as_const(model).view(widgets, ctx.self);
+                if constexpr (requires { model.changes.reset(); }) model.changes.reset();
                 const auto t2 = Clock::now();
                 f.update += ms_since(t0, t1);
                 f.view += ms_since(t1, t2);
@@ -198,8 +201,12 @@ void BM_MainScreen_StepActivation(benchmark::State& state) {
 
 void BM_MainScreen_AutoActivation(benchmark::State& state) {
     auto s = main_screen(state.range(0) != 0);
-    // Auto test "1" each time: with the large data the one of 500 steps.
-    run(state, *s, [&] { return ms::SelectAuto{"1", lang::tr("NOT_SPECIFIED"), 0}; });
+    // Auto test "1" each time (with the large data the one of 500 steps), coming from auto test
+    // "2", whose activation is not counted: the step list and its panels always change.
+    run(state, *s, [&] {
+        s->handle(ms::SelectAuto{"2", lang::tr("NOT_SPECIFIED"), 1});
+        return ms::SelectAuto{"1", lang::tr("NOT_SPECIFIED"), 0};
+    });
 }
 
 void BM_ClientSelection_SearchKeystroke(benchmark::State& state) {
@@ -229,7 +236,7 @@ void BM_ClientHeader_SetBusy(benchmark::State& state) {
 }
 
 // The parts of one main-screen view pass alone, with the auto test and step selected: each list
-// forced as the pass builds it, and a whole pass (both lists again, then the step panels).
+// forced as a pass builds it, and a whole view pass with nothing marked.
 void BM_MainScreen_ViewParts(benchmark::State& state) {
     auto s = main_screen(state.range(0) != 0);
     menus::MainScreenView& tree = *s->widgets.tree;
@@ -244,9 +251,10 @@ void BM_MainScreen_ViewParts(benchmark::State& state) {
         const auto t3 = Clock::now();
         drain();
         const auto t4 = Clock::now();
-        s->model.refresh_details(tree, s->ctx.self);
+        std::as_const(s->model).view(s->widgets, s->ctx.self);
         const auto t5 = Clock::now();
         drain();
+        s->self.take();
         autos += ms_since(t0, t1);
         steps += ms_since(t2, t3);
         pass += ms_since(t4, t5);

@@ -175,8 +175,9 @@ void ClientHeader::update(Input msg, Context& ctx) {
         [&](ResetChanges) { tester_list_mark = false; },
         [&](SetDownloadState) { ctx.self.emit(SetBusy{false}); },
         [&](SetDarkMode m) {
-            theme_icon = m.dark ? "light-mode-symbolic" : "dark-mode-symbolic";
-            menu_icon = menu_icon_for(m.dark);
+            changes.set(theme_icon, m.dark ? "light-mode-symbolic" : "dark-mode-symbolic",
+                        THEME_ICON);
+            changes.set(menu_icon, menu_icon_for(m.dark), THEME_ICON);
         },
         [&](ThemeToggled m) { ctx.output.emit(out::ThemeChanged{m.dark}); },
         [&](SaveReportPreferences m) {
@@ -212,9 +213,12 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
         tree.tester_combo.unset_active();
     tree.download_button.set_visible(!busy);
     tree.download_spinner.set_visible(busy);
-    set_icon_child(tree.theme_button, theme_icon);
     tree.language_combo.set_active_id(std::string(language.code()));
-    tree.settings_menu.set_icon_name(menu_icon);
+    // A new image for the same icon would only cost a layout of the bar.
+    if (changes.changed(THEME_ICON)) {
+        set_icon_child(tree.theme_button, theme_icon);
+        tree.settings_menu.set_icon_name(menu_icon);
+    }
 }
 
 }  // namespace tvk310_exporter::headers

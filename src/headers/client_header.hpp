@@ -1,6 +1,7 @@
 #pragma once
 // The header bar of the client page: SEARCH_INSTRUMENT, the testers found, DOWNLOAD, the theme
 // button, the language drop-down and the settings menu.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ class ClientHeader {
     lang::Language language = lang::Language::ENG;
     // Set when `serial_ports` receives a different list; cleared only by ResetChanges.
     bool tester_list_mark = false;
+
+    // Set by SetDarkMode when the icon changes; cleared after every view pass.
+    enum Change : std::uint8_t { THEME_ICON = 0x1 };
+    component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);
     void update(Input msg, Context& ctx);

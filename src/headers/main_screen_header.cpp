@@ -124,7 +124,10 @@ void MainScreenHeader::update(Input msg, Context& ctx) {
         [&](Activate) { show_window_buttons = true; }, [&](SetVerbose m) { verbose = m.verbose; },
         [&](Retranslate) { texts_translated = false; },
         [&](TextsTranslated) { texts_translated = true; },
-        [&](SetDarkMode m) { theme_icon = m.dark ? "light-mode-symbolic" : "dark-mode-symbolic"; },
+        [&](SetDarkMode m) {
+            changes.set(theme_icon, m.dark ? "light-mode-symbolic" : "dark-mode-symbolic",
+                        THEME_ICON);
+        },
         [&](ThemeToggled m) { ctx.output.emit(out::ThemeChanged{m.dark}); },
         [&](SetBusy m) { busy = m.busy; },
         [&](SaveClient) { ctx.output.emit(out::SaveClientDialog{}); });
@@ -138,7 +141,8 @@ void MainScreenHeader::view(Widgets& widgets, const Sender& self) const {
     tree.client_label.set_markup(lang::escape_markup(client_name));
     tree.search_entry.set_visible(!busy);
     tree.save_client.set_sensitive(!busy);
-    set_icon_child(tree.theme_button, theme_icon);
+    // A new image for the same icon would only cost a layout of the bar.
+    if (changes.changed(THEME_ICON)) set_icon_child(tree.theme_button, theme_icon);
     if (texts_translated) return;
     tree.search_entry.set_text("");
     translate(tree);

@@ -1,6 +1,7 @@
 #pragma once
 // The header bar of the main page: BACK, the client's name, the machine search, the report menu
 // (SCARCE or VERBOSE, SAVE_TO_PDF, SAVE_TO_CSV), SAVE_CLIENT and the theme button.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,10 @@ class MainScreenHeader {
     bool show_window_buttons = true;
     bool verbose = true;
     bool busy = false;
+
+    // Set by SetDarkMode when the icon changes; cleared after every view pass.
+    enum Change : std::uint8_t { THEME_ICON = 0x1 };
+    component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);
     void update(Input msg, Context& ctx);

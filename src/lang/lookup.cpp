@@ -398,6 +398,10 @@ void set_language(Language language) {
     // `previous` is freed here, outside the lock.
 }
 
+std::uint64_t translations_generation() {
+    return TRANSLATIONS().generation.load(std::memory_order_acquire);
+}
+
 Language current_language() {
     auto& current = CURRENT_LANGUAGE();
     std::lock_guard lock(current.mutex);

@@ -4,6 +4,7 @@
 // `tr` turns a translation key ("NOT_SPECIFIED", any case, quotes allowed) into display text of
 // the current language; `tr_or_original` serves tester values that may or may not be keys;
 // `try_tr` tells whether a text is known at all. All three are safe on any thread.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ std::optional<std::string> try_tr(std::string_view text);
 // Loads the texts of `language` (without holding any lock) and installs them at once, so that a
 // concurrent lookup sees either the whole old or the whole new set.
 void set_language(Language language);
+// Counts the translation sets installed (by set_language and for tests); a text made with tr
+// is in the current language while this is unchanged. Loads the first set when none is there.
+std::uint64_t translations_generation();
 // The language last passed to `set_language` (ENG before the first).
 Language current_language();
 

@@ -48,7 +48,8 @@ ClientSelectionView::ClientSelectionView() {
 }
 
 ClientSelection::Widgets ClientSelection::init_view(Context& ctx) {
-    Widgets widgets{std::make_unique<ClientSelectionView>()};
+    Widgets widgets;
+    widgets.tree = std::make_unique<ClientSelectionView>();
     ClientSelectionView& tree = *widgets.tree;
     tree.load_button.signal_clicked().connect([self = ctx.self] { self.emit(cs::OpenFile{}); });
     tree.search_entry.signal_search_changed().connect(
@@ -57,8 +58,7 @@ ClientSelection::Widgets ClientSelection::init_view(Context& ctx) {
 }
 
 void ClientSelection::set_filtered(std::vector<selection::ClientKey> keys) {
-    if (keys != filtered_keys) client_list_mark = true;
-    filtered_keys = std::move(keys);
+    changes.set(filtered_keys, std::move(keys), CLIENT_ROWS);
 }
 
 void ClientSelection::update(Input msg, Context& ctx) {
@@ -113,8 +113,13 @@ void ClientSelection::view(Widgets& widgets, const Sender& self) const {
     ClientSelectionView& tree = *widgets.tree;
     tree.search_entry.property_placeholder_text() = lang::tr("SEARCH_CLIENTS");
     tree.load_button.set_label(lang::tr("LOAD"));
-    if (client_list_mark)
+    // The rows are built again when they changed, or in the texts of another language (their
+    // column title).
+    const std::uint64_t texts = lang::translations_generation();
+    if (changes.changed(CLIENT_ROWS) || (widgets.rows_texts && *widgets.rows_texts != texts)) {
         ui::build_client_view(filtered_keys, tree.client_list, true, client_pressed(self));
+        widgets.rows_texts = texts;
+    }
     GtkSelectionModel* model = gtk_column_view_get_model(tree.client_list.gobj());
     if (model != nullptr && GTK_IS_SINGLE_SELECTION(model))
         gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(model), selected_index);

@@ -3,6 +3,7 @@
 // click on a client opens its auto tests on the main page.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,13 @@ class ClientSelection {
     using Context = component::Context<ClientSelection>;
     struct Widgets {
         std::unique_ptr<ClientSelectionView> tree;
+        // The translation set the rows were last built in; none before their first build.
+        std::optional<std::uint64_t> rows_texts;
         Gtk::Widget& root() { return tree->root_box; }
+    };
+    // What the next view pass rebuilds.
+    enum Change : std::uint8_t {
+        CLIENT_ROWS = 0x1,  // `filtered_keys`
     };
 
     // The model, fields in this order.
@@ -55,8 +62,9 @@ class ClientSelection {
     std::string search_text;
     selection::ClientMap clients;
     std::uint32_t selected_index = 0;
-    // Set whenever `filtered_keys` changes; never cleared, so every later pass rebuilds the rows.
-    bool client_list_mark = false;
+    // Set whenever `filtered_keys` changes; cleared after every view pass, so the Refresh pass
+    // that follows a search leaves the rows as they are.
+    component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);
     void update(Input msg, Context& ctx);

@@ -162,7 +162,8 @@ MainScreenView::MainScreenView() {
 }
 
 MainScreen::Widgets MainScreen::init_view(Context& ctx) {
-    Widgets widgets{std::make_unique<MainScreenView>()};
+    Widgets widgets;
+    widgets.tree = std::make_unique<MainScreenView>();
     MainScreenView& tree = *widgets.tree;
     // Only the auto list shows until a row is activated; the lists get their rows at the first
     // view pass.
@@ -192,6 +193,16 @@ void MainScreen::on_step_selected(Gtk::ColumnView& view, guint position, const S
 }
 
 void MainScreen::update(Input msg, Context& ctx) {
+    // The step panels show the selected step and, in its one-row table, whether an auto test is
+    // converted; the step list and the auto-test panels show the converted auto test.
+    auto set_converted = [&](std::optional<convert::ConvertedAuto> converted) {
+        if (converted.has_value() != converted_auto.has_value()) changes.mark(DETAILS);
+        changes.set(converted_auto, std::move(converted), STEP_ROWS);
+    };
+    auto drop_step = [&] {
+        if (selected_step) changes.mark(DETAILS);
+        selected_step.reset();
+    };
     component::dispatch(
         std::move(msg),
         [&](ms::SelectAuto m) {
@@ -215,23 +226,23 @@ void MainScreen::update(Input msg, Context& ctx) {
                 convert::ConvertedAuto converted = convert::convert_auto(*found);
                 if (single_row && found->auto_.code == "0")
                     converted.memory_info.memory_name = lang::tr("SINGLE_MEMORY");
-                converted_auto = std::move(converted);
+                set_converted(std::move(converted));
                 selected_auto = *found;
                 ctx.output.emit(ms::out::SetSelectedAuto{*found});
             } else {
-                converted_auto.reset();
+                set_converted(std::nullopt);
                 selected_auto.reset();
             }
             selected_step_index = 0;
-            selected_step.reset();
+            drop_step();
         },
         [&](ms::SelectStep m) {
             selected_step_index = m.index;
             if (!converted_auto) return;
             for (const convert::Measurement& step : converted_auto->measurements) {
                 if (hash::calculate_hash(step) == m.hash) {
-                    selected_step = SelectedStep{step, m.measurement};
-                    selected_step_id = std::move(m.id);
+                    changes.set(selected_step, SelectedStep{step, m.measurement}, DETAILS);
+                    changes.set(selected_step_id, std::move(m.id), DETAILS);
                     return;
                 }
             }
@@ -248,17 +259,18 @@ void MainScreen::update(Input msg, Context& ctx) {
         [&](ms::SetAutos m) {
             refresh_autos = true;
             refresh_steps = true;
-            converted_auto.reset();
-            selected_step.reset();
+            set_converted(std::nullopt);
+            drop_step();
             // A new client's list: an export must not go out with the previous client's test.
             selected_auto.reset();
             selected_auto_index = 0;
             selected_step_index = 0;
-            autos = m.autos;
-            filtered_autos = std::move(m.autos);
+            changes.set(autos, m.autos, AUTO_TESTS);
+            changes.set(filtered_autos, std::move(m.autos), AUTO_ROWS);
         },
         [&](ms::Search m) {
-            filtered_autos = m.text.empty() ? autos : selection::filter_autos(autos, m.text);
+            changes.set(filtered_autos,
+                        m.text.empty() ? autos : selection::filter_autos(autos, m.text), AUTO_ROWS);
         },
         [&](ms::ListsRefreshed) {
             refresh_autos = false;
@@ -277,35 +289,50 @@ void MainScreen::apply_selection_panels(MainScreenView& tree) const {
         selected ? "<small>" + lang::tr("MEMORY_NAME") + ": </small><big>" +
                        lang::escape_markup(converted_auto->memory_info.memory_name) + "</big>"
                  : std::string());
-    tree.main_result_label.set_markup("");
 }
 
 void MainScreen::view(Widgets& widgets, const Sender& self) const {
-    MainScreenView& tree = *widgets.tree;
-    apply_selection_panels(tree);
-    refresh_details(tree, self);
+    apply_selection_panels(*widgets.tree);
+    refresh_details(widgets, self);
 }
 
-void MainScreen::refresh_details(MainScreenView& tree, const Sender& self) const {
-    const convert::Measurement* step = selected_step ? &selected_step->first : nullptr;
-    tree.step_panels.set_visible(step != nullptr);
+void MainScreen::refresh_details(Widgets& widgets, const Sender& self) const {
+    MainScreenView& tree = *widgets.tree;
+    tree.step_panels.set_visible(selected_step.has_value());
 
     translate_titles(tree);
 
-    refresh_auto_list(tree, true);
-    refresh_step_list(tree, true);
-    if (refresh_autos) {
-        refresh_auto_list(tree, false);
-        self.emit(ms::ListsRefreshed{});
+    // Rows hold translated texts too: a part built in other translations is built again.
+    const std::uint64_t texts = lang::translations_generation();
+    auto due = [&](Change mark, std::optional<std::uint64_t>& built) {
+        if (!changes.changed(mark) && built == texts) return false;
+        built = texts;
+        return true;
+    };
+    // A list that is rebuilt gets new columns, unsorted, as it had when every pass rebuilt it. A
+    // search shows other rows of the same auto tests: the list filters the rows it has.
+    if (due(AUTO_TESTS, widgets.auto_rows_texts)) {
+        refresh_auto_list(tree, true);
+    } else if (changes.changed(AUTO_ROWS)) {
+        logger()->debug("Refreshing auto list!");
+        if (!ui::refilter_auto_view(tree.column_view, shown_autos())) refresh_auto_list(tree, true);
+        select_auto_row(tree);
+    } else {
+        select_auto_row(tree);
     }
-    if (refresh_steps) {
-        refresh_step_list(tree, false);
-        self.emit(ms::ListsRefreshed{});
-    }
+    if (due(STEP_ROWS, widgets.step_rows_texts)) refresh_step_list(tree, true);
+    if (refresh_autos) self.emit(ms::ListsRefreshed{});
+    if (refresh_steps) self.emit(ms::ListsRefreshed{});
 
     if (!select_row(tree.step_view, selected_step_index))
         logger()->debug("step_view has a NoSelection model!");
 
+    if (due(DETAILS, widgets.details_texts)) refresh_step_panels(tree);
+}
+
+void MainScreen::refresh_step_panels(MainScreenView& tree) const {
+    const convert::Measurement* step = selected_step ? &selected_step->first : nullptr;
+    tree.main_result_label.set_markup("");
     if (step) {
         ui::build_selected_step_view(converted_auto.has_value(), *step, selected_step_id,
                                      tree.selected_step_view, false);
@@ -324,10 +351,27 @@ void MainScreen::refresh_details(MainScreenView& tree, const Sender& self) const
     ui::build_limit_view(step, tree.limit_view, false);
 }
 
+std::vector<bool> MainScreen::shown_autos() const {
+    // `filtered_autos` holds copies of auto tests of `autos`, in their order.
+    std::vector<bool> shown(autos.size(), false);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < autos.size() && next < filtered_autos.size(); ++i) {
+        if (autos[i] == filtered_autos[next]) {
+            shown[i] = true;
+            ++next;
+        }
+    }
+    return shown;
+}
+
 void MainScreen::refresh_auto_list(MainScreenView& tree, bool force) const {
     logger()->debug("Refreshing auto list!");
-    ui::build_auto_view(filtered_autos, tree.column_view, force);
+    ui::build_filtered_auto_view(autos, shown_autos(), tree.column_view, force);
     tree.column_view.set_show_column_separators(true);
+    select_auto_row(tree);
+}
+
+void MainScreen::select_auto_row(MainScreenView& tree) const {
     if (!select_row(tree.column_view, selected_auto_index))
         logger()->debug("column_view has a NoSelection model!");
 }

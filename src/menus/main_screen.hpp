@@ -3,8 +3,12 @@
 // its step list, and the panels of the selected step.
 //
 // An auto test and a step are selected by activating their rows (double click or Enter). The
-// update step converts the auto test and keeps copies of what the panels show; the view step
-// applies the whole state on every pass, rebuilding the auto list and the step list each time.
+// update step converts the auto test and keeps copies of what the panels show, and marks in
+// `changes` which rows differ from those shown: the auto list, the step list with the auto-test
+// panels, the step panels. The view step applies the small things (visibility, titles, the
+// memory name, the selected rows) on every pass but rebuilds a list only when it is marked, or
+// when the translations changed since it was built: a list left alone keeps its scroll position,
+// its selection, its sorting and the keyboard focus on the row that was activated.
 #include <gtk/gtk.h>
 
 #include <cstdint>
@@ -84,8 +88,17 @@ class MainScreen {
     using Context = component::Context<MainScreen>;
     struct Widgets {
         std::unique_ptr<MainScreenView> tree;
+        // The translation set each part was last built in; none before its first build.
+        std::optional<std::uint64_t> auto_rows_texts, step_rows_texts, details_texts;
         // The content widget the root puts into its window.
         Gtk::Widget& root() { return tree->main_box; }
+    };
+    // What the next view pass rebuilds.
+    enum Change : std::uint8_t {
+        AUTO_ROWS = 0x1,   // `filtered_autos`: the auto list shows other rows of its auto tests
+        STEP_ROWS = 0x2,   // `converted_auto`: the step list and the auto-test panels
+        DETAILS = 0x4,     // `selected_step` (and its id), and whether an auto test is converted
+        AUTO_TESTS = 0x8,  // `autos`: the auto list's rows are made again
     };
     // The selected step: its converted record and the measurement number of its row.
     using SelectedStep = std::pair<convert::Measurement, std::int64_t>;
@@ -101,6 +114,8 @@ class MainScreen {
     std::int64_t selected_step_index = -1;
     bool refresh_autos = false;
     bool refresh_steps = false;
+    // Set by the update step only where rows differ; cleared after every view pass.
+    component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);
     void update(Input msg, Context& ctx);
@@ -112,13 +127,19 @@ class MainScreen {
     static void on_auto_selected(Gtk::ColumnView& view, guint position, const Sender& self);
     static void on_step_selected(Gtk::ColumnView& view, guint position, const Sender& self);
 
-    // Parts of the view step.
-    void refresh_details(MainScreenView& tree, const Sender& self) const;
+    // Parts of the view step. `refresh_details` rebuilds what is marked or was built in other
+    // translations, and tells the screen when it has seen a flagged list; the other three
+    // rebuild one part each, whatever the marks.
+    void refresh_details(Widgets& widgets, const Sender& self) const;
     void refresh_auto_list(MainScreenView& tree, bool force) const;
     void refresh_step_list(MainScreenView& tree, bool force) const;
+    void refresh_step_panels(MainScreenView& tree) const;
 
   private:
+    // One flag per auto test of `autos`: whether the auto list shows it.
+    std::vector<bool> shown_autos() const;
     void apply_selection_panels(MainScreenView& tree) const;
+    void select_auto_row(MainScreenView& tree) const;
 };
 
 }  // namespace tvk310_exporter::menus

@@ -1,6 +1,7 @@
 #include "ui/column_views.hpp"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <span>
 
@@ -205,13 +206,29 @@ GtkSelectionModel* selection_over(Selection kind, GListModel* model /* transfer 
     return GTK_SELECTION_MODEL(gtk_no_selection_new(model));
 }
 
+GQuark row_position_quark() { return g_quark_from_static_string("tvk-row-position"); }
+
+std::map<std::string, unsigned>& build_counts() {
+    static std::map<std::string, unsigned> counts;
+    return counts;
+}
+
 // The common steps: store and rows, columns, sort wrapping, and the view's model set once.
+// `builder` is the name of the builder that calls (g++ fills it in).
+// With `filter`, the first selection model is over a filter model over the store.
 void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool have_data,
-           bool force, const ClientPressed* on_pressed = nullptr) {
+           bool force, const ClientPressed* on_pressed = nullptr, GtkFilter* filter = nullptr,
+           const char* builder = __builtin_FUNCTION()) {
+    ++build_counts()[builder];
     GtkColumnView* v = view.gobj();
     GListStore* store = g_list_store_new(table.row_type());
     Glib::RefPtr<Gtk::SelectionModel> first =
         fill_view(view, store, table.fill == Selection::None, rule);
+    if (filter) {
+        auto* filtered = gtk_filter_list_model_new(G_LIST_MODEL(g_object_ref(store)),
+                                                   GTK_FILTER(g_object_ref(filter)));
+        first = Glib::wrap(selection_over(table.fill, G_LIST_MODEL(filtered)), false);
+    }
     g_object_unref(store);
     const bool make =
         force || (column_count(v) == 0 && (table.when == ColumnsWhen::NoColumns || have_data));
@@ -250,6 +267,8 @@ void append_all(Rows& rows, const std::vector<Glib::RefPtr<T>>& made) {
 }
 
 }  // namespace
+
+std::map<std::string, unsigned> take_build_counts() { return std::exchange(build_counts(), {}); }
 
 Glib::RefPtr<Gtk::SelectionModel> fill_view(Gtk::ColumnView& view, GListStore* store,
                                             bool no_selection, const RowRule* rule) {
@@ -405,9 +424,11 @@ void build_client_view(const std::vector<selection::ClientKey>& keys, Gtk::Colum
     build(view, CLIENT_TABLE, &rule, true, force, &on_pressed);
 }
 
-void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
-                     bool force) {
-    const RowRule rule = [&autos](Rows& rows) {
+namespace {
+
+// The auto list's rows; each `numbered` row knows its position in `autos`, for the filter.
+RowRule auto_rows(const std::vector<models::autos::AutoWrapper>& autos, bool numbered) {
+    return [&autos, numbered](Rows& rows) {
         rows.reserve(autos.size());
         // rename_single_memory one test at a time: only a renamed one is copied, steps and all.
         for (const auto& wrapper : autos) {
@@ -416,9 +437,60 @@ void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::
                     glib::AutoRowObject::from_wrapper(rename_single_memory({wrapper}).front()));
             else
                 rows.push_back(glib::AutoRowObject::from_wrapper(wrapper));
+            if (numbered)
+                g_object_set_qdata(rows.back()->gobj(), row_position_quark(),
+                                   GSIZE_TO_POINTER(rows.size()));
         }
     };
+}
+
+// Which of the auto list's rows show, held by its filter; the view holds the filter.
+struct AutoFilter {
+    std::vector<bool> shown;
+};
+
+GQuark auto_filter_quark() { return g_quark_from_static_string("tvk-auto-filter"); }
+GQuark filter_state_quark() { return g_quark_from_static_string("tvk-auto-filter-state"); }
+
+gboolean row_shown(gpointer row, gpointer state) {
+    const auto& shown = static_cast<AutoFilter*>(state)->shown;
+    const std::size_t position =
+        GPOINTER_TO_SIZE(g_object_get_qdata(G_OBJECT(row), row_position_quark()));
+    return position > 0 && position <= shown.size() && shown[position - 1];
+}
+
+}  // namespace
+
+void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
+                     bool force) {
+    g_object_set_qdata(G_OBJECT(view.gobj()), auto_filter_quark(), nullptr);
+    const RowRule rule = auto_rows(autos, false);
     build(view, AUTO_TABLE, &rule, true, force);
+}
+
+void build_filtered_auto_view(const std::vector<models::autos::AutoWrapper>& autos,
+                              std::vector<bool> shown, Gtk::ColumnView& view, bool force) {
+    auto* state = new AutoFilter{std::move(shown)};
+    GtkCustomFilter* filter = gtk_custom_filter_new(
+        row_shown, state, [](gpointer s) { delete static_cast<AutoFilter*>(s); });
+    g_object_set_qdata(G_OBJECT(filter), filter_state_quark(), state);
+    const RowRule rule = auto_rows(autos, true);
+    build(view, AUTO_TABLE, &rule, true, force, nullptr, GTK_FILTER(filter));
+    g_object_set_qdata_full(G_OBJECT(view.gobj()), auto_filter_quark(), filter, g_object_unref);
+}
+
+bool refilter_auto_view(Gtk::ColumnView& view, std::vector<bool> shown) {
+    auto* filter =
+        static_cast<GtkFilter*>(g_object_get_qdata(G_OBJECT(view.gobj()), auto_filter_quark()));
+    if (filter == nullptr) return false;
+    auto* state =
+        static_cast<AutoFilter*>(g_object_get_qdata(G_OBJECT(filter), filter_state_quark()));
+    if (state->shown.size() != shown.size()) return false;
+    ++build_counts()["refilter_auto_view"];
+    state->shown = std::move(shown);
+    // The filter model tells the views only which rows came or went; the others stay as they are.
+    gtk_filter_changed(filter, GTK_FILTER_CHANGE_DIFFERENT);
+    return true;
 }
 
 void build_machine_info_view(const convert::ConvertedAuto& converted, Gtk::ColumnView& view,

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,12 +76,24 @@ bool is_single_memory(const models::autos::AutoWrapper& wrapper);
 std::vector<models::autos::AutoWrapper> rename_single_memory(
     const std::vector<models::autos::AutoWrapper>& autos);
 
+// For tests: how often each table was built since the last call, by builder name
+// ("build_auto_view"); the counts start again from nothing.
+std::map<std::string, unsigned> take_build_counts();
+
 // The builders. Optional data is a pointer: null is absent. After build_client_view,
 // build_auto_view and build_step_view the view's model is a GtkSingleSelection.
 void build_client_view(const std::vector<selection::ClientKey>& keys, Gtk::ColumnView& view, bool force,
                        const ClientPressed& on_pressed);
 void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
                      bool force);
+// The auto list of all of `autos`, of which it shows those whose flag in `shown` is set (one
+// flag per auto test): the rows, columns and models of build_auto_view, with a filter model
+// between the store and the first selection model. refilter_auto_view then shows other rows of
+// the same list without making any again; it does nothing and gives false for a view that this
+// builder did not fill last, or for flags of another number.
+void build_filtered_auto_view(const std::vector<models::autos::AutoWrapper>& autos,
+                              std::vector<bool> shown, Gtk::ColumnView& view, bool force);
+bool refilter_auto_view(Gtk::ColumnView& view, std::vector<bool> shown);
 void build_machine_info_view(const convert::ConvertedAuto& converted, Gtk::ColumnView& view,
                              bool force);
 void build_auto_info_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view,

@@ -50,7 +50,8 @@ TEST_F(ClientSelectionUpdate, NewClientsAreFilteredByTheSearchTextTheyFind) {
     test::ScopedCapture log;
     h.send(cs::Search{"SMITH"});
     EXPECT_TRUE(h.model.filtered_keys.empty());
-    EXPECT_FALSE(h.model.client_list_mark) << "no client list yet: nothing to show";
+    EXPECT_FALSE(h.model.changes.changed(ClientSelection::CLIENT_ROWS))
+        << "no client list yet: nothing to show";
     h.self.take();
     h.send(cs::SetClients{client_map()});
     EXPECT_EQ(log->messages(CLIENT_SELECTION_TARGET, spdlog::level::debug),
@@ -60,7 +61,7 @@ TEST_F(ClientSelectionUpdate, NewClientsAreFilteredByTheSearchTextTheyFind) {
                                         "5 - Smith & Sons"}));
     EXPECT_EQ(labels(h.model.filtered_keys), std::vector<std::string>{"5 - Smith & Sons"});
     EXPECT_EQ(h.model.search_text, "SMITH");
-    EXPECT_TRUE(h.model.client_list_mark);
+    EXPECT_TRUE(h.model.changes.changed(ClientSelection::CLIENT_ROWS));
     EXPECT_EQ(test::only<cs::Refresh>(h.self.take()).size(), 1u);
     EXPECT_TRUE(h.out.take().empty());
 }
@@ -69,10 +70,11 @@ TEST_F(ClientSelectionUpdate, ClientsThatArriveDuringAFruitlessSearchAreShownWhe
     h.send(cs::Search{"nobody"});
     h.send(cs::SetClients{client_map()});  // matches nothing: the rows stay as they were
     EXPECT_TRUE(h.model.filtered_keys.empty());
-    EXPECT_FALSE(h.model.client_list_mark);
+    EXPECT_FALSE(h.model.changes.changed(ClientSelection::CLIENT_ROWS));
     h.send(cs::Search{""});
     EXPECT_EQ(h.model.filtered_keys.size(), 4u);
-    EXPECT_TRUE(h.model.client_list_mark) << "the cleared search must reach the list";
+    EXPECT_TRUE(h.model.changes.changed(ClientSelection::CLIENT_ROWS))
+        << "the cleared search must reach the list";
 }
 
 TEST_F(ClientSelectionUpdate, SearchIgnoresCaseAndKeepsOrder) {
