@@ -4,6 +4,7 @@
 
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
+#include "support/frames.hpp"
 #include "ui/client_list.hpp"
 #include "ui/utils.hpp"
 #include "ui/view_fixture.hpp"
@@ -11,7 +12,6 @@
 namespace tvk310_exporter::ui {
 namespace {
 
-using test::iterate_for;
 using test::iterate_until;
 
 namespace cs = menus::client_selection;
@@ -87,7 +87,7 @@ TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {
     test::ScopedCapture log;
     const std::string smith = "5 - Smith & Sons <b>\"1\"</b>";
     press(smith, 1);
-    iterate_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(test::caught_up());
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(state::SELECTED_CLIENT().get(), "");
 
@@ -105,7 +105,7 @@ TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {
               (std::vector<std::string>{"Selecting client 2...", "Opening selected client..."}));
 
     press("Default client", 3);
-    iterate_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(test::caught_up());
     EXPECT_EQ(received.size(), 2u);
 }
 
