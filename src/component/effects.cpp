@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "component/native_file_chooser.hpp"
-
 namespace tvk310_exporter::component {
 namespace {
 
@@ -28,21 +26,5 @@ Missing& missing_effects() {
 
 Effects::Effects()
     : Effects(missing_effects(), missing_effects(), missing_effects(), missing_effects()) {}
-
-struct GuiEffects::Parts {
-    explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}
-    NativeFileChooser file_chooser;
-    platform::MessageWarningBox warning_box;
-    platform::SystemOpener opener;
-    platform::SystemClock clock;
-};
-
-GuiEffects::GuiEffects(std::function<std::string()> warning_title)
-    : parts_(std::make_unique<Parts>(std::move(warning_title))) {}
-GuiEffects::~GuiEffects() = default;
-
-Effects GuiEffects::effects() {
-    return Effects(parts_->file_chooser, parts_->warning_box, parts_->opener, parts_->clock);
-}
 
 }  // namespace tvk310_exporter::component

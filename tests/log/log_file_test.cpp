@@ -1,4 +1,4 @@
-#include "app/log_file.hpp"
+#include "log/log_file.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -14,7 +14,7 @@
 
 #include "log/log.hpp"
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::log {
 namespace {
 
 namespace fs = std::filesystem;
@@ -149,4 +149,4 @@ TEST(LogFile, CreatesTheFolderAndReportsWhatCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::log
