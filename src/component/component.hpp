@@ -336,6 +336,10 @@ class Controller {
     // Called when an update step returns false (the root's quit).
     void on_quit(std::function<void()> fn) { on_quit_ = std::move(fn); }
 
+    // How many messages have been handled (update and view step done): widget tests wait for
+    // this count to move rather than for a time.
+    std::uint64_t handled() const { return handled_; }
+
   private:
     Widgets init() {
         auto build = [this] {
@@ -358,6 +362,7 @@ class Controller {
         };
         if constexpr (std::is_same_v<decltype(run()), bool>) {
             if (!run()) {
+                ++handled_;
                 if (on_quit_) on_quit_();
                 return;
             }
@@ -366,6 +371,7 @@ class Controller {
         }
         std::as_const(model_).view(widgets_, context_.self);
         clear_changes();
+        ++handled_;
     }
 
     // The one place change marks are cleared: after the view step has seen them.
@@ -380,6 +386,7 @@ class Controller {
     Context<C> context_;
     Widgets widgets_;
     std::function<void()> on_quit_;
+    std::uint64_t handled_ = 0;  // main thread only
 };
 
 // Creates a child's controller from a parent's init step: the child shares the parent's effects,

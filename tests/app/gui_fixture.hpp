@@ -3,18 +3,17 @@
 #include <adwaita.h>
 #include <gtk/gtk.h>
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 #include <gtkmm/init.h>
 
 #include "lang/lookup.hpp"
 #include "support/data_folder.hpp"
+#include "support/display.hpp"
 #include "support/main_loop.hpp"
 
 namespace tvk310_exporter::test {
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public DisplayTest {
   protected:
     static void SetUpTestSuite() {
         // Before the data folder's first use, which fixes it for the process.
@@ -22,8 +21,8 @@ class GuiTest : public ::testing::Test {
         lang::set_translations_for_testing({{"WARNING", "Warning!"}});
     }
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "needs a display (the test script runs ctest under xvfb-run)";
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
         gtk_init();
         adw_init();
         Gtk::init_gtkmm_internals();

@@ -4,7 +4,6 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <filesystem>
 
@@ -18,6 +17,7 @@
 #include "root_support.hpp"
 #include "state/state.hpp"
 #include "support/data_folder.hpp"
+#include "support/display.hpp"
 #include "support/main_loop.hpp"
 #include "tester_sim/simulator.hpp"
 
@@ -27,12 +27,12 @@ namespace {
 namespace sim = tester_sim;
 using Lines = std::vector<std::string>;
 
-class RootDataPath : public ::testing::Test {
+class RootDataPath : public test::DisplayTest {
   protected:
     static void SetUpTestSuite() { test::process_data_folder(); }
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "needs a display (the test script runs ctest under xvfb-run)";
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
         gtk_init();
         adw_init();
         Gtk::init_gtkmm_internals();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/display.hpp"
 #include "support/files.hpp"
 
 #include "app/snapshot.hpp"
@@ -43,11 +44,11 @@ std::int64_t now_ms() {
         .count();
 }
 
-class Start : public ::testing::Test {
+class Start : public test::DisplayTest {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "needs a display (the test script runs ctest under xvfb-run)";
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
         root_ = fs::temp_directory_path() /
                 ("tvk_start_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());

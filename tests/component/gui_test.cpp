@@ -15,16 +15,17 @@
 
 #include "component/component.hpp"
 #include "gtk/native_file_chooser.hpp"
+#include "support/display.hpp"
 #include "support/main_loop.hpp"
 
 namespace tvk310_exporter::component {
 namespace {
 
-class Gui : public ::testing::Test {
+class Gui : public test::DisplayTest {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "needs a display (the test script runs ctest under xvfb-run)";
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
         setenv("GSETTINGS_BACKEND", "memory", 0);  // the chooser keeps its settings; no dconf here
         gtk_init();
         Gtk::init_gtkmm_internals();

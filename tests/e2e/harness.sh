@@ -32,24 +32,77 @@ wait_for() {
 in_log() { grep -qF -- "$1" "$log"; }
 in_out() { grep -qF -- "$1" "$app_out"; }
 count_out() { grep -cF -- "$1" "$app_out" || true; }
-has_window() { xdotool search --name "^$1\$"; }
-no_window() { ! xdotool search --name "^$1\$"; }
+has_window() { xdotool search --onlyvisible --name "^$1\$"; }
+no_window() { ! xdotool search --onlyvisible --name "^$1\$"; }
+
+# geometry NAME: X, Y, WIDTH and HEIGHT of the first window of that name (no window manager, so
+# no frame around it).
+geometry() {
+  local win
+  win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+  [ -n "$win" ] || fail "no window \"$1\""
+  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+}
+# tap NAME DX DY [COUNT]: COUNT clicks (default 1; 2 is a double click) at DX, DY inside that
+# window; a negative offset counts from its right or bottom edge. The pointer is parked after
+# it, so no hover shows in what is looked at next.
+tap() {
+  geometry "$1"
+  local dx=$2 dy=$3
+  [ "$dx" -lt 0 ] && dx=$((WIDTH + dx))
+  [ "$dy" -lt 0 ] && dy=$((HEIGHT + dy))
+  xdotool mousemove $((X + dx)) $((Y + dy)) click --repeat "${4:-1}" --delay 80 1
+  park
+}
 # Moves the pointer out of the way, so no hover shows in the pictures.
 park() { xdotool mousemove 1279 719; }
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
-double_click() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; sleep "${3:-1}"; }
-# shot NAME [window|screen]: the 1280x720 main window, or the whole screen (dialogs).
+
+# The screen as it is now, in $work/NAME.png (pictures to wait on; shot keeps the ones to look at).
+snap() { import -window root "$work/$1.png"; }
+# pixels A B GEOMETRY: how many pixels of that region differ between two pictures (paths).
+pixels_of() {
+  compare -metric AE -fuzz 2% "$1[$3]" "$2[$3]" null: 2>&1 | awk '{ printf "%d\n", $1 }' || true
+}
+# changed PICTURE GEOMETRY: that region of the screen now differs from the picture (a path).
+changed() { snap now; [ "$(pixels_of "$1" "$work/now.png" "$2")" -gt 50 ]; }
+unchanged() { snap now; [ "$(pixels_of "$1" "$work/now.png" "$2")" -le 50 ]; }
+# still: two pictures of the screen in a row are the same: nothing is left to draw ($work/now.png
+# is then the screen).
+still() { snap still; sleep 0.2; unchanged "$work/still.png" 1600x1200+0+0; }
+# settle: until the screen is still, with the pointer parked.
+settle() { park; wait_for 20 "the screen never stopped changing" still; }
+# before: the screen as it is now, to wait on with shows and back.
+before() { settle; cp "$work/now.png" "$work/before.png"; }
+# shows REGION WHAT: until that region differs from the picture `before` took.
+shows() { wait_for 20 "$2" changed "$work/before.png" "$1"; }
+# back REGION WHAT: until that region is again as `before` took it.
+back() { wait_for 20 "$2" unchanged "$work/before.png" "$1"; }
+
+# shot NAME [window|screen]: the 1280x720 main window, or the whole screen (dialogs), once the
+# screen is still.
 shot() {
-  park; sleep 0.4
-  if [ "${2:-window}" = screen ]; then import -window root "$shots/$1.png"
-  else import -window root -crop 1280x720+0+0 +repage "$shots/$1.png"; fi
+  settle
+  if [ "${2:-window}" = screen ]; then cp "$work/now.png" "$shots/$1.png"
+  else convert "$work/now.png" -crop 1280x720+0+0 +repage "$shots/$1.png"; fi
 }
 # pixels A B GEOMETRY: how many pixels of that region differ between two screenshots.
-pixels() {
-  compare -metric AE -fuzz 2% "$shots/$1.png[$3]" "$shots/$2.png[$3]" null: 2>&1 |
-    awk '{ printf "%d\n", $1 }' || true
-}
+pixels() { pixels_of "$shots/$1.png" "$shots/$2.png" "$3"; }
 differs() { [ "$(pixels "$@")" -gt 50 ]; }
 same() { [ "$(pixels "$@")" -le 50 ]; }
+# like_shot NAME GEOMETRY: that region of the screen is now as in the screenshot NAME.
+like_shot() { unchanged "$shots/$1.png" "$2"; }
+unlike_shot() { changed "$shots/$1.png" "$2"; }
+
+# focused NAME: the keyboard focus is in the window of that name.
+focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  xdotool search --onlyvisible --name "^$1\$" | grep -qx "$focus"
+}
+# type_text TEXT: replaces the focused field's text; returns once the field shows it.
+type_text() {
+  xdotool key ctrl+a; xdotool type --delay 15 "$1"
+  wait_for 20 "the typed text was never drawn" still
+}
 # type_path PATH: replaces the focused field's text with the path and confirms it.
-type_path() { xdotool key ctrl+a; xdotool type --delay 15 "$1"; sleep 0.3; xdotool key Return; }
+type_path() { type_text "$1"; xdotool key Return; }

@@ -3,76 +3,33 @@
 # and a logo chosen, kept across a restart; client preferences exported to a ".cprefs" file and
 # imported into a fresh data folder; an auto test's report settings edited, cancelled, reopened
 # with the edit, and saved to a PDF. Same harness as run_as_user.sh (private Xvfb, the simulated
-# tester, xdotool at fixed coordinates read off the screenshots); the first check that fails ends
-# the run with "FAIL:" and status 1. Screenshots go to $E2E_SHOTS (default build/e2e-settings-shots).
+# tester, clicks placed from window geometry, a wait for what each click does); the first check
+# that fails ends the run with "FAIL:" and status 1. Screenshots go to $E2E_SHOTS (default build/e2e-settings-shots).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${TVK_BUILD_DIR:-$root/build}
-shots=${E2E_SHOTS:-$build/e2e-settings-shots}
-work=$(mktemp -d)
-out=$work/out
-mkdir -p "$out" "$shots" "$work/data" "$work/fresh"
-rm -f "$shots"/*.png
+export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/e2e-settings-shots}
+source "$(dirname "$0")/common.sh"
+mkdir -p "$work/fresh"
 
-export XDG_DATA_HOME=$work/data TVK_BUILD_DIR=$build
-export GSK_RENDERER=cairo GDK_DEBUG=gl-disable GTK_A11Y=none NO_AT_BRIDGE=1 TZ=UTC LC_ALL=C.UTF-8
-# No session bus under Xvfb: the file chooser keeps its settings in memory.
-export GDK_BACKEND=x11 GSETTINGS_BACKEND=memory
-data=$XDG_DATA_HOME/SW-TVK-310
-log=$data/logs/latest.log
-app_out=$work/app.out
-
-# shellcheck source=tests/e2e/harness.sh
-source "$root/tests/e2e/harness.sh"
-app_pid=
-# type_text TEXT: replaces the focused field's text.
-type_text() { xdotool key ctrl+a; xdotool type --delay 15 "$1"; sleep 0.3; }
-
-# start_program: the program on the current XDG_DATA_HOME, up to its main window.
-start_program() {
-  data=$XDG_DATA_HOME/SW-TVK-310
-  log=$data/logs/latest.log
-  "$root/scripts/run" >"$app_out" 2>>"$work/app.err" &
-  app_pid=$!
-  pids+=("$app_pid")
-  wait_for 120 "no first frame" in_log "First frame drawn"
-  wait_for 10 "no main window" has_window "TVK-310 Exporter - 1.0.6"
-  sleep 0.5
-}
-# quit_program: the window closed, the program ended cleanly.
-quit_program() {
-  click 1251 27 1
-  wait_for 10 "the program did not end" in_log "Main loop ended with status 0"
-  wait "$app_pid" 2>/dev/null || fail "the program ended with an error"
-  ls "$data/logs"/crash_*.log >/dev/null 2>&1 && fail "a crash file was written"
-  return 0
-}
 open_report_preferences() {
-  click 1133 27 1
-  click 1133 82 1.5
+  open_settings_menu
+  tap "$main" -147 82
   wait_for 10 "REPORT_SETTINGS opened no window" has_window "Report settings"
+  wait_for 10 "the report preferences window has no focus" focused "Report settings"
 }
 open_client_preferences() {
-  click 1133 27 1
-  click 1133 121 1.5
+  open_settings_menu
+  tap "$main" -147 121
   wait_for 10 "CLIENT_SETTINGS opened no window" has_window "Client settings"
+  wait_for 10 "the client preferences window has no focus" focused "Client settings"
 }
+# next_field: Ctrl+Tab leaves a text field for the next widget.
+next_field() { xdotool key ctrl+Tab; wait_for 10 "the focus did not move" still; }
 
-for tool in xdotool import compare convert Xvfb pdftotext; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-done
 convert -size 64x32 xc:red "$work/logo_src.jpg"
 
 step "Xvfb, the simulated tester on COM3, the program"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for 10 "Xvfb did not start" test -s "$work/display"
-export DISPLAY=:$(head -n1 "$work/display")
-
-"$root/tools/tester_sim/run" --port COM3 >"$work/sim.log" 2>&1 &
-pids+=($!)
+start_xvfb
+start_simulator sim --port COM3
 wait_for 60 "the simulator did not link COM3" test -L "$data/ports/COM3"
 start_program
 shot 01-client-page-start
@@ -80,18 +37,20 @@ shot 01-client-page-start
 step "REPORT_SETTINGS filled, a logo chosen, OK"
 open_report_preferences
 shot 02-report-preferences-empty screen
-# The first field has the focus; Ctrl+Tab leaves a text field for the next widget.
+# The first field has the focus.
 type_text "Contractor Ltd"
-xdotool key ctrl+Tab; sleep 0.3
+next_field
 type_text "Jana Novak"
-xdotool key ctrl+Tab; sleep 0.3
-xdotool key Return; sleep 2  # CHOOSE_FILE
+next_field
+xdotool key Return  # CHOOSE_FILE
+wait_for 10 "CHOOSE_FILE opened no file dialog" has_window "Change logo"
+wait_for 10 "the file dialog has no focus" focused "Change logo"
 shot 03-logo-dialog screen
-xdotool key ctrl+l; sleep 0.3
+xdotool key ctrl+l
 type_path "$work/logo_src.jpg"
-sleep 1.5
+wait_for 10 "the file dialog stayed" no_window "Change logo"
 shot 04-report-preferences-filled screen
-click 595 497 1
+tap "Report settings" -205 -23
 wait_for 5 "the report preferences window stayed" no_window "Report settings"
 wait_for 5 "the report preferences were not stored" grep -qF 'contractor_address = "Contractor Ltd"' "$data/config.toml"
 grep -qF 'contractor_contact_details = "Jana Novak"' "$data/config.toml" || fail "config.toml lacks the inspector"
@@ -101,19 +60,22 @@ cmp -s "$work/logo_src.jpg" "$data/logo.jpg" || fail "logo.jpg is not the chosen
 step "CLIENT_SETTINGS filled, EXPORT to a .cprefs file, OK"
 open_client_preferences
 shot 05-client-preferences-empty screen
-click 503 113 0.3
+tap "Client settings" 503 113
 type_text "Acme Street 1"
-xdotool key ctrl+Tab; sleep 0.3
+next_field
 type_text "Petr Dvorak"
 shot 06-client-preferences-filled screen
-click 595 27 2  # EXPORT
+tap "Client settings" -205 27  # EXPORT
+wait_for 10 "EXPORT opened no file dialog" has_window "$chooser"
+wait_for 10 "the file dialog has no focus" focused "$chooser"
 shot 07-cprefs-dialog screen
 type_path "$out/acme"
 wait_for 10 "no .cprefs file" test -s "$out/acme.cprefs"
-grep -qF '{"client":"Acme Street 1","client_representative":"Petr Dvorak","imported_from":null}' \
-  "$out/acme.cprefs" || fail "the .cprefs file holds something else: $(cat "$out/acme.cprefs")"
-wait_for 5 "EXPORT closed the client preferences window" has_window "Client settings"
-click 595 262 1
+wait_for 5 "the .cprefs file holds something else" grep -qF \
+  '{"client":"Acme Street 1","client_representative":"Petr Dvorak","imported_from":null}' "$out/acme.cprefs"
+wait_for 10 "the file dialog stayed" no_window "$chooser"
+has_window "Client settings" >/dev/null || fail "EXPORT closed the client preferences window"
+tap "Client settings" -205 -28
 wait_for 5 "the client preferences window stayed" no_window "Client settings"
 wait_for 5 "the client preferences were not stored" grep -qF \
   '(client:"Acme Street 1",client_representative:"Petr Dvorak",imported_from:None)' \
@@ -129,11 +91,11 @@ grep -qF 'client:"Acme Street 1",client_representative:"Petr Dvorak"' "$data/cur
   fail "current_client_selection.ron lost the client preferences"
 open_report_preferences
 shot 08-report-preferences-restarted screen
-click 205 497 1  # CANCEL
+tap "Report settings" 205 -23  # CANCEL
 wait_for 5 "CANCEL left the report preferences window open" no_window "Report settings"
 open_client_preferences
 shot 09-client-preferences-restarted screen
-click 205 262 1  # CANCEL
+tap "Client settings" 205 -28  # CANCEL
 wait_for 5 "CANCEL left the client preferences window open" no_window "Client settings"
 same 04-report-preferences-filled 08-report-preferences-restarted 800x520+0+0 ||
   fail "the report preferences window shows other values or another logo after the restart"
@@ -143,37 +105,30 @@ same 06-client-preferences-filled 09-client-preferences-restarted 800x290+0+0 ||
   fail "the client preferences window shows other values after the restart"
 
 step "An auto test's report settings: an edit, T_CANCEL, reopened with the edit, SAVE_TO_PDF"
-click 111 27  # SEARCH_INSTRUMENT
-wait_for 20 "the scan found no tester" in_log "Setting the serial port to: COM3"
-click 305 27 1
-click 274 79
-click 458 27  # DOWNLOAD
-wait_for 30 "the download brought no clients" in_log "Received 3 clients."
-double_click 72 209 1.5
+search_instrument
+choose_tester
+download
+tap "$main" 72 209 2
 wait_for 10 "the double click opened no client" in_out 'Selected client #1: Some((1, "1 - Elektro Nord"))'
-double_click 200 119 1.5
+wait_for 20 "the main page did not show" unlike_shot 01-client-page-start 1280x60+0+0
+before
+tap "$main" 200 119 2
+shows 620x360+640+70 "the auto row opened no panels"
 open_report_settings() {
-  click 924 27 1   # CREATE_REPORT
-  click 923 121 2  # SAVE_TO_PDF
+  open_report_menu
+  tap "$main" 923 121  # SAVE_TO_PDF
   wait_for 10 "no report settings window" has_window "Report settings"
-}
-# The report settings window made tall and scrolled to its end, where its buttons are.
-to_buttons() {
-  local win
-  win=$(xdotool search --name "^Report settings\$" | head -n1)
-  xdotool windowsize "$win" 1000 1180; sleep 1
-  xdotool mousemove 700 600
-  for _ in $(seq 40); do xdotool click 5; done
-  sleep 0.5
+  wait_for 10 "the report settings window has no focus" focused "Report settings"
 }
 open_report_settings
 shot 10-report-settings-first screen
-xdotool key Tab Tab; sleep 0.3
+xdotool key Tab Tab
+wait_for 10 "the focus did not move" still
 type_text "R-2026-17"
 shot 11-report-settings-edited screen
 to_buttons
 shot 12-report-settings-end screen
-click 255 1152 1.5  # T_CANCEL
+tap "Report settings" 255 -28  # T_CANCEL
 wait_for 5 "T_CANCEL left the window open" no_window "Report settings"
 open_report_settings
 shot 13-report-settings-reopened screen
@@ -183,13 +138,13 @@ same 11-report-settings-edited 13-report-settings-reopened 150x20+220+115 ||
 differs 10-report-settings-first 13-report-settings-reopened 150x20+220+115 ||
   fail "the edit did not show in the field"
 to_buttons
-click 745 1152 2  # SAVE_TO_PDF
+tap "Report settings" -255 -28  # SAVE_TO_PDF
 wait_for 5 "SAVE_TO_PDF left the window open" no_window "Report settings"
+wait_for 10 "SAVE_TO_PDF opened no file dialog" has_window "$chooser"
+wait_for 10 "the file dialog has no focus" focused "$chooser"
 shot 14-pdf-dialog screen
 type_path "$out/report.pdf"
-wait_for 20 "no PDF written" test -s "$out/report.pdf"
-sleep 1
-pdfinfo "$out/report.pdf" >/dev/null || fail "the PDF does not read back"
+wait_for 20 "no PDF written" pdfinfo "$out/report.pdf"
 text=$(pdftotext "$out/report.pdf" -)
 for want in "R-2026-17" "Elektro Nord" "Contractor Ltd" "Jana Novak" "Acme Street 1" "Petr Dvorak"; do
   grep -qF "$want" <<<"$text" || fail "the PDF lacks \"$want\""
@@ -209,16 +164,18 @@ export XDG_DATA_HOME=$work/fresh
 start_program
 open_client_preferences
 shot 15-fresh-client-preferences screen
-click 205 27 2  # IMPORT
-xdotool key ctrl+l; sleep 0.3
+tap "Client settings" 205 27  # IMPORT
+wait_for 10 "IMPORT opened no file dialog" has_window "Import"
+wait_for 10 "the file dialog has no focus" focused "Import"
+xdotool key ctrl+l
 type_path "$out/acme.cprefs"
-sleep 1.5
-shot 16-fresh-imported screen
+wait_for 10 "the file dialog stayed" no_window "Import"
 # The two fields, then the line that names the imported file.
-same 06-client-preferences-filled 16-fresh-imported 800x110+0+85 || fail "the import filled other values"
+wait_for 20 "the import filled other values" like_shot 06-client-preferences-filled 800x110+0+85
+shot 16-fresh-imported screen
 differs 15-fresh-client-preferences 16-fresh-imported 800x110+0+85 || fail "the import left the fields empty"
 differs 15-fresh-client-preferences 16-fresh-imported 800x40+0+45 || fail "the window does not name the imported file"
-click 595 262 1
+tap "Client settings" -205 -28
 wait_for 5 "the client preferences window stayed" no_window "Client settings"
 wait_for 5 "the imported preferences were not stored" grep -qF \
   '(client:"Acme Street 1",client_representative:"Petr Dvorak",imported_from:Some("acme.cprefs"))' \

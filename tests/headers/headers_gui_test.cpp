@@ -14,6 +14,7 @@
 #include "headers/main_screen_header.hpp"
 #include "lang/lookup.hpp"
 #include "support/effects.hpp"
+#include "support/frames.hpp"
 #include "support/main_loop.hpp"
 #include "support/markup.hpp"
 #include "support/recording_sender.hpp"
@@ -53,8 +54,7 @@ class Shown : public test::ShownComponent<C> {
     }
     template <class M>
     void send(M msg) {
-        ASSERT_TRUE(this->controller->sender().send(std::move(msg)));
-        test::iterate_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(test::send_and_wait(*this->controller, std::move(msg), *this->window));
     }
 };
 
@@ -132,8 +132,7 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     EXPECT_EQ(tree().language_combo.get_active_id(), "ENG");
     EXPECT_FALSE(tree().scan_spinner.get_visible());
 
-    click(tree().search_button);
-    test::iterate_for(std::chrono::milliseconds(30));
+    handled([&] { click(tree().search_button); });
     EXPECT_FALSE(tree().search_button.get_visible());
     EXPECT_TRUE(tree().scan_spinner.get_visible());
     EXPECT_TRUE(tree().scan_spinner.get_spinning());
@@ -141,13 +140,11 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     const std::vector<state::QzSerialInfo> ports = {{"TVK-310 - <1> & \x02", "COM3"},
                                                     {"TVK-310 - 2", "COM4"}};
     send(ch::SetSerialPorts{ports});
-    ASSERT_TRUE(iterate_until([&] { return !controller->model().tester_list_mark; }));
-    test::iterate_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(controller->model().tester_list_mark);
     EXPECT_TRUE(tree().search_button.get_visible());
     EXPECT_EQ(tree().tester_combo.get_active_id(), "COM3");
     EXPECT_EQ(tree().tester_combo.get_active_text(), "TVK-310 - <1> & \x02");
-    tree().tester_combo.set_active_id("COM4");  // the user's choice
-    test::iterate_for(std::chrono::milliseconds(50));
+    handled([&] { tree().tester_combo.set_active_id("COM4"); });  // the user's choice
     EXPECT_EQ(tree().tester_combo.get_active_id(), "COM4");
     std::vector<std::optional<state::QzSerialInfo>> told;
     for (auto& m : root.messages())
@@ -160,7 +157,6 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     EXPECT_FALSE(tree().download_button.get_visible());
     EXPECT_TRUE(tree().download_spinner.get_visible());
     send(ch::SetDownloadState{true, false});
-    test::iterate_for(std::chrono::milliseconds(30));
     EXPECT_TRUE(tree().download_button.get_visible());
 
     // Each settings entry closes the menu and opens its window, which answers the header.
@@ -199,10 +195,10 @@ TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
     g_object_add_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
     for (int i = 0; i < 3; ++i) {
         window->set_titlebar(other.widgets().root());
-        test::iterate_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(test::next_frame(*window));
         ASSERT_NE(first, nullptr) << "the bar went with the swap";
         window->set_titlebar(controller->widgets().root());
-        test::iterate_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(test::next_frame(*window));
     }
     EXPECT_TRUE(ADW_IS_HEADER_BAR(first));
     EXPECT_EQ(gtk_widget_get_parent(first), GTK_WIDGET(window->gobj()));

@@ -83,21 +83,9 @@ class MainScreenShown : public test::ShownComponent<MainScreen> {
         lang::set_translations_for_testing(texts(""));
         show(MainScreen{}, 1400, 900);
     }
-    // Sends and waits until the message and the ListsRefreshed it causes are handled.
-    template <class M>
-    void send(M msg) {
-        ASSERT_TRUE(controller->sender().send(std::move(msg)));
-        ASSERT_TRUE(iterate_until([&] {
-            return !controller->model().refresh_autos && !controller->model().refresh_steps;
-        }));
-        test::iterate_for(std::chrono::milliseconds(20));
-    }
+    // The row's activation as a double click or Enter gives it; waits until it is handled.
     void activate(Gtk::ColumnView& view, guint position) {
-        g_signal_emit_by_name(view.gobj(), "activate", position);
-        test::iterate_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(iterate_until([&] {
-            return !controller->model().refresh_autos && !controller->model().refresh_steps;
-        }));
+        handled([&] { g_signal_emit_by_name(view.gobj(), "activate", position); });
     }
 };
 
@@ -280,28 +268,29 @@ TEST_F(ClientSelectionShown, HundredsOfClientsStayWithinTheWindowAndScroll) {
     selection::ClientMap clients;
     for (int i = 1; i <= 300; ++i)
         clients[{i, std::to_string(i) + " - Client <" + std::to_string(i) + "> & \x01"}] = {};
-    ASSERT_TRUE(controller->sender().send(cs::SetClients{clients}));
-    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 300; }));
-    test::iterate_for(std::chrono::milliseconds(100));
-    EXPECT_LE(window->get_height(), 700) << "the list asked for the height of all its rows";
+    send(cs::SetClients{clients});
+    ASSERT_EQ(rows(tree().client_list), 300u);
+    // The scroller's first layout: its adjustment then spans the rows.
     auto adjustment = tree().client_scroller.get_vadjustment();
+    ASSERT_TRUE(iterate_until([&] { return adjustment->get_page_size() > 0; }));
+    EXPECT_LE(window->get_height(), 700) << "the list asked for the height of all its rows";
     EXPECT_GT(adjustment->get_upper(), adjustment->get_page_size() * 5);
     adjustment->set_value(adjustment->get_upper());  // the last client can be reached
-    test::iterate_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::next_frame(*window));
     EXPECT_GT(adjustment->get_value(), 0.0);
 
-    ASSERT_TRUE(controller->sender().send(cs::Search{"client <29"}));
-    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 11; }));  // 29, 290..299
-    ASSERT_TRUE(controller->sender().send(cs::Search{"nobody"}));
-    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 0; }));
-    ASSERT_TRUE(controller->sender().send(cs::Search{""}));
-    ASSERT_TRUE(iterate_until([&] { return rows(tree().client_list) == 300; }));
+    send(cs::Search{"client <29"});
+    EXPECT_EQ(rows(tree().client_list), 11u);  // 29, 290..299
+    send(cs::Search{"nobody"});
+    EXPECT_EQ(rows(tree().client_list), 0u);
+    send(cs::Search{""});
+    EXPECT_EQ(rows(tree().client_list), 300u);
 }
 
 TEST_F(ClientSelectionShown, TextsFollowTheLanguageAfterRefresh) {
     lang::set_translations_for_testing(texts(" (it)"));
-    ASSERT_TRUE(controller->sender().send(cs::Refresh{}));
-    ASSERT_TRUE(iterate_until([&] { return tree().load_button.get_label() == "LOAD (it)"; }));
+    send(cs::Refresh{});
+    EXPECT_EQ(tree().load_button.get_label(), "LOAD (it)");
     EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_CLIENTS (it)");
     tree().load_button.activate();
     ASSERT_TRUE(iterate_until([&] { return !root.messages().empty(); }));

@@ -27,14 +27,13 @@
 #include "menus/main_screen.hpp"
 #include "menus/sim_data.hpp"
 #include "support/effects.hpp"
+#include "support/frames.hpp"
 #include "support/main_loop.hpp"
 #include "support/recording_sender.hpp"
 
 namespace tvk310_exporter::menus {
 namespace {
 
-using test::iterate_for;
-using test::iterate_until;
 
 const std::filesystem::path OUT = std::filesystem::path(TVK_BINARY_DIR) / "screenshots";
 
@@ -69,7 +68,7 @@ class Screenshots : public test::GuiTest {
 
     // The whole screen cut to the window's size at its place (top left, no window manager).
     test::Picture grab(Gtk::Window& window, const std::string& name) {
-        iterate_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(test::next_frame(window)) << name;
         const std::string path = (OUT / (name + ".png")).string();
         const std::string command =
             "import -window root -crop " + std::to_string(window.get_width() + 40) + "x" +
@@ -93,7 +92,7 @@ class Screenshots : public test::GuiTest {
                   const std::string& name, const std::string& theme, bool dark) {
         const auto page = grab(window, name + "_" + theme);
         menu_button.popup();
-        ASSERT_TRUE(iterate_until([&] { return popover.get_visible(); }));
+        ASSERT_TRUE(test::next_frame(popover)) << "the menu was never drawn";
         const auto menu = grab(window, name + "_menu_" + theme);
         EXPECT_GT(page.width, 1000);
         EXPECT_NE(page.bgra, menu.bgra) << "the open menu is not in the picture";
@@ -108,8 +107,7 @@ class Screenshots : public test::GuiTest {
         adw_style_manager_set_color_scheme(
             adw_style_manager_get_default(),
             dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
-        app::load_css();
-        iterate_for(std::chrono::milliseconds(100));
+        app::load_css();  // the windows made after it are drawn with it
     }
 
     test::ScreenData data;
@@ -132,10 +130,13 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
                                                         up2.sender());
             Gtk::Window window;
             show_page(window, header.widgets().root(), body.widgets().root());
-            ASSERT_TRUE(header.sender().send(headers::client_header::SetSerialPorts{
-                {{"TVK-310 - 31000042", "COM3"}, {"TVK-310 - 31000043", "COM4"}}}));
-            ASSERT_TRUE(body.sender().send(client_selection::SetClients{data.clients}));
-            ASSERT_TRUE(iterate_until([&] { return !header.model().tester_list_mark; }));
+            ASSERT_TRUE(test::send_and_wait(header,
+                                            headers::client_header::SetSerialPorts{
+                                                {{"TVK-310 - 31000042", "COM3"},
+                                                 {"TVK-310 - 31000043", "COM4"}}},
+                                            window));
+            ASSERT_TRUE(
+                test::send_and_wait(body, client_selection::SetClients{data.clients}, window));
             pictures(window, header.widgets().tree->settings_menu, header.widgets().tree->popover,
                      "client_page", theme, dark);
             window.destroy();
@@ -149,17 +150,18 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
             component::Controller<MainScreen> body(MainScreen{}, effects.effects(), up2.sender());
             Gtk::Window window;
             show_page(window, header.widgets().root(), body.widgets().root());
-            ASSERT_TRUE(header.sender().send(
-                headers::main_screen_header::SetClientName{"1 - Elektro Nord"}));
-            ASSERT_TRUE(body.sender().send(main_screen::SetAutos{data.autos(1)}));
-            ASSERT_TRUE(iterate_until([&] { return !body.model().refresh_autos; }));
-            iterate_for(std::chrono::milliseconds(50));
-            g_signal_emit_by_name(body.widgets().tree->column_view.gobj(), "activate", 0u);
-            ASSERT_TRUE(iterate_until(
-                [&] { return body.model().converted_auto && !body.model().refresh_steps; }));
-            iterate_for(std::chrono::milliseconds(50));
-            g_signal_emit_by_name(body.widgets().tree->step_view.gobj(), "activate", 1u);
-            ASSERT_TRUE(iterate_until([&] { return body.model().selected_step.has_value(); }));
+            ASSERT_TRUE(test::send_and_wait(
+                header, headers::main_screen_header::SetClientName{"1 - Elektro Nord"}, window));
+            ASSERT_TRUE(test::send_and_wait(body, main_screen::SetAutos{data.autos(1)}, window));
+            auto& tree = *body.widgets().tree;
+            ASSERT_TRUE(test::handled_and_drawn(
+                body, [&] { g_signal_emit_by_name(tree.column_view.gobj(), "activate", 0u); },
+                window));
+            ASSERT_TRUE(body.model().converted_auto);
+            ASSERT_TRUE(test::handled_and_drawn(
+                body, [&] { g_signal_emit_by_name(tree.step_view.gobj(), "activate", 1u); },
+                window));
+            ASSERT_TRUE(body.model().selected_step.has_value());
             pictures(window, header.widgets().tree->report_menu,
                      header.widgets().tree->report_popover, "main_page", theme, dark);
             window.destroy();

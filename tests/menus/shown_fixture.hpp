@@ -1,6 +1,5 @@
 #pragma once
 // A screen or header bar on its controller, shown in a window under Xvfb, its output recorded.
-#include <chrono>
 #include <memory>
 
 #include <gtkmm/window.h>
@@ -8,6 +7,7 @@
 #include "app/gui_fixture.hpp"
 #include "component/component.hpp"
 #include "support/effects.hpp"
+#include "support/frames.hpp"
 #include "support/main_loop.hpp"
 #include "support/recording_sender.hpp"
 
@@ -27,7 +27,19 @@ class ShownComponent : public GuiTest {
         else
             window->set_child(controller->widgets().root());
         window->present();
-        iterate_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(next_frame(*window)) << "the window was never drawn";
+    }
+    // Sends and waits until the message, and what the component sent itself on it, is handled
+    // and the window has drawn the result.
+    template <class M>
+    void send(M msg) {
+        ASSERT_TRUE(send_and_wait(*controller, std::move(msg), *window));
+    }
+    // Runs `act` (a click, an activation) and waits until the message it causes is handled and
+    // drawn.
+    template <class F>
+    void handled(F act) {
+        ASSERT_TRUE(handled_and_drawn(*controller, act, *window)) << "no message came of it";
     }
     void TearDown() override {
         if (window) window->destroy();

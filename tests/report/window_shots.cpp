@@ -26,6 +26,7 @@
 #include "state/state.hpp"
 #include "support/data_folder.hpp"
 #include "support/effects.hpp"
+#include "support/frames.hpp"
 #include "support/main_loop.hpp"
 
 using namespace tvk310_exporter;
@@ -33,8 +34,7 @@ using namespace tvk310_exporter;
 namespace {
 
 void settle(Gtk::Window& window) {
-    test::iterate_until([&] { return window.get_mapped() && window.get_width() > 0; });
-    test::iterate_for(std::chrono::milliseconds(300));
+    test::next_frame(window);
 }
 
 void shoot(Gtk::Window& window, const std::filesystem::path& png) {
@@ -42,7 +42,7 @@ void shoot(Gtk::Window& window, const std::filesystem::path& png) {
     auto pic = test::snapshot(GTK_WIDGET(window.gobj()), png.string());
     std::printf("%s %dx%d\n", png.c_str(), pic.width, pic.height);
     window.close();
-    test::iterate_for(std::chrono::milliseconds(100));
+    test::iterate_until([&] { return !window.get_mapped(); });
 }
 
 models::autos::AutoWrapper an_auto_test() {

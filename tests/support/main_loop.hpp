@@ -20,9 +20,4 @@ bool iterate_until(Pred done, std::chrono::milliseconds limit = std::chrono::sec
     return true;
 }
 
-// Iterates the main context for `span`.
-inline void iterate_for(std::chrono::milliseconds span) {
-    iterate_until([] { return false; }, span);
-}
-
 }  // namespace tvk310_exporter::test

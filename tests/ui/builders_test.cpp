@@ -404,7 +404,7 @@ TEST_F(Builders, RefillsLeaveNoOldRowAlive) {
     view.reset();
     scroller.reset();
     window.reset();
-    settle();
+    test::iterate_until([&] { return alive == 0; });  // the last references go in idle steps
     EXPECT_EQ(alive, 0);
 }
 

@@ -5,13 +5,13 @@
 #include "menus/client_selection.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
+#include "support/frames.hpp"
 #include "ui/column_views.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::ui {
 namespace {
 
-using test::iterate_for;
 using test::iterate_until;
 
 namespace cs = menus::client_selection;
@@ -90,7 +90,7 @@ TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {
     test::ScopedCapture log;
     const std::string smith = "5 - Smith & Sons <b>\"1\"</b>";
     press(smith, 1);
-    iterate_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(test::caught_up());
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(state::SELECTED_CLIENT().get(), "");
 
@@ -108,7 +108,7 @@ TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {
               (std::vector<std::string>{"Selecting client 2...", "Opening selected client..."}));
 
     press("Default client", 3);
-    iterate_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(test::caught_up());
     EXPECT_EQ(received.size(), 2u);
 }
 

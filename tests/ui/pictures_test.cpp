@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 
 #include "app/snapshot.hpp"
+#include "support/frames.hpp"
 #include "ui/auto_generator.hpp"
 #include "ui/column_views.hpp"
 #include "ui/view_fixture.hpp"
@@ -13,7 +14,6 @@
 namespace tvk310_exporter::ui {
 namespace {
 
-using test::iterate_for;
 using test::iterate_until;
 
 class Pictures : public test::GuiTest {
@@ -93,7 +93,7 @@ TEST_F(Pictures, AutoListAndStepTablesLightAndDark) {
         adw_style_manager_set_color_scheme(
             adw_style_manager_get_default(),
             dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
-        iterate_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(test::next_frame(window));  // drawn in the new style
         const auto png = dir / (dark ? "tables_dark.png" : "tables_light.png");
         const test::Picture pic = test::snapshot(GTK_WIDGET(window.gobj()), png.string());
         ASSERT_GT(pic.width, 0);

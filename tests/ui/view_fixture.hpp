@@ -13,6 +13,7 @@
 #include <gtkmm/window.h>
 
 #include "app/gui_fixture.hpp"
+#include "support/frames.hpp"
 #include "support/main_loop.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
@@ -71,7 +72,6 @@ inline std::unordered_map<std::string, std::string> view_texts() {
     };
 }
 
-using test::iterate_for;
 using test::iterate_until;
 
 class ViewTest : public GuiTest {
@@ -87,7 +87,7 @@ class ViewTest : public GuiTest {
         scroller->set_child(*view);
         window->set_child(*scroller);
         window->present();
-        iterate_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(next_frame(*window)) << "the window was never drawn";
     }
     void TearDown() override {
         if (window) window->destroy();
@@ -95,7 +95,8 @@ class ViewTest : public GuiTest {
         scroller.reset();
         window.reset();
     }
-    void settle() { iterate_for(std::chrono::milliseconds(30)); }
+    // What the last change asked for is laid out and drawn: the cells of the rows shown exist.
+    void settle() { ASSERT_TRUE(next_frame(*window)); }
 
     static GListModel* inner_of(GListModel* model) {
         if (GTK_IS_SINGLE_SELECTION(model))
