@@ -27,13 +27,15 @@ Missing& missing_effects() {
 }  // namespace
 
 Effects::Effects()
-    : Effects(missing_effects(), missing_effects(), missing_effects(), missing_effects()) {}
+    : Effects(missing_effects(), missing_effects(),
+              std::shared_ptr<platform::Opener>(std::shared_ptr<void>(), &missing_effects()),
+              missing_effects()) {}
 
 struct GuiEffects::Parts {
     explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}
     NativeFileChooser file_chooser;
     platform::MessageWarningBox warning_box;
-    platform::SystemOpener opener;
+    std::shared_ptr<platform::SystemOpener> opener = std::make_shared<platform::SystemOpener>();
     platform::SystemClock clock;
 };
 

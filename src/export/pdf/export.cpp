@@ -123,7 +123,9 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
         return exported;
     fmt::print("Exported PDF into {}\n", target.string());
     std::fflush(stdout);
-    std::thread([&opener = seams.opener, target] { (void)opener.open(target); }).detach();
+    // The thread owns what it uses: it may outlive the caller, and at exit the effects.
+    std::thread([opener = std::move(seams.opener), target] { (void)opener->open(target); })
+        .detach();
     return {};
 }
 
