@@ -84,7 +84,7 @@ void BM_LayerToFile(benchmark::State& state) {
     const auto path = target("tvk-bench-layer");
     for (auto _ : state) {
         auto doc = report();
-        auto r = doc->render_to_file(path);
+        auto r = doc->render_to_file(path, std::chrono::system_clock::now());
         if (!r) state.SkipWithError(r.error().message.c_str());
     }
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));

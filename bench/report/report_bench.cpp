@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "report/form.hpp"
-#include "report/io.hpp"
+#include "platform/file_writer.hpp"
 #include "report/preferences.hpp"
 #include "state/state.hpp"
 
@@ -51,13 +51,13 @@ void BM_SaveCprefs(benchmark::State& state) {
     const auto path = state::APP_DATA_DIR() / "bench.cprefs";
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            report::write_file(path, report::client_preferences_cprefs(kClient)));
+            platform::write_file(path, report::client_preferences_cprefs(kClient)));
 }
 BENCHMARK(BM_SaveCprefs);
 
 void BM_ImportCprefs(benchmark::State& state) {
     const auto path = state::APP_DATA_DIR() / "bench.cprefs";
-    (void)report::write_file(path, report::client_preferences_cprefs(kClient));
+    (void)platform::write_file(path, report::client_preferences_cprefs(kClient));
     for (auto _ : state) benchmark::DoNotOptimize(report::import_client_preferences(path));
 }
 BENCHMARK(BM_ImportCprefs);

@@ -34,6 +34,8 @@ namespace {
 using namespace tvk310_exporter;
 using Clock = std::chrono::steady_clock;
 
+platform::SystemClock system_clock;  // dates a new report form
+
 void iterate_until(const std::function<bool()>& done) {
     while (!done()) g_main_context_iteration(nullptr, TRUE);
 }
@@ -85,7 +87,7 @@ BENCHMARK(BM_OneLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void BM_ReportSettingsWindow(benchmark::State& state) {
     first_frame(state, []() -> Gtk::Window& {
         report::REPORT_FORM().set(std::nullopt);  // a new form each time, the longer way
-        return report::report_settings_dialog(an_auto_test(), {}, false, ok);
+        return report::report_settings_dialog(an_auto_test(), {}, false, system_clock, ok);
     });
 }
 BENCHMARK(BM_ReportSettingsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -118,7 +120,8 @@ void BM_KeystrokeInTextRow(benchmark::State& state) {
     report::REPORT_FORM().set(std::nullopt);
     report::REPORT_PREFERENCES().set({"Elektro Servis s.r.o.\nPrůmyslová 12\n301 00 Plzeň",
                                       "Ing. Jan Novák\n+420 123 456 789", std::nullopt});
-    Gtk::Window& window = report::report_settings_dialog(an_auto_test(), {}, false, ok);
+    Gtk::Window& window =
+        report::report_settings_dialog(an_auto_test(), {}, false, system_clock, ok);
     iterate_until([&] { return window.get_mapped(); });
     auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(window.get_child());
     auto* box = dynamic_cast<Gtk::Viewport*>(scrolled->get_child())->get_child();

@@ -26,7 +26,7 @@
 #include "lang/text.hpp"
 #include "models/autos.hpp"
 #include "ui/auto_generator.hpp"
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 #include "convert/convert.hpp"
 
 namespace {

@@ -9,13 +9,13 @@
 
 #include "app/theme.hpp"
 #include "app/worker.hpp"
-#include "headers/report_logo.hpp"
+#include "export/pdf/report_logo.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
-#include "open_save/ui/file_dialogs.hpp"
+#include "app/file_dialogs.hpp"
 #include "report/form.hpp"
-#include "ui/client_list.hpp"
+#include "selection/client_packages.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::app {
@@ -26,13 +26,13 @@ namespace ch = headers::client_header;
 using component::Context;
 using models::autos::AutoWrapper;
 using models::clients::Device;
-using open_save::ui::Dialog;
+
 
 auto logger() { return log::get("tvk310_exporter"); }
 
 // The logo the report preferences stored.
 exports::pdf::layout::RgbImage stored_logo() {
-    return headers::load_logo(state::APP_DATA_DIR() / "logo.jpg");
+    return exports::pdf::load_logo(state::APP_DATA_DIR() / "logo.jpg");
 }
 
 void print_line(const std::string& line) {
@@ -186,8 +186,9 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     ctx.children.client_header = w.client_header->sender();
     ctx.children.report_settings = [](const AutoWrapper& test,
                                       const models::clients::Client& client, bool verbose,
+                                      platform::Clock& clock,
                                       report::SendExportPdf send_export_pdf) {
-        report::report_settings_dialog(test, client, verbose, std::move(send_export_pdf));
+        report::report_settings_dialog(test, client, verbose, clock, std::move(send_export_pdf));
     };
     if (setup_.screens) setup_.screens(ctx.children);
     view(w, ctx.self);
@@ -261,7 +262,7 @@ void AppModel::download_clients(Context<AppModel>& ctx) {
 void AppModel::clients_downloaded(ClientsDownloaded msg, Context<AppModel>& ctx) {
     const bool single = selection::find_single_memory_auto(auto_packages).has_value();
     ctx.children.client_header.emit(ch::SetDownloadState{msg.success, single});
-    auto [list, map] = ui::parse_clients(msg.clients);
+    auto [list, map] = selection::parse_clients(msg.clients);
     clients = std::move(list);
     client_map = std::move(map);
     ctx.children.client_selection.emit(menus::client_selection::SetClients{client_map});
@@ -281,17 +282,17 @@ void AppModel::request_export(RequestExport msg, Context<AppModel>& ctx) {
     }
     if (!ctx.children.report_settings)
         throw std::logic_error("the root has no report settings window");
-    ctx.children.report_settings(msg.auto_, *client, verbose,
+    ctx.children.report_settings(msg.auto_, *client, verbose, ctx.effects.clock(),
                                  [s = ctx.self] { return s.send(ExportPdf{}); });
 }
 
 void AppModel::save_client_dialog(Context<AppModel>& ctx) {
-    const std::string stamp = open_save::ui::time_stamp(ctx.effects.clock().now());
+    const std::string stamp = time_stamp(ctx.effects.clock().now());
     if (!selected_client) {
         logger()->error("Tried saving a non-selected client!");
         return;
     }
-    open_save::ui::open_client_save_dialog(ctx.effects.file_chooser(), ctx.effects.warning_box(),
+    open_client_save_dialog(ctx.effects.file_chooser(), ctx.effects.warning_box(),
                                            stamp, ctx.self, *selected_client);
 }
 
@@ -319,7 +320,6 @@ void AppModel::set_client_devices(SetClientDevices msg) {
     print_line("Setting client devices: " + msg.label);
     selected_client = key_of_label(client_map, msg.label);
     selected_devices = std::move(msg.devices);
-    changes_.reset();
 }
 
 void AppModel::select_client(SelectClient msg, Context<AppModel>& ctx) {
@@ -368,7 +368,7 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
     }
     // SELECTED_SERIAL is free again here, before the box.
     if (!saved)
-        open_save::ui::report_failure(ctx.effects.warning_box(),
+        report_failure(ctx.effects.warning_box(),
                                       "Failed to save the client: ", saved.error());
 }
 
@@ -379,38 +379,38 @@ void AppModel::export_pdf(Context<AppModel>& ctx) {
     if (!stored) return;
     report::ReportForm form = std::move(stored->second);
     std::string name = selection::sanitize_file_name(form.report_number);
-    open_save::ui::open_dialog(
+    open_dialog(
         ctx.effects.file_chooser(), Dialog::Pdf, std::move(name),
         [effects = ctx.effects, form = std::move(form), auto_test = *selected_auto,
          verbose = verbose](platform::ChooserAnswer answer) {
-            open_save::ui::on_pdf_response(answer, effects, stored_logo, form, auto_test, verbose);
+            on_pdf_response(answer, effects, stored_logo, form, auto_test, verbose);
         });
 }
 
 void AppModel::export_csv(Context<AppModel>& ctx) {
     if (!selected_auto) return;
-    open_save::ui::open_dialog(ctx.effects.file_chooser(), Dialog::Csv,
+    open_dialog(ctx.effects.file_chooser(), Dialog::Csv,
                                selection::sanitize_file_name("report"),
                                [&box = ctx.effects.warning_box(),
                                 auto_test = *selected_auto](platform::ChooserAnswer answer) {
-                                   open_save::ui::on_csv_response(answer, box, auto_test);
+                                   on_csv_response(answer, box, auto_test);
                                });
 }
 
 void AppModel::open_client_dialog(Context<AppModel>& ctx) {
-    open_save::ui::open_dialog(
+    open_dialog(
         ctx.effects.file_chooser(), Dialog::ClientOpen, std::nullopt,
         [&box = ctx.effects.warning_box(), root = ctx.self](platform::ChooserAnswer answer) {
-            open_save::ui::on_client_open_response(answer, box, root);
+            on_client_open_response(answer, box, root);
         });
 }
 
 void AppModel::export_client_preferences(ExportClientPreferences msg, Context<AppModel>& ctx) {
-    open_save::ui::open_dialog(
+    open_dialog(
         ctx.effects.file_chooser(), Dialog::ClientPreferences, std::nullopt,
         [&box = ctx.effects.warning_box(),
          preferences = std::move(msg.preferences)](platform::ChooserAnswer answer) {
-            open_save::ui::on_cprefs_response(answer, box, preferences);
+            on_cprefs_response(answer, box, preferences);
         });
 }
 

@@ -6,7 +6,10 @@
 //
 // The update step reaches the screens and the worker only through the senders in `AppChildren`
 // and asks for dialogs, boxes and the time only through its context's effects, so every message
-// can be driven without a display.
+// can be driven without a display. Two steps touch the world without the effects, where the order
+// of the steps asks for it: `save_client_to` (SaveClientTo) writes the ".client" file through
+// platform::write_file, and `download_clients` (DownloadClients) sets SELECTED_SERIAL before the
+// worker is asked.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,11 +34,11 @@
 
 namespace tvk310_exporter::app {
 
-// Opens the report settings window for an auto test and its client; the last argument sends the
-// root's ExportPdf.
+// Opens the report settings window for an auto test and its client, a new form dated by the
+// effects' clock; the last argument sends the root's ExportPdf.
 using ReportSettingsOpener =
     std::function<void(const models::autos::AutoWrapper&, const models::clients::Client&,
-                       bool verbose, report::SendExportPdf)>;
+                       bool verbose, platform::Clock& clock, report::SendExportPdf)>;
 
 // What the update step sends to, and the one window it opens itself.
 struct AppChildren {
@@ -75,12 +78,6 @@ class AppModel {
         std::unique_ptr<Worker> worker;  // goes first: its tasks may still reply while it stops
     };
 
-    // Change-mask bits: 1 shifted left by the field's place in the declaration order.
-    static constexpr std::uint16_t MAIN_SCREEN_SHOWN = 0x1;
-    static constexpr std::uint16_t SELECTED_PORT = 0x2;
-    static constexpr std::uint16_t TITLE = 0x40;
-    static constexpr std::uint16_t PORTS = 0x200;
-
     // The title is the translation of APPLICATION_TITLE: the first lookup, which loads the
     // translations.
     static AppModel create(AppSetup setup = {});
@@ -99,19 +96,10 @@ class AppModel {
     bool verbose = true;     // report detail of the next PDF export
     std::string theme_icon;  // the main-screen header's theme toggle starts with it
 
-    // Each stores the value and marks its bit only when the value differs.
-    void set_main_screen_shown(bool shown) {
-        changes_.set(main_screen_shown_, shown, MAIN_SCREEN_SHOWN);
-    }
-    void set_selected_port(std::optional<std::string> port) {
-        changes_.set(selected_port_, std::move(port), SELECTED_PORT);
-    }
-    void set_title(std::string title) { changes_.set(title_, std::move(title), TITLE); }
-    void set_ports(std::vector<state::QzSerialInfo> ports) {
-        changes_.set(ports_, std::move(ports), PORTS);
-    }
-    // Cleared only by SetClientDevices; the view step does not read it.
-    std::uint16_t changes() const { return changes_.bits(); }
+    void set_main_screen_shown(bool shown) { main_screen_shown_ = shown; }
+    void set_selected_port(std::optional<std::string> port) { selected_port_ = std::move(port); }
+    void set_title(std::string title) { title_ = std::move(title); }
+    void set_ports(std::vector<state::QzSerialInfo> ports) { ports_ = std::move(ports); }
 
     // The window, the worker, then the screens in the order main screen, its header, client
     // selection, client header; then the page as the view step sets it.
@@ -127,7 +115,6 @@ class AppModel {
     std::optional<std::string> selected_port_;
     std::string title_;
     std::vector<state::QzSerialInfo> ports_;
-    component::ChangeMask<std::uint16_t> changes_;
     AppSetup setup_;
 
     void export_pdf(component::Context<AppModel>& ctx);

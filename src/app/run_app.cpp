@@ -15,8 +15,9 @@
 
 #include "app/app_model.hpp"
 #include "crash/crash.hpp"
-#include "app/log_file.hpp"
-#include "app/message_box.hpp"
+#include "log/log_file.hpp"
+#include "gtk/gui_effects.hpp"
+#include "gtk/message_box.hpp"
 #include "app/theme.hpp"
 #include "config.hpp"
 #include "lang/lookup.hpp"
@@ -62,14 +63,14 @@ int run_app(const StartHooks& hooks) {
     setenv("SPDLOG_LEVEL", "debug", 1);
 
     std::filesystem::path logs;
-    std::optional<LogFileGuard> log_file;
+    std::optional<log::LogFileGuard> log_file;
     try {
         logs = state::APP_DATA_DIR() / "logs";
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    if (auto installed = install_log_file(logs / "latest.log")) {
+    if (auto installed = log::install_log_file(logs / "latest.log")) {
         log_file.emplace(std::move(*installed));
     } else {
         std::fprintf(stderr, "%s\n", installed.error().c_str());
@@ -95,8 +96,8 @@ int run_app(const StartHooks& hooks) {
     {
         gtk_init();
         adw_init();
-        component::GuiEffects effects([] { return lang::tr("WARNING"); });
-        std::optional<GtkMessageBoxes> boxes(std::in_place);
+        gtk::GuiEffects effects([] { return lang::tr("WARNING"); });
+        std::optional<gtk::GtkMessageBoxes> boxes(std::in_place);
         // The root owns the worker, which starts here.
         component::Controller<AppModel> root(std::move(model), effects.effects());
         root.on_quit([app] { g_application_quit(G_APPLICATION(app)); });

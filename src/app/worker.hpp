@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/channel.hpp"
+#include "component/channel.hpp"
 #include "app/worker_msg.hpp"
 #include "state/state.hpp"
 #include "download/download.hpp"
@@ -62,7 +62,7 @@ class ClientWorker final : public Worker {
 
     const WorkerJobs jobs_;
     std::unique_ptr<Pool> pool_;
-    Channel<WorkerMsg> requests_{QUEUE_CAPACITY};
+    component::Channel<WorkerMsg> requests_{QUEUE_CAPACITY};
     std::jthread receive_loop_;
 };
 

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "component/native_file_chooser.hpp"
-
 namespace tvk310_exporter::component {
 namespace {
 
@@ -30,21 +28,5 @@ Effects::Effects()
     : Effects(missing_effects(), missing_effects(),
               std::shared_ptr<platform::Opener>(std::shared_ptr<void>(), &missing_effects()),
               missing_effects()) {}
-
-struct GuiEffects::Parts {
-    explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}
-    NativeFileChooser file_chooser;
-    platform::MessageWarningBox warning_box;
-    std::shared_ptr<platform::SystemOpener> opener = std::make_shared<platform::SystemOpener>();
-    platform::SystemClock clock;
-};
-
-GuiEffects::GuiEffects(std::function<std::string()> warning_title)
-    : parts_(std::make_unique<Parts>(std::move(warning_title))) {}
-GuiEffects::~GuiEffects() = default;
-
-Effects GuiEffects::effects() {
-    return Effects(parts_->file_chooser, parts_->warning_box, parts_->opener, parts_->clock);
-}
 
 }  // namespace tvk310_exporter::component

@@ -1,11 +1,8 @@
 #pragma once
 // What an update step may ask of the world besides messages: a file from the user, a warning box,
 // a file opened with its default application, the current time. The controller hands the same
-// bundle to a component and its children; tests build one from recorders (tests/support).
-#include <functional>
-#include <memory>
-#include <string>
-
+// bundle to a component and its children; tests build one from recorders (tests/support), the
+// running application from GTK (gtk/gui_effects.hpp).
 #include "platform/clock.hpp"
 #include "platform/file_chooser.hpp"
 #include "platform/opener.hpp"
@@ -38,23 +35,6 @@ class Effects {
     platform::WarningBox* warning_box_;
     std::shared_ptr<platform::Opener> opener_;
     platform::Clock* clock_;
-};
-
-// The effects of the running application: GTK's native file chooser, the warning box through the
-// platform's message box titled by `warning_title` (asked at every box), the system's opener and
-// clock. Lives as long as the components that use it.
-class GuiEffects {
-  public:
-    explicit GuiEffects(std::function<std::string()> warning_title);
-    ~GuiEffects();
-    GuiEffects(const GuiEffects&) = delete;
-    GuiEffects& operator=(const GuiEffects&) = delete;
-
-    Effects effects();
-
-  private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace tvk310_exporter::component

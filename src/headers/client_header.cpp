@@ -182,8 +182,12 @@ void ClientHeader::update(Input msg, Context& ctx) {
             menu_icon = menu_icon_for(m.dark);
         },
         [&](ThemeToggled m) { ctx.output.emit(out::ThemeChanged{m.dark}); },
-        [&](SaveReportPreferences m) { report::store_report_preferences(m.preferences); },
-        [&](SaveClientPreferences m) { report::store_client_preferences(m.preferences); },
+        [&](SaveReportPreferences m) {
+            report::store_report_preferences(m.preferences, ctx.effects.warning_box());
+        },
+        [&](SaveClientPreferences m) {
+            report::store_client_preferences(m.preferences, ctx.effects.warning_box());
+        },
         [&](ExportClientPreferences m) {
             ctx.output.emit(out::ExportClientPreferences{std::move(m.preferences)});
         });

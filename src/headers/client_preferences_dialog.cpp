@@ -11,6 +11,7 @@
 
 #include "crash/crash.hpp"
 #include "lang/lookup.hpp"
+#include "platform/file_name.hpp"
 #include "report/chosen_file.hpp"
 #include "report/form_widgets.hpp"
 
@@ -38,7 +39,7 @@ void send_or_fail(const SendClientPreferences& send, report::ClientPreferences p
 void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer& answer) {
     const auto choice = report::chosen_file(answer);
     if (!choice.path) return;
-    if (report::wrong_extension(*choice.path, {"cprefs"})) {
+    if (platform::wrong_extension(*choice.path, {"cprefs"})) {
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
         return;
     }

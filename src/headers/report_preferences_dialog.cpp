@@ -15,6 +15,7 @@
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
+#include "platform/file_name.hpp"
 #include "report/chosen_file.hpp"
 #include "report/form_widgets.hpp"
 #include "text/debug_quote.hpp"
@@ -54,7 +55,7 @@ void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& a
     }
     const std::string file_name = *report::path_text(choice.path->filename());
     log::get(LOG_TARGET)->info("File chosen: {}", text::debug_quoted(*path));
-    if (report::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
+    if (platform::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
         return;
     }

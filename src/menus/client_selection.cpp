@@ -6,7 +6,7 @@
 #include "log/log.hpp"
 #include "state/state.hpp"
 #include "text/debug_quote.hpp"
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 
 namespace tvk310_exporter::menus {
 namespace {
@@ -26,6 +26,13 @@ const selection::ClientMap::value_type* entry_at(const selection::ClientMap& cli
 }
 
 }  // namespace
+
+ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self) {
+    return [self = std::move(self)](std::uint32_t position, const std::string&) {
+        self.emit(cs::SelectClient{position});
+        self.emit(cs::OpenSelectedClient{});
+    };
+}
 
 ClientSelectionView::ClientSelectionView() {
     root_box.set_hexpand(true);
@@ -109,7 +116,8 @@ void ClientSelection::view(Widgets& widgets, const Sender& self) const {
     ClientSelectionView& tree = *widgets.tree;
     tree.search_entry.property_placeholder_text() = lang::tr("SEARCH_CLIENTS");
     tree.load_button.set_label(lang::tr("LOAD"));
-    if (client_list_mark) ui::build_client_view(filtered_keys, tree.client_list, true, self);
+    if (client_list_mark)
+        ui::build_client_view(filtered_keys, tree.client_list, true, client_pressed(self));
     GtkSelectionModel* model = gtk_column_view_get_model(tree.client_list.gobj());
     if (model != nullptr && GTK_IS_SINGLE_SELECTION(model))
         gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(model), selected_index);

@@ -15,6 +15,7 @@
 #include "component/component.hpp"
 #include "menus/client_selection_msg.hpp"
 #include "selection/selection.hpp"
+#include "ui/column_views.hpp"
 
 namespace tvk310_exporter::menus {
 
@@ -32,6 +33,10 @@ struct ClientSelectionView {
     Gtk::ScrolledWindow client_scroller;
     Gtk::ColumnView client_list;
 };
+
+// What a double click on a client row sends the screen: SelectClient with the row's position,
+// then OpenSelectedClient (which reads the label the cell stored in SELECTED_CLIENT).
+ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self);
 
 class ClientSelection {
   public:

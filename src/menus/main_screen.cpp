@@ -15,7 +15,7 @@
 #include "log/log.hpp"
 #include "selection/selection.hpp"
 #include "ui/auto_generator.hpp"
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 
 namespace tvk310_exporter::menus {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "log/log.hpp"
 #include "text/debug_quote.hpp"
+#include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
 
 namespace tvk310_exporter::open_save {
@@ -23,7 +24,7 @@ using models::clients::Device;
 std::expected<std::filesystem::path, std::string> save_client_file(
     const std::filesystem::path& path, std::string_view client,
     const std::vector<AutoWrapper>& autos, const std::vector<Device>& machines) {
-    const std::filesystem::path target = with_extension(path, CLIENT_EXTENSION);
+    const std::filesystem::path target = platform::with_extension(path, CLIENT_EXTENSION);
     auto selected = state::SELECTED_SERIAL().lock();
     const std::string tester = *selected ? (*selected)->name : std::string();
     if (auto written =

@@ -29,10 +29,6 @@ namespace tvk310_exporter::open_save {
 inline constexpr std::string_view CLIENT_EXTENSION = ".client";
 inline constexpr std::string_view SEPARATOR = ";_;";
 
-// `name` with `extension` (".client") appended, unless its text already ends with exactly that,
-// letter case included: site.client stays, site.CLIENT becomes site.CLIENT.client.
-std::filesystem::path with_extension(const std::filesystem::path& name, std::string_view extension);
-
 struct LoadedClient {
     std::string client;
     std::optional<state::QzSerialInfo> tester;  // name from the file, empty port name
@@ -50,9 +46,10 @@ std::string client_file_text(std::string_view client, std::string_view tester,
 // the line and column in the file.
 std::expected<LoadedClient, std::string> read_client_text(std::string_view text);
 
-// Writes `path` with ".client" appended (see with_extension), naming the tester selected in
-// SELECTED_SERIAL, which stays locked until the file is complete. Logs "Client {} saved to {}".
-// Returns the path written; on failure an existing file of that name is left as it was.
+// Writes `path` with ".client" appended (see platform::with_extension), naming the tester
+// selected in SELECTED_SERIAL, which stays locked until the file is complete. Logs "Client {}
+// saved to {}". Returns the path written; on failure an existing file of that name is left as it
+// was.
 std::expected<std::filesystem::path, std::string> save_client_file(
     const std::filesystem::path& path, std::string_view client,
     const std::vector<models::autos::AutoWrapper>& autos,

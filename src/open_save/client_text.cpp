@@ -98,15 +98,6 @@ std::size_t find_separator(std::string_view text) {
 
 }  // namespace
 
-std::filesystem::path with_extension(const std::filesystem::path& name,
-                                     std::string_view extension) {
-    const std::filesystem::path ext(extension);
-    if (name.native().ends_with(ext.native())) return name;
-    std::filesystem::path out = name;
-    out += ext;
-    return out;
-}
-
 std::string client_file_text(std::string_view client, std::string_view tester,
                              const std::vector<AutoWrapper>& autos,
                              const std::vector<Device>& machines) {

@@ -1,6 +1,6 @@
 #pragma once
 // The seam for asking the user for a file: what to ask, and the answer that comes back later.
-// The GTK implementation is component::NativeFileChooser; tests record the requests and answer them
+// The GTK implementation is gtk::NativeFileChooser; tests record the requests and answer them
 // (tests/support/effects.hpp).
 #include <filesystem>
 #include <functional>

@@ -43,14 +43,4 @@ std::string path_text_lossy(const std::filesystem::path& path) {
     return text::decode_utf8_lossy(path_bytes(path).value_or("\xff"));
 }
 
-bool wrong_extension(const std::filesystem::path& path,
-                     std::initializer_list<std::string_view> allowed) {
-    const std::string ext = path_text_lossy(path.extension());
-    if (ext.empty()) return false;  // no extension (".hidden" has none either)
-    const std::string_view bare = std::string_view(ext).substr(1);
-    for (auto a : allowed)
-        if (bare == a) return false;
-    return true;
-}
-
 }  // namespace tvk310_exporter::report

@@ -1,7 +1,6 @@
 #pragma once
 // What the settings windows make of a file chooser's answer.
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +25,5 @@ std::optional<std::string> path_text(const std::filesystem::path& path);
 std::filesystem::path path_of_text(const std::string& text);
 // The same with each invalid part replaced by U+FFFD.
 std::string path_text_lossy(const std::filesystem::path& path);
-
-// True when `path` has an extension and it is none of `allowed`, compared exactly, letter case
-// included ("logo.JPG" is refused). A name without an extension passes; "name." has the empty
-// extension, which is refused.
-bool wrong_extension(const std::filesystem::path& path,
-                     std::initializer_list<std::string_view> allowed);
 
 }  // namespace tvk310_exporter::report

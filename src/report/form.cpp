@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "record/record.hpp"
-#include "report/io.hpp"
 #include "convert/format.hpp"
 
 namespace tvk310_exporter::record {
@@ -176,7 +175,7 @@ std::optional<std::string> report_number(std::int64_t seconds) {
 }
 
 void fill_report_defaults(ReportForm& form, const models::clients::Client& client,
-                          const models::autos::AutoWrapper& test) {
+                          const models::autos::AutoWrapper& test, platform::Clock& clock) {
     if (auto dates = convert::measurement_dates_text(test.auto_)) {
         set_form_field(form, "start_of_testing", std::move(dates->first));
         set_form_field(form, "end_of_testing", std::move(dates->second));
@@ -200,7 +199,8 @@ void fill_report_defaults(ReportForm& form, const models::clients::Client& clien
             }
         }
     }
-    const auto today = local_time(std::chrono::system_clock::to_time_t(now())).value_or(std::tm{});
+    const auto today =
+        local_time(std::chrono::system_clock::to_time_t(clock.now())).value_or(std::tm{});
     set_form_field(
         form, "date",
         fmt::format("{:02}.{:02}.{:04}", today.tm_mday, today.tm_mon + 1, today.tm_year + 1900));
@@ -227,7 +227,7 @@ ReportForm apply_client_preferences(ReportForm form, const ClientPreferences& pr
 }
 
 ReportForm open_report_form(const models::autos::AutoWrapper& test,
-                            const models::clients::Client& client) {
+                            const models::clients::Client& client, platform::Clock& clock) {
     auto key = form_key(test.auto_);
     std::optional<std::pair<FormKey, ReportForm>> stored;
     std::swap(stored, *REPORT_FORM().lock());
@@ -239,7 +239,7 @@ ReportForm open_report_form(const models::autos::AutoWrapper& test,
     // The store stays empty meanwhile, so the fields set here are not stored under the old key.
     ReportForm form = apply_report_preferences(ReportForm{}, REPORT_PREFERENCES().get());
     form = apply_client_preferences(std::move(form), CLIENT_PREFERENCES().get());
-    fill_report_defaults(form, client, test);
+    fill_report_defaults(form, client, test, clock);
     REPORT_FORM().set(std::pair{std::move(key), form});
     return form;
 }

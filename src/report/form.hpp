@@ -10,6 +10,7 @@
 
 #include "models/autos.hpp"
 #include "models/clients.hpp"
+#include "platform/clock.hpp"
 #include "report/preferences.hpp"
 #include "state/state.hpp"
 
@@ -91,11 +92,11 @@ bool store_report_form(const ReportForm& form);
 std::optional<std::string> report_number(std::int64_t seconds);
 
 // Pre-fills a form from the measurements of the auto test, the chosen tester (SELECTED_SERIAL,
-// "<model> - <serial>"), today's local date (the clock of io.hpp), the two default standards
+// "<model> - <serial>"), today's local date (by `clock`), the two default standards
 // where their text is empty, and the client's code and name. Each field goes through
 // set_form_field; what cannot be known stays as it was.
 void fill_report_defaults(ReportForm& form, const models::clients::Client& client,
-                          const models::autos::AutoWrapper& test);
+                          const models::autos::AutoWrapper& test, platform::Clock& clock);
 
 ReportForm apply_report_preferences(ReportForm form, const ReportPreferences& preferences);
 ReportForm apply_client_preferences(ReportForm form, const ClientPreferences& preferences);
@@ -103,7 +104,7 @@ ReportForm apply_client_preferences(ReportForm form, const ClientPreferences& pr
 // The form for exporting `test`: the stored one when it belongs to the same auto test, else a
 // new one (defaults, both preference copies, fill_report_defaults) which is then stored.
 ReportForm open_report_form(const models::autos::AutoWrapper& test,
-                            const models::clients::Client& client);
+                            const models::clients::Client& client, platform::Clock& clock);
 
 // The first `max_lines` lines of `text` joined with LF; CR LF counts as one line break and a
 // final line break starts no further line.

@@ -7,7 +7,8 @@
 #include <fmt/format.h>
 
 #include "log/log.hpp"
-#include "report/io.hpp"
+#include "platform/file_writer.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::report {
 namespace {
@@ -20,9 +21,9 @@ auto logger() { return log::get("tvk310_exporter::report"); }
 template <class R>
 R load_or_default(const std::filesystem::path& path,
                   std::expected<R, std::string> (*read)(std::string_view)) {
-    auto text = read_file(path);
+    auto text = platform::read_file(path);
     if (!text) return R{};
-    if (!valid_utf8(*text)) {
+    if (!text::is_valid_utf8(*text)) {
         logger()->debug("{} is not UTF-8", path.string());
         return R{};
     }
@@ -44,7 +45,7 @@ ReportPreferences load_report_preferences() {
 }
 
 std::expected<void, std::string> save_report_preferences(const ReportPreferences& preferences) {
-    return write_file(report_preferences_path(), report_preferences_toml(preferences));
+    return platform::write_file(report_preferences_path(), report_preferences_toml(preferences));
 }
 
 ClientPreferences load_client_preferences(const std::filesystem::path& path) {
@@ -56,16 +57,16 @@ ClientPreferences load_client_preferences(const std::filesystem::path& path) {
 
 std::expected<void, std::string> save_client_preferences(const std::filesystem::path& path,
                                                          const ClientPreferences& preferences) {
-    return write_file(path, client_preferences_ron(preferences));
+    return platform::write_file(path, client_preferences_ron(preferences));
 }
 
 std::filesystem::path client_preferences_path() { return state::APP_DATA_DIR() / kClientFile; }
 
 std::expected<ClientPreferences, std::string> import_client_preferences(
     const std::filesystem::path& path) {
-    auto text = read_file(path);
+    auto text = platform::read_file(path);
     if (!text) return std::unexpected(fmt::format("Cannot read {}", path.string()));
-    if (!valid_utf8(*text)) return std::unexpected(std::string("invalid UTF-8"));
+    if (!text::is_valid_utf8(*text)) return std::unexpected(std::string("invalid UTF-8"));
     return read_client_preferences_cprefs(*text);
 }
 

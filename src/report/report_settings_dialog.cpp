@@ -327,10 +327,11 @@ std::optional<CalendarDate> calendar_date(std::string_view text, bool exact) {
 
 Gtk::Window& report_settings_dialog(const models::autos::AutoWrapper& test,
                                     const models::clients::Client& client,
-                                    [[maybe_unused]] bool verbose, SendExportPdf send_export_pdf) {
+                                    [[maybe_unused]] bool verbose, platform::Clock& clock,
+                                    SendExportPdf send_export_pdf) {
     auto* s = new ReportSettings;
     s->key = form_key(test.auto_);
-    s->form = std::make_shared<ReportForm>(open_report_form(test, client));
+    s->form = std::make_shared<ReportForm>(open_report_form(test, client, clock));
     s->send_export_pdf = std::move(send_export_pdf);
     build(*s);
     release_when_hidden(s->window, [s] { delete s; });

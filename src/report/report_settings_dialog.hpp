@@ -11,6 +11,7 @@
 #include "component/component.hpp"
 #include "models/autos.hpp"
 #include "models/clients.hpp"
+#include "platform/clock.hpp"
 
 namespace Gtk {
 class Window;
@@ -23,11 +24,12 @@ namespace tvk310_exporter::report {
 using SendExportPdf = std::function<std::expected<void, component::SendError>()>;
 
 // Builds and presents the window and returns at once; main thread only. `verbose` is the
-// root's report-detail flag, which the window does not use. The window deletes itself when it
-// is closed; the reference is for looking at it meanwhile.
+// root's report-detail flag, which the window does not use; a new form is dated by `clock`, read
+// before this returns. The window deletes itself when it is closed; the reference is for looking
+// at it meanwhile.
 Gtk::Window& report_settings_dialog(const models::autos::AutoWrapper& test,
                                     const models::clients::Client& client, bool verbose,
-                                    SendExportPdf send_export_pdf);
+                                    platform::Clock& clock, SendExportPdf send_export_pdf);
 
 // A calendar date, month 1 to 12.
 struct CalendarDate {

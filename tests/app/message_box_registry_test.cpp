@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/message_box.hpp"
+#include "gtk/message_box.hpp"
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::gtk {
 namespace {
 
 TEST(MessageBoxRegistry, BoxesAskedWhileTheBoxesComeAndGoAllReturn) {
@@ -35,4 +35,4 @@ TEST(MessageBoxRegistry, BoxesAskedWhileTheBoxesComeAndGoAllReturn) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::gtk

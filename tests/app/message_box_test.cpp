@@ -1,4 +1,4 @@
-#include "app/message_box.hpp"
+#include "gtk/message_box.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -29,13 +29,13 @@ class GtkMessageBox : public test::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped()) return;
-        boxes_ = std::make_unique<GtkMessageBoxes>();
+        boxes_ = std::make_unique<gtk::GtkMessageBoxes>();
     }
     void TearDown() override {
         boxes_.reset();
         test::iterate_until([] { return shown_box() == nullptr; });
     }
-    std::unique_ptr<GtkMessageBoxes> boxes_;
+    std::unique_ptr<gtk::GtkMessageBoxes> boxes_;
 };
 
 TEST_F(GtkMessageBox, WorkerWaitsForTheWarningUntilItIsClosed) {

@@ -12,7 +12,7 @@
 #include <gtkmm/init.h>
 
 #include "app/app_model.hpp"
-#include "app/message_box.hpp"
+#include "gtk/message_box.hpp"
 #include "communication/uart.hpp"
 #include "lang/lookup.hpp"
 #include "root_support.hpp"
@@ -218,7 +218,7 @@ TEST_F(RootDataPath, ShutdownWithABoxOpenEndsWithoutWaitingForIt) {
         children.client_header = client_header.sender();
         children.client_selection = client_selection.sender();
     };
-    std::optional<GtkMessageBoxes> boxes(std::in_place);
+    std::optional<gtk::GtkMessageBoxes> boxes(std::in_place);
     auto root = std::make_unique<component::Controller<AppModel>>(AppModel::create(setup),
                                                                   effects.effects());
     root->sender().emit(SerialPortChanged{state::QzSerialInfo{"", "COM9"}});  // no such port

@@ -14,7 +14,7 @@
 
 #include "app/app_model.hpp"
 #include "lang/lookup.hpp"
-#include "open_save/ui/file_dialogs.hpp"
+#include "app/file_dialogs.hpp"
 #include "pdf_tools.hpp"
 #include "platform/file_writer.hpp"
 #include "report/form.hpp"
@@ -198,14 +198,14 @@ class ExportFailure : public RootExport {
     Failure run_pdf(const fs::path& chosen) {
         return failure(
             [&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
-                open_save::ui::on_pdf_response(answer, effects, black_logo, form, rpe, true);
+                app::on_pdf_response(answer, effects, black_logo, form, rpe, true);
             },
             chosen);
     }
     Failure run_csv(const fs::path& chosen) {
         return failure(
             [&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
-                open_save::ui::on_csv_response(answer, effects.warning_box(), rpe);
+                app::on_csv_response(answer, effects.warning_box(), rpe);
             },
             chosen);
     }

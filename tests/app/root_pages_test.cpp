@@ -7,7 +7,7 @@
 #include "app/gui_fixture.hpp"
 #include "root_support.hpp"
 #include "tester_sim/simulator.hpp"
-#include "ui/client_list.hpp"
+#include "selection/client_packages.hpp"
 
 namespace tvk310_exporter::app {
 namespace {
@@ -61,7 +61,7 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
     ASSERT_TRUE(test::iterate_until([&] { return rows(clients) == 3; }))
         << "the downloaded clients listed";
 
-    const auto map = ui::parse_clients(tester_sim::default_packages().clients).second;
+    const auto map = selection::parse_clients(tester_sim::default_packages().clients).second;
     const selection::ClientKey nord{1, "1 - Elektro Nord"};
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);

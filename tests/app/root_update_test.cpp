@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,13 @@
 #include "app/app_model.hpp"
 #include "lang/lookup.hpp"
 #include "open_save/client_file.hpp"
-#include "open_save/ui/file_dialogs.hpp"
-#include "ui/client_list.hpp"
+#include "app/file_dialogs.hpp"
+#include "selection/client_packages.hpp"
 #include "platform/file_writer.hpp"
+#include "report/form.hpp"
 #include "root_support.hpp"
 #include "support/capture_sink.hpp"
+#include "support/data_folder.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tvk310_exporter::app {
@@ -31,6 +35,8 @@ const state::QzSerialInfo TESTER{"TVK-310 - 31000042", "COM3"};
 
 class RootUpdate : public ::testing::Test {
   protected:
+    // Before anything fixes the data folder: RootWorld compares it.
+    static void SetUpTestSuite() { test::process_data_folder(); }
     void SetUp() override {
         lang::set_translations_for_testing({{"SCAN_REQUIRED", "Scan first"},
                                             {"ERROR", "Error"},
@@ -140,7 +146,6 @@ TEST_F(RootUpdate, SelectClientShowsThatClientsAutoTests) {
                      "MainScreenHeader SetBusy false"}));
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
     EXPECT_TRUE(root.model.main_screen_shown());
-    EXPECT_EQ(root.model.changes(), AppModel::MAIN_SCREEN_SHOWN);
 
     root.run(ShowClient{false});
     EXPECT_FALSE(root.model.main_screen_shown());
@@ -170,13 +175,10 @@ TEST_F(RootUpdate, EmptyMachineListShowsTheAutoTestsOfNoKnownMachine) {
     EXPECT_EQ(root.sent()[2], "MainScreen SetAutos [1 2]");
 }
 
-TEST_F(RootUpdate, SetClientDevicesOfAnUnknownLabelSelectsNothingAndClearsTheMask) {
+TEST_F(RootUpdate, SetClientDevicesOfAnUnknownLabelSelectsNothing) {
     downloaded();
-    root.run(SerialPortChanged{TESTER});
-    ASSERT_EQ(root.model.changes(), AppModel::SELECTED_PORT);
     root.run(SetClientDevices{"77 - Nobody", std::nullopt});
     EXPECT_EQ(root.model.selected_client, std::nullopt);
-    EXPECT_EQ(root.model.changes(), 0);
     root.run(ShowClient{true});
     EXPECT_EQ(root.sent(), Lines{});
     EXPECT_FALSE(root.model.main_screen_shown());
@@ -189,8 +191,8 @@ TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
     root.run(PortsFound{{TESTER}});
     EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]",
                                   "ClientHeader RefreshBusy"}));
-    EXPECT_EQ(root.model.changes(), AppModel::PORTS);
-    root.run(PortsFound{{TESTER}});  // the same list marks nothing new
+    EXPECT_EQ(root.model.ports(), (std::vector<state::QzSerialInfo>{TESTER}));
+    root.run(PortsFound{{TESTER}});  // the same list again
     root.run(ScanPorts{});
     root.run(RefreshTitles{lang::Language::GER});
     root.run(ThemeChanged{true});
@@ -241,11 +243,13 @@ TEST_F(RootUpdate, RequestExportForAPdfOpensTheReportSettingsWithTheClientLooked
     root.run(SelectClient{"1 - Elektro Nord", std::nullopt});
     root.sent();
     root.run(RequestExport{test, false, false});
-    const auto& nord = ui::parse_clients(tester_sim::default_packages().clients).first.front();
+    const auto& nord =
+        selection::parse_clients(tester_sim::default_packages().clients).first.front();
     EXPECT_EQ(root.sent(),
               Lines{fmt::format("ReportSettings {} for 1|Elektro Nord|{} machines, verbose false",
                                 first.code, nord.device.size())});
     EXPECT_FALSE(root.model.verbose);
+    EXPECT_EQ(root.report_clock, &root.effects.clock) << "the form is dated by the effects' clock";
     ASSERT_TRUE(root.export_pdf);
     ASSERT_TRUE(root.export_pdf());
     EXPECT_EQ(root.sent(), Lines{"Self ExportPdf"}) << "SAVE_TO_PDF asks the root for the PDF";
@@ -351,7 +355,7 @@ TEST_F(RootUpdate, ExportClientLookup) {
         {selection::ClientKey{12, "12 - Acme"}, true, "!", "not found"},
         {std::nullopt, true, "!", "not selected"},
     };
-    const auto clients = ui::parse_clients(tester_sim::default_packages().clients).first;
+    const auto clients = selection::parse_clients(tester_sim::default_packages().clients).first;
     for (const auto& c : cases) {
         auto found = export_client(c.key, c.downloaded ? clients : selection::ClientList{});
         SCOPED_TRACE(debug_client_key(c.key));
@@ -426,6 +430,82 @@ class RootFiles : public RootUpdate {
     fs::path dir() const { return tmp.path(); }
     test::TempDir tmp;
 };
+
+// Every file below `folder` with its content, and every folder.
+std::map<fs::path, std::string> files_below(const fs::path& folder) {
+    std::map<fs::path, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::path name = fs::relative(entry.path(), folder);
+        found[name] = entry.is_directory() ? "<folder>" : platform::read_file(entry.path()).value();
+    }
+    return found;
+}
+
+// The update step touches files only through the effects, except for SaveClientTo: every other
+// message, with the dialogs it opens left unanswered, leaves the data folder and the folder the
+// dialogs would point into as they were.
+class RootWorld : public RootFiles {
+  protected:
+    void TearDown() override { report::REPORT_FORM().set(std::nullopt); }
+};
+
+TEST_F(RootWorld, OnlySaveClientToWritesAFile) {
+    const fs::path data = state::APP_DATA_DIR();
+    ASSERT_EQ(data, test::process_data_folder().app_dir());
+    platform::write_file(data / "config.toml", "kept").value();
+    const auto before = files_below(data);
+    const auto around = files_below(dir());
+
+    downloaded();
+    const auto nord = root.model.client_map.at({1, "1 - Elektro Nord"});
+    const models::autos::AutoWrapper test{root.model.auto_packages[0].package.package[0].auto_,
+                                          std::nullopt};
+    report::REPORT_FORM().set(std::pair{report::form_key(test.auto_), report::ReportForm{}});
+    const std::vector<AppMsg> messages = {
+        SetAutos{test::default_auto_packages()},
+        ClientsDownloaded{tester_sim::default_packages().clients, true},
+        PortsFound{{TESTER}},
+        SerialPortChanged{TESTER},
+        DownloadClients{},
+        ScanPorts{},
+        SetClientDevices{"1 - Elektro Nord", nord},
+        SelectClient{"1 - Elektro Nord", nord},
+        SetSelectedAuto{test},
+        RequestExport{test, true, false},
+        RequestExport{test, false, true},
+        ExportPdf{},
+        ExportCsv{},
+        SaveClientDialog{},
+        OpenClientDialog{},
+        ExportClientPreferences{report::ClientPreferences{"Client", "Rep.", std::nullopt}},
+        ShowClient{true},
+        ShowClient{false},
+        ToMainScreen{menus::main_screen::Search{"M-1"}},
+        ToClientSelection{menus::client_selection::Search{"Nord"}},
+        ToMainScreenHeader{headers::main_screen_header::Retranslate{}},
+        ToClientHeader{headers::client_header::RefreshBusy{}},
+        RefreshTitles{lang::Language::GER},
+        ThemeChanged{true},
+        Quit{},
+    };
+    std::set<std::size_t> kinds;
+    for (const AppMsg& msg : messages) {
+        kinds.insert(msg.index());
+        root.run(msg);
+    }
+    // Every message of the root but SaveClientTo ran.
+    EXPECT_EQ(kinds.size(), std::variant_size_v<AppMsg> - 1);
+    EXPECT_FALSE(kinds.contains(AppMsg(SaveClientTo{}).index()));
+    EXPECT_EQ(root.effects.file_chooser.pending(), 6u) << "each dialog opened, none answered";
+    EXPECT_EQ(files_below(data), before);
+    EXPECT_EQ(files_below(dir()), around);
+
+    // The one message that writes does show in the comparison.
+    root.run(SaveClientTo{data / "site"});
+    EXPECT_NE(files_below(data), before);
+    EXPECT_TRUE(fs::exists(data / "site.client"));
+    fs::remove(data / "site.client");
+}
 
 TEST_F(RootFiles, SaveClientToWritesTheSelectedClient) {
     downloaded();

@@ -14,7 +14,7 @@
 #include <gtkmm/window.h>
 
 #include "component/component.hpp"
-#include "component/native_file_chooser.hpp"
+#include "gtk/native_file_chooser.hpp"
 #include "support/main_loop.hpp"
 
 namespace tvk310_exporter::component {
@@ -124,7 +124,7 @@ GtkFileChooser* open_chooser_dialog() {
 }
 
 TEST_F(Gui, FileChooserShowsTheRequestAndAnswersWithTheChosenFile) {
-    component::NativeFileChooser chooser;
+    gtk::NativeFileChooser chooser;
     std::optional<platform::ChooserAnswer> answer;
     chooser.choose({platform::ChooserAction::Save,
                     "Save the client",

@@ -8,7 +8,7 @@
 #include "models/autos.hpp"
 #include "selection/selection.hpp"
 #include "tester_sim/simulator.hpp"
-#include "ui/client_list.hpp"
+#include "selection/client_packages.hpp"
 
 namespace tvk310_exporter::test {
 
@@ -28,7 +28,7 @@ struct ScreenData {
 
 inline ScreenData screen_data(const tester_sim::Packages& sim) {
     ScreenData data;
-    data.clients = ui::parse_clients(sim.clients).second;
+    data.clients = selection::parse_clients(sim.clients).second;
     for (const std::string& text : sim.test_results) {
         auto holder = models::autos::read_package(text);
         if (!holder) throw std::runtime_error("a simulator package does not read");

@@ -40,7 +40,7 @@ TEST(LargeDataSet, DownloadsWholeThroughTheSerialLink) {
     ASSERT_TRUE(download.has_value()) << download.error().message;
     EXPECT_EQ(download->autos.size(), 1000u);
     ASSERT_EQ(download->clients.size(), 1u);
-    EXPECT_EQ(ui::parse_clients(download->clients).second.size(), 301u);
+    EXPECT_EQ(selection::parse_clients(download->clients).second.size(), 301u);
 }
 
 }  // namespace

@@ -257,22 +257,6 @@ TEST(ReadClientText, EachRefusalNamesItsRule) {
     }
 }
 
-TEST(WithExtension, AppendsOnlyWhatTheNameDoesNotEndWithExactly) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"site", "site.client"},
-        {"site.client", "site.client"},
-        {"site.CLIENT", "site.CLIENT.client"},
-        {"archive.tar", "archive.tar.client"},
-        {"site.", "site..client"},
-        {"/a b/12 - Acme_2024.03.05_09.07.02", "/a b/12 - Acme_2024.03.05_09.07.02.client"},
-        {"dir.client/site", "dir.client/site.client"},
-    };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(with_extension(name, ".client"), fs::path(expected)) << name;
-    EXPECT_EQ(with_extension("prefs", ".cprefs"), fs::path("prefs.cprefs"));
-    EXPECT_EQ(with_extension("prefs.cprefs", ".cprefs"), fs::path("prefs.cprefs"));
-}
-
 using ClientFile = TempDir;
 
 TEST_F(ClientFile, SaveThenOpenGivesBackWhatWasSaved) {

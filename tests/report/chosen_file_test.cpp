@@ -13,25 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WrongExtension, ComparesExactlyAndLetsNamesWithoutOnePass) {
-    struct Case {
-        const char* path;
-        bool wrong;
-    };
-    const std::vector<Case> cases = {
-        {"/a/logo.jpg", false},    {"/a/logo.jpeg", false},
-        {"/a/logo", false},        {"/a/.hidden", false},  // a leading dot starts no extension
-        {"/a/logo.JPG", true},     {"/a/logo.Jpeg", true},
-        {"/a/logo.png", true},     {"/a/logo.", true},  // the empty extension
-        {"/a/logo.jpg.png", true}, {"/a/logo.png.jpg", false},
-        {"/a.jpg/logo", false},  // a folder's extension does not count
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(wrong_extension(c.path, {"jpg", "jpeg"}), c.wrong) << c.path;
-    EXPECT_FALSE(wrong_extension("/x/prefs.cprefs", {"cprefs"}));
-    EXPECT_TRUE(wrong_extension("/x/prefs.json", {"cprefs"}));
-}
-
 TEST(ChosenFile, OnlyAnAcceptedLocalFileThatExistsGivesItsCanonicalPath) {
     test::TempDir dir;
     const auto file = dir.path() / "logo.jpg";

@@ -8,6 +8,7 @@
 
 #include "report/form.hpp"
 #include "report/support.hpp"
+#include "support/effects.hpp"
 
 namespace tvk310_exporter::report {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 using test::CleanState;
 
 class ReportFormStore : public CleanState {};
-using test::ScopedClock;
 using test::ScopedZone;
 
 struct FieldCase {
@@ -248,8 +248,11 @@ models::clients::Client client(std::string code, std::string name) {
 class FillReportDefaults : public CleanState {
   protected:
     ScopedZone zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
-    // 23:30 UTC on 7 March 2024 is already the 8th in local time.
-    ScopedClock clock_{1709854200};
+    FillReportDefaults() {
+        // 23:30 UTC on 7 March 2024 is already the 8th in local time.
+        clock_.set_seconds(1709854200);
+    }
+    test::FixedClock clock_;
 };
 
 TEST_F(FillReportDefaults, FillsFromMeasurementsTesterClientAndToday) {
@@ -257,7 +260,7 @@ TEST_F(FillReportDefaults, FillsFromMeasurementsTesterClientAndToday) {
     ReportForm form;
     form.test_in_accordance_with[0] = {true, "IEC 61010"};
     // 31 December 1999 23:30 UTC (00:30 local on 1 January) and a day earlier.
-    fill_report_defaults(form, client("12", "ACME"), measured({946596600, 946683000}));
+    fill_report_defaults(form, client("12", "ACME"), measured({946596600, 946683000}), clock_);
     ReportForm expected;
     expected.start_of_testing = "30.12.1999";  // the date texts are UTC
     expected.end_of_testing = "31.12.1999";
@@ -277,7 +280,7 @@ TEST_F(FillReportDefaults, WithoutMeasurementsOrTesterThoseFieldsStay) {
         state::SELECTED_SERIAL().set(tester);
         ReportForm form;
         form.test_in_accordance_with[0] = {true, ""};  // checked without text: reset
-        fill_report_defaults(form, client("", ""), measured({}));
+        fill_report_defaults(form, client("", ""), measured({}), clock_);
         ReportForm expected;
         expected.date = "08.03.2024";
         expected.test_in_accordance_with[0] = {false, "EN 60204-1"};
@@ -289,13 +292,13 @@ TEST_F(FillReportDefaults, WithoutMeasurementsOrTesterThoseFieldsStay) {
 TEST_F(FillReportDefaults, ATesterNameWithMoreDashesGivesTheFirstTwoPieces) {
     state::SELECTED_SERIAL().set(state::QzSerialInfo{"TK - 310 - 2231", "COM1"});
     ReportForm form;
-    fill_report_defaults(form, client("", ""), measured({}));
+    fill_report_defaults(form, client("", ""), measured({}), clock_);
     EXPECT_EQ(form.used_instruments[0], (Instrument{"TK", "310"}));
 }
 
 TEST_F(FillReportDefaults, AnUnsetFirstMeasurementLeavesTheDatesAndNumber) {
     ReportForm form;
-    fill_report_defaults(form, client("", ""), measured({1240428288, 1709820309}));
+    fill_report_defaults(form, client("", ""), measured({1240428288, 1709820309}), clock_);
     EXPECT_EQ(form.start_of_testing, "");
     EXPECT_EQ(form.end_of_testing, "");
     EXPECT_EQ(form.report_number, "");
@@ -305,21 +308,23 @@ TEST_F(FillReportDefaults, OpeningAFormKeysItByCodeAndName) {
     REPORT_PREFERENCES().set({"Contractor", "Engineer", std::nullopt});
     CLIENT_PREFERENCES().set({"Client street", "Mr. Client", std::nullopt});
 
-    ReportForm first = open_report_form(measured({1709820309}, "12", "3"), client("1", "C"));
+    ReportForm first =
+        open_report_form(measured({1709820309}, "12", "3"), client("1", "C"), clock_);
     EXPECT_EQ(first.report_number, "070324150509");
     EXPECT_EQ(first.contractor_address, "Contractor");
     EXPECT_EQ(first.client, "Client street");
     set_form_field(first, "order_number", "A-1");
 
     // Joined, "1" + "23" would be the same text as "12" + "3".
-    ReportForm second = open_report_form(measured({946684799}, "1", "23"), client("1", "C"));
+    ReportForm second =
+        open_report_form(measured({946684799}, "1", "23"), client("1", "C"), clock_);
     EXPECT_EQ(second.report_number, "010100005959");
     EXPECT_EQ(second.order_number, "");
 
     // The same auto test again gets its form as last edited, not a new one.
     set_form_field(second, "order_number", "B-2");
     REPORT_PREFERENCES().set({"Other", "Other", std::nullopt});
-    ReportForm again = open_report_form(measured({946684799}, "1", "23"), client("9", "Z"));
+    ReportForm again = open_report_form(measured({946684799}, "1", "23"), client("9", "Z"), clock_);
     EXPECT_EQ(again, second);
     EXPECT_EQ(again.contractor_address, "Contractor");
 }
@@ -327,7 +332,7 @@ TEST_F(FillReportDefaults, OpeningAFormKeysItByCodeAndName) {
 TEST_F(FillReportDefaults, AnEmptyStoreIsNoFormEvenForAnEmptyKey) {
     REPORT_PREFERENCES().set({"Contractor", "Engineer", std::nullopt});
     CLIENT_PREFERENCES().set({"Client street", "Mr. Client", std::nullopt});
-    ReportForm form = open_report_form(measured({1709820309}, "", ""), client("5", "E"));
+    ReportForm form = open_report_form(measured({1709820309}, "", ""), client("5", "E"), clock_);
     EXPECT_EQ(form.contractor_contact_details, "Engineer");
     EXPECT_EQ(form.client_representative, "Mr. Client");
     EXPECT_EQ(form.client_code, "5");

@@ -98,8 +98,10 @@ class SettingsWindow : public test::WindowTest {
         REPORT_FORM().set(std::nullopt);
     }
 
+    platform::SystemClock clock;  // a new form is dated today
+
     void open(const models::autos::AutoWrapper& test) {
-        window = &report_settings_dialog(test, a_client(), false, [this] {
+        window = &report_settings_dialog(test, a_client(), false, clock, [this] {
             ++sends;
             return send_result;
         });
@@ -193,7 +195,7 @@ TEST_F(SettingsWindow, FirstOpeningShowsTheDefaultsAndStoresNothingMore) {
     const auto stored = REPORT_FORM().get();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->first, form_key(test.auto_));
-    EXPECT_EQ(stored->second, open_report_form(test, a_client()));
+    EXPECT_EQ(stored->second, open_report_form(test, a_client(), clock));
     EXPECT_EQ(sends, 0);
 }
 
@@ -374,7 +376,7 @@ TEST_F(SettingsWindow, OpeningMovesTheCalendarToTheStoredDate) {
     const auto test = auto_test("12", "Press");
     for (const auto& c : cases) {
         REPORT_FORM().set(std::nullopt);
-        auto form = open_report_form(test, a_client());
+        auto form = open_report_form(test, a_client(), clock);
         form.date_of_next_inspection = c.stored;
         REPORT_FORM().set(std::pair{form_key(test.auto_), form});
         const int warnings = test::glib_warnings();

@@ -6,6 +6,7 @@
 
 #include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
+#include "platform/warning_box.hpp"
 #include "report/storing.hpp"
 #include "report/support.hpp"
 #include "support/file_size_limit.hpp"
@@ -52,11 +53,13 @@ class StoringPreferences : public test::CleanState {
 
     std::vector<Box> boxes_;
     platform::BoxHandler previous_;
+    // The warning box of the running application's effects.
+    platform::MessageWarningBox box_{[] { return lang::tr("WARNING"); }};
 };
 
 TEST_F(StoringPreferences, ReportPreferencesGoToTheFileAndTheStatic) {
     const ReportPreferences prefs{"Street 1\nTown", "Eng.", "logo.jpg"};
-    store_report_preferences(prefs);
+    store_report_preferences(prefs, box_);
     EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
     EXPECT_EQ(slurp(report_file()), report_preferences_toml(prefs));
     EXPECT_EQ(load_report_preferences(), prefs);
@@ -65,7 +68,7 @@ TEST_F(StoringPreferences, ReportPreferencesGoToTheFileAndTheStatic) {
 
 TEST_F(StoringPreferences, ClientPreferencesGoToTheStaticAndTheFile) {
     const ClientPreferences prefs{"Client\nstreet", "Rep.", "a.cprefs"};
-    store_client_preferences(prefs);
+    store_client_preferences(prefs, box_);
     EXPECT_EQ(CLIENT_PREFERENCES().get(), prefs);
     EXPECT_EQ(slurp(client_preferences_path()), client_preferences_ron(prefs));
     EXPECT_EQ(load_client_preferences(client_preferences_path()), prefs);
@@ -79,7 +82,7 @@ TEST_F(StoringPreferences, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNew
     const ReportPreferences prefs{"new", "new", std::nullopt};
     {
         ::tvk310_exporter::test::FileSizeLimit limit(0);
-        store_report_preferences(prefs);
+        store_report_preferences(prefs, box_);
     }
     expect_failure_box(log);
     EXPECT_EQ(slurp(report_file()), old_text);
@@ -93,7 +96,7 @@ TEST_F(StoringPreferences, AFailedClientWriteShowsTheBoxKeepsTheOldFileAndTheNew
     const ClientPreferences prefs{"new", "new", std::nullopt};
     {
         ::tvk310_exporter::test::FileSizeLimit limit(0);
-        store_client_preferences(prefs);
+        store_client_preferences(prefs, box_);
     }
     expect_failure_box(log);
     EXPECT_EQ(slurp(client_preferences_path()), old_text);

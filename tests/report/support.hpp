@@ -16,7 +16,6 @@
 
 #include "report/fields.hpp"
 #include "report/form.hpp"
-#include "report/io.hpp"
 #include "report/preferences.hpp"
 #include "state/data_home.hpp"
 #include "state/state.hpp"
@@ -65,19 +64,6 @@ class ScopedZone {
 
   private:
     std::optional<std::string> previous_;
-};
-
-// Fixes the report clock at `seconds` since the epoch for the lifetime of the object.
-class ScopedClock {
-  public:
-    explicit ScopedClock(std::int64_t seconds)
-        : previous_(set_clock([seconds] {
-              return std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
-          })) {}
-    ~ScopedClock() { set_clock(previous_); }
-
-  private:
-    Clock previous_;
 };
 
 // Runs Python's reader ("toml" or "json") on the file and gives what it printed: the parsed

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
                                       "Ing. Jan Novák\n+420 123 456 789", "logo.jpg"});
     report::CLIENT_PREFERENCES().set(
         {"Strojírny a.s.\nHlavní 1\n110 00 Praha", "Petr Dvořák", "strojirny.cprefs"});
+    platform::SystemClock clock;
     models::clients::Client client;
     client.code = "C-17";
     client.name = "Strojírny a.s.";
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         app::load_css();  // as the theme switch does: the sheet of the new appearance on top
         const std::string suffix = dark ? "dark" : "light";
         shoot(report::report_settings_dialog(
-                  an_auto_test(), client, false,
+                  an_auto_test(), client, false, clock,
                   [] { return std::expected<void, component::SendError>{}; }),
               out / ("report_settings_" + suffix + ".png"));
         shoot(headers::report_preferences_dialog(ok, effects.effects()),
@@ -108,13 +109,13 @@ int main(int argc, char** argv) {
     lang::set_language(lang::Language::CZE);
     report::REPORT_FORM().set(std::nullopt);
     shoot(
-        report::report_settings_dialog(an_auto_test(), client, false,
+        report::report_settings_dialog(an_auto_test(), client, false, clock,
                                        [] { return std::expected<void, component::SendError>{}; }),
         out / "report_settings_czech.png");
     // Scrolled to the standards and instruments, to the dates, and to the end.
     for (auto [part, name] :
          {std::pair{0.4, "middle"}, std::pair{0.62, "dates"}, std::pair{1.0, "end"}}) {
-        auto& window = report::report_settings_dialog(an_auto_test(), client, false, [] {
+        auto& window = report::report_settings_dialog(an_auto_test(), client, false, clock, [] {
             return std::expected<void, component::SendError>{};
         });
         settle(window);

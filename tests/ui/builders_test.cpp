@@ -1,6 +1,6 @@
 // Each builder on a real column view: model chain, columns, rows, the column rules across a
 // language switch, absent data, sorting, cell set-up counts and row lifetimes.
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 
 #include <algorithm>
 #include <csignal>

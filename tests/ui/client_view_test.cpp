@@ -2,10 +2,10 @@
 // click gesture against a recording receiver.
 #include <glibmm/exceptionhandler.h>
 
+#include "menus/client_selection.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
-#include "ui/client_list.hpp"
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::ui {
@@ -29,6 +29,9 @@ class ClientView : public test::ViewTest {
         ViewTest::TearDown();
         receiver.reset();
     }
+
+    // What the client selection screen gives its cells, sending to the recording receiver.
+    ClientPressed pressed() { return menus::client_pressed(receiver->sender()); }
 
     // The gesture of the cell whose label shows `text`.
     GtkGesture* gesture_of(const std::string& text) {
@@ -61,7 +64,7 @@ const std::vector<glib::ClientKey> KEYS = {
     {-1, "Default client"}, {0, "x - C"}, {5, "5 - Smith & Sons <b>\"1\"</b>"}, {10, "10 - B"}};
 
 TEST_F(ClientView, OneSortableColumnOfLabelsAsWritten) {
-    build_client_view(KEYS, *view, true, receiver->sender());
+    build_client_view(KEYS, *view, true, pressed());
     settle();
     EXPECT_EQ(chain(),
               (std::vector<std::string>{"GtkSingleSelection", "GtkSortListModel",
@@ -81,7 +84,7 @@ TEST_F(ClientView, OneSortableColumnOfLabelsAsWritten) {
 }
 
 TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {
-    build_client_view(KEYS, *view, true, receiver->sender());
+    build_client_view(KEYS, *view, true, pressed());
     gtk_column_view_sort_by_column(view->gobj(), column(0), GTK_SORT_DESCENDING);
     settle();
     test::ScopedCapture log;
@@ -111,9 +114,9 @@ TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {
 
 // A recycled cell shows the new row's text, and a double click stores that text.
 TEST_F(ClientView, RebuiltListShowsAndStoresTheNewLabels) {
-    build_client_view({{12, "12 - Acme"}}, *view, true, receiver->sender());
+    build_client_view({{12, "12 - Acme"}}, *view, true, pressed());
     settle();
-    build_client_view({{5, "5 - Smith & Sons"}}, *view, false, receiver->sender());
+    build_client_view({{5, "5 - Smith & Sons"}}, *view, false, pressed());
     settle();
     ASSERT_EQ(cell_labels().size(), 1u);
     EXPECT_STREQ(gtk_label_get_text(cell_labels()[0]), "5 - Smith & Sons");
@@ -123,7 +126,7 @@ TEST_F(ClientView, RebuiltListShowsAndStoresTheNewLabels) {
 }
 
 TEST_F(ClientView, SendToAScreenThatIsGoneReachesTheExceptionHandler) {
-    build_client_view(KEYS, *view, true, receiver->sender());
+    build_client_view(KEYS, *view, true, pressed());
     settle();
     receiver.reset();
     std::string caught;

@@ -7,7 +7,7 @@
 
 #include "app/snapshot.hpp"
 #include "ui/auto_generator.hpp"
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::ui {

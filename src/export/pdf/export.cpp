@@ -16,7 +16,7 @@
 #include "json/writer.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
-#include "open_save/client_file.hpp"
+#include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
 #include "state/state.hpp"
 
@@ -99,7 +99,6 @@ std::expected<void, std::string> export_pdf(const std::filesystem::path& path,
     if (!family) return std::unexpected(family.error().message);
     Document document(*family);
     const auto created = seams.clock.now();
-    document.set_clock([created] { return created; });
 
     convert::ConvertedAuto converted = convert::convert_auto(wrapper);
     dump("data.json", convert::to_pretty_json(converted));
@@ -107,7 +106,7 @@ std::expected<void, std::string> export_pdf(const std::filesystem::path& path,
 
     build_document(document, converted, verbose, std::move(form),
                    ReportExtras{created, seams.logo});
-    auto bytes = document.render_to_bytes();
+    auto bytes = document.render_to_bytes(created);
     if (!bytes) return std::unexpected(bytes.error().message);
     return platform::write_file(path, *bytes);
 }
@@ -116,7 +115,7 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
                                                  const models::autos::AutoWrapper& wrapper,
                                                  bool verbose, report::ReportForm form,
                                                  PdfExportSeams seams) {
-    const std::filesystem::path target = open_save::with_extension(path, PDF_EXTENSION);
+    const std::filesystem::path target = platform::with_extension(path, PDF_EXTENSION);
     fmt::print("Exporting PDF into {}\n", target.string());
     std::fflush(stdout);
     if (auto exported = export_pdf(target, wrapper, verbose, std::move(form), seams); !exported)

@@ -103,8 +103,6 @@ std::expected<void, Error> write_specimen() {
     if (!family) return std::unexpected(family.error());
     Document doc(*family);
     doc.set_title("TVK-310 Report");
-    doc.set_clock(
-        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1709820309)); });
     doc.set_page_decorator(std::make_unique<SpecimenDecorator>());
 
     // Page 1: a form of boxes at 8 pt.
@@ -205,7 +203,8 @@ std::expected<void, Error> write_specimen() {
     doc.push(PageBreak{});  // trailing: adds no page
 
     fs::create_directories(OUT);
-    return doc.render_to_file(PDF);
+    return doc.render_to_file(
+        PDF, std::chrono::system_clock::time_point(std::chrono::seconds(1709820309)));
 }
 
 class SpecimenTest : public ::testing::Test {

@@ -4,8 +4,7 @@
 
 namespace tvk310_exporter::exports::pdf::layout {
 
-Document::Document(std::shared_ptr<const FontSource> family)
-    : context_(std::move(family)), clock_([] { return std::chrono::system_clock::now(); }) {}
+Document::Document(std::shared_ptr<const FontSource> family) : context_(std::move(family)) {}
 
 Style Document::base_style() const {
     return Style{}
@@ -69,14 +68,16 @@ std::expected<void, Error> render_into(Document& document,
 }
 }  // namespace
 
-std::expected<void, Error> Document::render_to_file(const std::filesystem::path& path) {
-    return render_into(*this, CairoPdfSink::create(path, A4, PdfMetadata{title_, clock_()}));
+std::expected<void, Error> Document::render_to_file(const std::filesystem::path& path,
+                                                    std::chrono::system_clock::time_point created) {
+    return render_into(*this, CairoPdfSink::create(path, A4, PdfMetadata{title_, created}));
 }
 
-std::expected<std::string, Error> Document::render_to_bytes() {
+std::expected<std::string, Error> Document::render_to_bytes(
+    std::chrono::system_clock::time_point created) {
     std::string bytes;
-    auto done = render_into(
-        *this, CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{title_, clock_()}));
+    auto done =
+        render_into(*this, CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{title_, created}));
     if (!done) return std::unexpected(done.error());
     return bytes;
 }

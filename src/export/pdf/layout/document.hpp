@@ -9,7 +9,6 @@
 #include <chrono>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,16 +27,12 @@ class PageDecorator {
                                                      const Style& style) = 0;
 };
 
-using Clock = std::function<std::chrono::system_clock::time_point()>;
-
 class Document {
   public:
     explicit Document(std::shared_ptr<const FontSource> family);
 
     void set_title(std::string title) { title_ = std::move(title); }
     const std::string& title() const { return title_; }
-    // The creation date written into the file; the system clock unless set.
-    void set_clock(Clock clock) { clock_ = std::move(clock); }
     void set_page_decorator(std::unique_ptr<PageDecorator> decorator) {
         decorator_ = std::move(decorator);
     }
@@ -51,15 +46,16 @@ class Document {
 
     // Lays out and draws every page into `sink`. A document renders once.
     std::expected<void, Error> render(DrawSink& sink);
-    // Renders into a PDF file at `path`, created or replaced.
-    std::expected<void, Error> render_to_file(const std::filesystem::path& path);
+    // Renders into a PDF file at `path`, created or replaced, with `created` as its creation date.
+    std::expected<void, Error> render_to_file(const std::filesystem::path& path,
+                                              std::chrono::system_clock::time_point created);
     // The PDF file's bytes, for a writer that replaces the file whole.
-    std::expected<std::string, Error> render_to_bytes();
+    std::expected<std::string, Error> render_to_bytes(
+        std::chrono::system_clock::time_point created);
 
   private:
     Context context_;
     std::string title_;
-    Clock clock_;
     std::unique_ptr<PageDecorator> decorator_;
     std::vector<ElementPtr> elements_;
 };

@@ -321,7 +321,7 @@ TEST(PdfFileTest, UnwritableTargetAndFullDiskCarryTheSystemsText) {
           Case{"/dev/full", "No space left on device"}}) {
         Document doc(font());
         doc.push(std::make_unique<Probe>(10));
-        auto r = doc.render_to_file(path);
+        auto r = doc.render_to_file(path, std::chrono::system_clock::time_point{});
         ASSERT_FALSE(r) << path;
         EXPECT_NE(r.error().message.find(text), std::string::npos) << r.error().message;
     }

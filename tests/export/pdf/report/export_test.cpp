@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "json/writer.hpp"
-#include "open_save/client_file.hpp"
+#include "platform/file_name.hpp"
 #include "export/pdf/report_text.hpp"
 #include "lang/lookup.hpp"
 #include "platform/file_writer.hpp"
@@ -76,7 +76,7 @@ class PdfExport : public ::testing::Test {
         if (!machine) wrapper.machine.reset();
         auto done = export_pdf_file(out_ / file, wrapper, verbose, sample_form(), seams(logo));
         EXPECT_TRUE(done) << (done ? "" : done.error());
-        return open_save::with_extension(out_ / file, ".pdf");
+        return platform::with_extension(out_ / file, ".pdf");
     }
 
     // The program fixes its data folder at first use: one for the whole process.

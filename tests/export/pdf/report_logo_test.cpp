@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "headers/report_logo.hpp"
+#include "export/pdf/report_logo.hpp"
 #include "lang/lang_fixture.hpp"
 #include "support/capture_sink.hpp"
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::exports::pdf {
 namespace {
 
 namespace fs = std::filesystem;
@@ -216,4 +216,4 @@ TEST_F(ReportLogo, ThePathIsPrintedInItsDebugForm) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::exports::pdf

@@ -26,7 +26,7 @@
 #include "selection/selection.hpp"
 #include "state/state.hpp"
 
-namespace tvk310_exporter::open_save::ui {
+namespace tvk310_exporter::app {
 
 inline constexpr std::string_view CPREFS_EXTENSION = ".cprefs";
 
@@ -76,24 +76,21 @@ std::string time_stamp(std::chrono::system_clock::time_point now);
 
 // The ".client" save dialog of the selected client: suggested name label + "_" + time stamp.
 void open_client_save_dialog(platform::FileChooser& chooser, platform::WarningBox& box,
-                             std::string_view stamp, component::Sender<app::AppMsg> root,
+                             std::string_view stamp, component::Sender<AppMsg> root,
                              const selection::ClientKey& key);
 
 // Sends SaveClientTo with the chosen path.
 void on_client_save_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
-                             const component::Sender<app::AppMsg>& root);
+                             const component::Sender<AppMsg>& root);
 
 // Refuses an extension other than exactly "client" (none passes) with INVALID_FILE_TYPE; reads
 // the file into `apply_loaded_client`; a file that does not load is reported, nothing changes.
 void on_client_open_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
-                             const component::Sender<app::AppMsg>& root);
-
-// Whether `path` may be opened as a ".client" file: its extension is "client" or it has none.
-bool client_extension_accepted(const std::filesystem::path& path);
+                             const component::Sender<AppMsg>& root);
 
 // One package of the file's auto tests (check sum 0, machines dropped); SELECTED_SERIAL becomes
 // the file's tester; then SetAutos and SelectClient to the root.
-void apply_loaded_client(const component::Sender<app::AppMsg>& root, std::string client,
+void apply_loaded_client(const component::Sender<AppMsg>& root, std::string client,
                          std::optional<state::QzSerialInfo> tester,
                          std::vector<models::autos::AutoWrapper> autos,
                          std::optional<std::vector<models::clients::Device>> machines);
@@ -103,4 +100,4 @@ void apply_loaded_client(const component::Sender<app::AppMsg>& root, std::string
 void on_cprefs_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
                         const report::ClientPreferences& preferences);
 
-}  // namespace tvk310_exporter::open_save::ui
+}  // namespace tvk310_exporter::app

@@ -1,4 +1,4 @@
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 
 #include <cstring>
 #include <memory>
@@ -202,7 +202,7 @@ GtkSelectionModel* selection_over(Selection kind, GListModel* model /* transfer 
 
 // The common steps: store and rows, columns, sort wrapping, and the view's model set once.
 void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool have_data,
-           bool force, const ClientSender* sender = nullptr) {
+           bool force, const ClientPressed* on_pressed = nullptr) {
     GtkColumnView* v = view.gobj();
     GListStore* store = g_list_store_new(table.row_type());
     Glib::RefPtr<Gtk::SelectionModel> first =
@@ -215,8 +215,8 @@ void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool 
         std::vector<Column> columns;
         columns.reserve(table.columns.size());
         for (const auto& c : table.columns) columns.emplace_back(lang::tr(c.key), c.property);
-        if (sender)
-            add_client_columns(view, columns, table.sortable, *sender);
+        if (on_pressed)
+            add_client_columns(view, columns, table.sortable, *on_pressed);
         else
             add_columns(view, table.row_type(), columns, table.sortable);
     }
@@ -264,9 +264,9 @@ void add_columns(Gtk::ColumnView& view, GType row_type, const std::vector<Column
 }
 
 void add_client_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
-                        const ClientSender& sender) {
-    make_columns(view, columns, sortable, [&sender](const std::string& property) {
-        return client_cell_factory(property, sender);
+                        const ClientPressed& on_pressed) {
+    make_columns(view, columns, sortable, [&on_pressed](const std::string& property) {
+        return client_cell_factory(property, on_pressed);
     });
 }
 
@@ -277,7 +277,7 @@ struct CellData {
 };
 struct ClientCellData {
     std::string property;
-    ClientSender sender;
+    ClientPressed on_pressed;
 };
 }  // namespace
 
@@ -311,10 +311,10 @@ Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::strin
 }
 
 Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
-                                                       const ClientSender& sender) {
-    return setup_factory<ClientCellData>(new ClientCellData{property, sender},
+                                                       const ClientPressed& on_pressed) {
+    return setup_factory<ClientCellData>(new ClientCellData{property, on_pressed},
                                          [](const ClientCellData& d, GtkListItem* item) {
-                                             setup_client_cell(d.property, d.sender, item);
+                                             setup_client_cell(d.property, d.on_pressed, item);
                                          });
 }
 
@@ -324,7 +324,7 @@ void setup_cell(GType row_type, const std::string& property, GtkListItem* list_i
     bind_label(label, list_item, row_type, property.c_str());
 }
 
-void setup_client_cell(const std::string& property, const ClientSender& sender,
+void setup_client_cell(const std::string& property, const ClientPressed& on_pressed,
                        GtkListItem* list_item) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     GtkWidget* label = cell_label(true);
@@ -334,8 +334,8 @@ void setup_client_cell(const std::string& property, const ClientSender& sender,
     // application's exception handler rather than unwinding through GTK.
     Glib::RefPtr<Gtk::GestureClick> gesture = Gtk::GestureClick::create();
     gesture->signal_pressed().connect(
-        [g = gesture.get(), list_item, sender](int n_press, double x, double y) {
-            on_client_pressed(*g, n_press, x, y, list_item, sender);
+        [g = gesture.get(), list_item, on_pressed](int n_press, double x, double y) {
+            on_client_pressed(*g, n_press, x, y, list_item, on_pressed);
         });
     gtk_widget_add_controller(box, GTK_EVENT_CONTROLLER(gesture->gobj_copy()));
     gtk_box_append(GTK_BOX(box), label);
@@ -381,14 +381,14 @@ std::vector<models::autos::AutoWrapper> rename_single_memory(
 }
 
 void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView& view, bool force,
-                       const ClientSender& sender) {
+                       const ClientPressed& on_pressed) {
     const RowRule rule = [&keys](Rows& rows) {
         rows.reserve(keys.size());
         // Labels are shown as written; their text without markup is the label again.
         for (const auto& key : keys)
             rows.push_back(Gtk::StringObject::create(lang::escape_markup(key.label)));
     };
-    build(view, CLIENT_TABLE, &rule, true, force, &sender);
+    build(view, CLIENT_TABLE, &rule, true, force, &on_pressed);
 }
 
 void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,

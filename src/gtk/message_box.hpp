@@ -4,7 +4,7 @@
 
 #include "platform/message_box.hpp"
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::gtk {
 
 // Shows the box and returns when the user has closed it. On the main thread it runs a nested
 // main loop (the application's windows wait); on any other thread the dialog is made on the main
@@ -26,4 +26,4 @@ class GtkMessageBoxes {
     platform::BoxHandler previous_;
 };
 
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::gtk

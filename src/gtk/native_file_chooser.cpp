@@ -1,4 +1,4 @@
-#include "component/native_file_chooser.hpp"
+#include "gtk/native_file_chooser.hpp"
 
 #include <gtkmm/filechoosernative.h>
 #include <gtkmm/dialog.h>
@@ -6,7 +6,7 @@
 #include <gtkmm/init.h>
 #include <glibmm/main.h>
 
-namespace tvk310_exporter::component {
+namespace tvk310_exporter::gtk {
 
 void NativeFileChooser::choose(platform::ChooserRequest request,
                                platform::ChooserCallback on_answer) {
@@ -49,4 +49,4 @@ void NativeFileChooser::choose(platform::ChooserRequest request,
     dialog->show();
 }
 
-}  // namespace tvk310_exporter::component
+}  // namespace tvk310_exporter::gtk

@@ -1,4 +1,4 @@
-#include "app/log_file.hpp"
+#include "log/log_file.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include "log/log.hpp"
 #include "text/utf8.hpp"
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::log {
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,4 +167,4 @@ TEST(LogFile, CreatesTheFolderAndReportsWhatCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::log

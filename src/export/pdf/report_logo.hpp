@@ -11,7 +11,7 @@
 
 #include "export/pdf/layout/sink.hpp"
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::exports::pdf {
 
 inline constexpr int LOGO_SIZE = 256;
 
@@ -42,4 +42,4 @@ PixbufPtr square_canvas(const GdkPixbuf* image);
 exports::pdf::layout::RgbImage to_rgb_image(const GdkPixbuf* image);
 }  // namespace detail
 
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::exports::pdf

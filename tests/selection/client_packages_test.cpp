@@ -1,5 +1,5 @@
 // The client list and client map made from client package texts.
-#include "ui/client_list.hpp"
+#include "selection/client_packages.hpp"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 
 #include "convert/convert_support.hpp"
 
-namespace tvk310_exporter::ui {
+namespace tvk310_exporter::selection {
 namespace {
 
 struct C {
@@ -40,7 +40,7 @@ std::vector<std::string> codes_of(const std::vector<models::clients::Device>& de
 }
 
 using Keys = std::vector<std::pair<std::int32_t, std::string>>;
-Keys keys_of(const glib::ClientMap& map) {
+Keys keys_of(const ClientMap& map) {
     Keys out;
     for (const auto& [key, devices] : map) out.emplace_back(key.number, key.label);
     return out;
@@ -106,4 +106,4 @@ TEST_F(ParseClients, MapOrderIsNumericThenByLabel) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::ui
+}  // namespace tvk310_exporter::selection

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::component {
 
 template <class T>
 class Channel {
@@ -65,4 +65,4 @@ class Channel {
     bool closed_ = false;
 };
 
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::component

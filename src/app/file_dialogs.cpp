@@ -1,4 +1,4 @@
-#include "open_save/ui/file_dialogs.hpp"
+#include "app/file_dialogs.hpp"
 
 #include <cstdio>
 #include <ctime>
@@ -13,10 +13,11 @@
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
+#include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
 #include "text/debug_quote.hpp"
 
-namespace tvk310_exporter::open_save::ui {
+namespace tvk310_exporter::app {
 namespace {
 
 auto logger() { return log::get("tvk310_exporter"); }
@@ -115,7 +116,7 @@ std::string time_stamp(std::chrono::system_clock::time_point now) {
 }
 
 void open_client_save_dialog(platform::FileChooser& chooser, platform::WarningBox& box,
-                             std::string_view stamp, component::Sender<app::AppMsg> root,
+                             std::string_view stamp, component::Sender<AppMsg> root,
                              const selection::ClientKey& key) {
     open_dialog(chooser, Dialog::ClientSave, fmt::format("{}_{}", key.label, stamp),
                 [&box, root = std::move(root)](platform::ChooserAnswer answer) {
@@ -124,25 +125,19 @@ void open_client_save_dialog(platform::FileChooser& chooser, platform::WarningBo
 }
 
 void on_client_save_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
-                             const component::Sender<app::AppMsg>& root) {
-    if (auto path = chosen_path(answer, box)) root.emit(app::SaveClientTo{std::move(*path)});
-}
-
-bool client_extension_accepted(const std::filesystem::path& path) {
-    // "data" and ".client" have none; "data." has an empty one, which is not "client".
-    const std::string extension = path.filename().extension().string();
-    return extension.empty() || extension == CLIENT_EXTENSION;
+                             const component::Sender<AppMsg>& root) {
+    if (auto path = chosen_path(answer, box)) root.emit(SaveClientTo{std::move(*path)});
 }
 
 void on_client_open_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
-                             const component::Sender<app::AppMsg>& root) {
+                             const component::Sender<AppMsg>& root) {
     auto path = chosen_path(answer, box);
     if (!path) return;
-    if (!client_extension_accepted(*path)) {
+    if (platform::wrong_extension(*path, {"client"})) {
         box.show(lang::tr("INVALID_FILE_TYPE"));
         return;
     }
-    auto opened = open_client_file(
+    auto opened = open_save::open_client_file(
         *path, [&root](std::string client, std::optional<state::QzSerialInfo> tester,
                        std::vector<models::autos::AutoWrapper> autos,
                        std::optional<std::vector<models::clients::Device>> machines) {
@@ -153,7 +148,7 @@ void on_client_open_response(const platform::ChooserAnswer& answer, platform::Wa
         report_failure(box, fmt::format("Failed to open {}: ", path->string()), opened.error());
 }
 
-void apply_loaded_client(const component::Sender<app::AppMsg>& root, std::string client,
+void apply_loaded_client(const component::Sender<AppMsg>& root, std::string client,
                          std::optional<state::QzSerialInfo> tester,
                          std::vector<models::autos::AutoWrapper> autos,
                          std::optional<std::vector<models::clients::Device>> machines) {
@@ -164,23 +159,23 @@ void apply_loaded_client(const component::Sender<app::AppMsg>& root, std::string
     state::SELECTED_SERIAL().set(std::move(tester));
     std::vector<models::autos::PackageHolder> packages;
     packages.push_back(std::move(holder));
-    root.emit(app::SetAutos{std::move(packages)});
+    root.emit(SetAutos{std::move(packages)});
 
     const auto here = std::source_location::current();
     fmt::print(stderr, "[{}:{}] machines = {}\n", here.file_name(), here.line(),
                machines ? "Some(" + models::clients::debug_text(*machines) + ")" : "None");
     std::fflush(stderr);
-    root.emit(app::SelectClient{std::move(client), std::move(machines)});
+    root.emit(SelectClient{std::move(client), std::move(machines)});
 }
 
 void on_cprefs_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
                         const report::ClientPreferences& preferences) {
     auto path = chosen_path(answer, box);
     if (!path) return;
-    const std::filesystem::path target = with_extension(*path, CPREFS_EXTENSION);
+    const std::filesystem::path target = platform::with_extension(*path, CPREFS_EXTENSION);
     if (auto written = platform::write_file(target, report::client_preferences_cprefs(preferences));
         !written)
         report_failure(box, "Error occured while saving client preferences: ", written.error());
 }
 
-}  // namespace tvk310_exporter::open_save::ui
+}  // namespace tvk310_exporter::app

@@ -3,7 +3,7 @@
 // dialog where GTK has one, GTK's otherwise).
 #include "platform/file_chooser.hpp"
 
-namespace tvk310_exporter::component {
+namespace tvk310_exporter::gtk {
 
 class NativeFileChooser : public platform::FileChooser {
   public:
@@ -13,4 +13,4 @@ class NativeFileChooser : public platform::FileChooser {
     void choose(platform::ChooserRequest request, platform::ChooserCallback on_answer) override;
 };
 
-}  // namespace tvk310_exporter::component
+}  // namespace tvk310_exporter::gtk

@@ -1,4 +1,4 @@
-#include "app/message_box.hpp"
+#include "gtk/message_box.hpp"
 
 #include <condition_variable>
 #include <memory>
@@ -12,7 +12,7 @@
 
 #include "component/component.hpp"
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::gtk {
 namespace {
 
 // One box a thread waits for.
@@ -110,4 +110,4 @@ GtkMessageBoxes::~GtkMessageBoxes() {
     for (const auto& wait : registry().waits) wait->close();
 }
 
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::gtk

@@ -10,6 +10,7 @@
 // while a model is set. Main thread only.
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,9 +24,7 @@
 #include <gtkmm/selectionmodel.h>
 #include <gtkmm/sorter.h>
 
-#include "component/component.hpp"
 #include "glib/ground.hpp"
-#include "menus/client_selection_msg.hpp"
 #include "models/autos.hpp"
 
 namespace tvk310_exporter::ui {
@@ -34,7 +33,9 @@ namespace conv = glib::conv;
 
 // (title, property name): the title is shown after character-reference decoding.
 using Column = std::pair<std::string, std::string>;
-using ClientSender = component::Sender<menus::ClientSelectionMsg>;
+// What a double click on a client row does once the row's label is stored in SELECTED_CLIENT:
+// told the row's position in the shown, sorted list and its label text (without markup).
+using ClientPressed = std::function<void(std::uint32_t position, const std::string& label)>;
 // Rows gathered by a table's row rule, put into the store in one step.
 using Rows = std::vector<Glib::RefPtr<Glib::Object>>;
 using RowRule = std::function<void(Rows&)>;
@@ -51,16 +52,16 @@ Glib::RefPtr<Gtk::SelectionModel> fill_view(Gtk::ColumnView& view, GListStore* s
 void add_columns(Gtk::ColumnView& view, GType row_type, const std::vector<Column>& columns,
                  bool sortable);
 // The same for the client list (GtkStringObject rows, "string"); its cells answer double clicks
-// with `on_client_pressed`, each with its own copy of `sender`.
+// with `on_client_pressed`, each with its own copy of `on_pressed`.
 void add_client_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
-                        const ClientSender& sender);
+                        const ClientPressed& on_pressed);
 
 // Factories whose "setup" makes the cell; no other signal.
 Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::string& property);
 Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
-                                                       const ClientSender& sender);
+                                                       const ClientPressed& on_pressed);
 void setup_cell(GType row_type, const std::string& property, GtkListItem* list_item);
-void setup_client_cell(const std::string& property, const ClientSender& sender,
+void setup_client_cell(const std::string& property, const ClientPressed& on_pressed,
                        GtkListItem* list_item);
 
 // The text properties of `a` and `b` compared byte by byte ("10" before "9", "Z" before "a").
@@ -78,7 +79,7 @@ std::vector<models::autos::AutoWrapper> rename_single_memory(
 // The builders. Optional data is a pointer: null is absent. After build_client_view,
 // build_auto_view and build_step_view the view's model is a GtkSingleSelection.
 void build_client_view(const std::vector<glib::ClientKey>& keys, Gtk::ColumnView& view, bool force,
-                       const ClientSender& sender);
+                       const ClientPressed& on_pressed);
 void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::ColumnView& view,
                      bool force);
 void build_machine_info_view(const conv::ConvertedAuto& converted, Gtk::ColumnView& view,

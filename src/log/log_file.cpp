@@ -1,4 +1,4 @@
-#include "app/log_file.hpp"
+#include "log/log_file.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "log/log.hpp"
 #include "text/utf8.hpp"
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::log {
 
 LineWriter::LineWriter(Output output, Flush flush, std::size_t capacity)
     : output_(std::move(output)),
@@ -102,7 +102,11 @@ std::expected<LogFileGuard, std::string> install_log_file(const std::filesystem:
     if (ec)
         return std::unexpected(
             fmt::format("Cannot create {}: {}", path.parent_path().string(), ec.message()));
+#ifdef _WIN32
+    std::FILE* file = ::_wfopen(path.c_str(), L"ab");  // the path's own UTF-16, as read_file does
+#else
     std::FILE* file = std::fopen(path.c_str(), "ab");
+#endif
     if (file == nullptr)
         return std::unexpected(
             fmt::format("Cannot open {}: {}", path.string(), std::strerror(errno)));
@@ -115,4 +119,4 @@ std::expected<LogFileGuard, std::string> install_log_file(const std::filesystem:
     return LogFileGuard(std::move(sink), std::move(writer), file);
 }
 
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::log

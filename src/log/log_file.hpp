@@ -18,7 +18,7 @@
 
 #include <spdlog/sinks/base_sink.h>
 
-namespace tvk310_exporter::app {
+namespace tvk310_exporter::log {
 
 inline constexpr std::size_t LOG_QUEUE_LINES = 128'000;
 
@@ -96,4 +96,4 @@ class LogFileGuard {
 // file cannot be made.
 std::expected<LogFileGuard, std::string> install_log_file(const std::filesystem::path& path);
 
-}  // namespace tvk310_exporter::app
+}  // namespace tvk310_exporter::log

@@ -1,4 +1,4 @@
-#include "headers/report_logo.hpp"
+#include "export/pdf/report_logo.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "log/log.hpp"
 #include "text/debug_quote.hpp"
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::exports::pdf {
 
 namespace {
 
@@ -169,4 +169,4 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
     return detail::to_rgb_image(scaled.get());
 }
 
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::exports::pdf

@@ -1,0 +1,26 @@
+#include "gtk/gui_effects.hpp"
+
+#include <utility>
+
+#include "gtk/native_file_chooser.hpp"
+
+namespace tvk310_exporter::gtk {
+
+struct GuiEffects::Parts {
+    explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}
+    NativeFileChooser file_chooser;
+    platform::MessageWarningBox warning_box;
+    std::shared_ptr<platform::SystemOpener> opener = std::make_shared<platform::SystemOpener>();
+    platform::SystemClock clock;
+};
+
+GuiEffects::GuiEffects(std::function<std::string()> warning_title)
+    : parts_(std::make_unique<Parts>(std::move(warning_title))) {}
+GuiEffects::~GuiEffects() = default;
+
+component::Effects GuiEffects::effects() {
+    return component::Effects(parts_->file_chooser, parts_->warning_box, parts_->opener,
+                              parts_->clock);
+}
+
+}  // namespace tvk310_exporter::gtk
