@@ -60,7 +60,7 @@ struct HeldBoxes {
 };
 
 app::ReplySender dropping_replies() {
-    return [](app::WorkerReply) -> std::expected<void, component::SendError> { return {}; };
+    return [](app::WorkerReply&&) -> std::expected<void, component::SendError> { return {}; };
 }
 
 void BM_SendWhileEightBoxesHeld(benchmark::State& state) {
@@ -70,8 +70,10 @@ void BM_SendWhileEightBoxesHeld(benchmark::State& state) {
         HeldBoxes boxes;
         app::WorkerJobs jobs;
         jobs.scan = [] { return std::vector<state::QzSerialInfo>{}; };
-        jobs.download = [](const std::string&) -> std::expected<download::Download, std::string> {
-            return std::unexpected(std::string("Failed to open port"));
+        jobs.download = [](const std::string&)
+            -> std::expected<download::Download, download::DownloadFailure> {
+            return std::unexpected(download::DownloadFailure{
+                download::DownloadFailure::Kind::NotOpened, "Failed to open port"});
         };
         app::ClientWorker worker(dropping_replies(), jobs);
         for (int i = 0; i < 8; ++i) worker.send(app::worker::DownloadClients{"COM1"});

@@ -27,7 +27,8 @@ struct Setup {
     fs::path folder;
     models::autos::AutoWrapper wrapper = bench::five_hundred_steps();
     platform::SystemClock clock;
-    platform::SystemOpener opener;  // not used by export_pdf
+    std::shared_ptr<platform::Opener> opener =
+        std::make_shared<platform::SystemOpener>();  // not used by export_pdf
     // Recorded glyph runs point at the family: it outlives the recordings.
     std::shared_ptr<layout::FontFamily> family = *layout::FontFamily::load(FONTS, FONT_FAMILY);
     Setup() {

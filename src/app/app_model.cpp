@@ -230,7 +230,12 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
         [&](OpenClientDialog) { open_client_dialog(ctx); },
         [&](SaveClientTo m) { save_client_to(m, ctx); },
         [&](ExportClientPreferences m) { export_client_preferences(std::move(m), ctx); },
-        [&](ThemeChanged m) { theme_changed(m.dark, ctx); }, [&](Quit) { running = false; });
+        [&](ThemeChanged m) { theme_changed(m.dark, ctx); }, [&](Quit) { running = false; },
+        [&](DownloadFailed) {
+            // The packages and the lists of the last good download stay as they are.
+            const bool single = selection::find_single_memory_auto(auto_packages).has_value();
+            ctx.children.client_header.emit(ch::SetDownloadState{false, single});
+        });
     return running;
 }
 

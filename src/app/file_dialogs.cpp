@@ -96,7 +96,7 @@ void on_pdf_response(const platform::ChooserAnswer& answer, const component::Eff
     if (!path) return;
     std::optional<exports::pdf::layout::RgbImage> image = logo();
     if (image->width == 0) image.reset();  // not even the black square could be made
-    exports::pdf::PdfExportSeams seams{effects.clock(), effects.opener(), std::move(image)};
+    exports::pdf::PdfExportSeams seams{effects.clock(), effects.shared_opener(), std::move(image)};
     if (auto exported =
             exports::pdf::export_pdf_file(*path, auto_test, verbose, form, std::move(seams));
         !exported)

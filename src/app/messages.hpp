@@ -26,7 +26,8 @@ struct ExportPdf {};
 struct ExportCsv {};
 // DOWNLOAD: from the chosen port.
 struct DownloadClients {};
-// SetAutos, ClientsDownloaded, ScanPorts and PortsFound are the worker's (worker_msg.hpp).
+// SetAutos, ClientsDownloaded, ScanPorts, PortsFound and DownloadFailed are the worker's
+// (worker_msg.hpp).
 
 // CREATE_REPORT of the main screen.
 struct RequestExport {
@@ -95,8 +96,8 @@ using AppMsg =
                  SaveClientDialog, ShowClient, ToMainScreen, ToClientSelection, ToMainScreenHeader,
                  ToClientHeader, SetSelectedAuto, SetClientDevices, SelectClient, ScanPorts,
                  PortsFound, SerialPortChanged, RefreshTitles, OpenClientDialog, SaveClientTo,
-                 ExportClientPreferences, ThemeChanged, Quit>;
+                 ExportClientPreferences, ThemeChanged, Quit, DownloadFailed>;
 
-static_assert(std::variant_size_v<AppMsg> == 24);
+static_assert(std::variant_size_v<AppMsg> == 25);
 
 }  // namespace tvk310_exporter::app

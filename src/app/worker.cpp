@@ -56,7 +56,7 @@ void scan_task(const WorkerJobs& jobs, const ReplySender& root) {
 }
 
 void download_task(const WorkerJobs& jobs, const ReplySender& root, const std::string& port) {
-    std::expected<download::Download, std::string> download;
+    std::expected<download::Download, download::DownloadFailure> download;
     try {
         download = jobs.download(port);
     } catch (...) {
@@ -69,8 +69,17 @@ void download_task(const WorkerJobs& jobs, const ReplySender& root, const std::s
         reply(root, ClientsDownloaded{std::move(download->clients), true});
         return;
     }
-    logger()->error("{}", download.error());
-    failure_sequence(root);
+    const download::DownloadFailure& failure = download.error();
+    logger()->error("{}", failure.message);
+    using Kind = download::DownloadFailure::Kind;
+    if (failure.kind == Kind::NotOpened) {
+        failure_sequence(root);
+        return;
+    }
+    // The lists of the last good download stay.
+    reply(root, DownloadFailed{});
+    reply(root, ScanPorts{});
+    if (failure.kind == Kind::NotWritten) show_warning(lang::tr("ERROR") + "\n" + failure.message);
 }
 
 // The task boundary: nothing a task throws leaves it.

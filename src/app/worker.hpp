@@ -6,10 +6,13 @@
 // draining, and the main thread waits in `send` only while the loop itself cannot run.
 //
 // Results go back as the root's messages through the reply sender, in the order each task sends
-// them: a scan answers PortsFound; a download SetAutos then ClientsDownloaded(true), or on failure
-// SetAutos([]), ClientsDownloaded([], false), ScanPorts and then the SCAN_REQUIRED warning box.
-// A task that throws writes a crash file and still answers (PortsFound([]) or the failure
-// sequence); a reply the root can no longer receive ends that task only.
+// them: a scan answers PortsFound; a download SetAutos then ClientsDownloaded(true). A download
+// whose port did not open answers SetAutos([]), ClientsDownloaded([], false), ScanPorts and then
+// shows the SCAN_REQUIRED warning box. One that failed later keeps what the last good one gave:
+// it answers DownloadFailed and ScanPorts, and shows no box of its own after the link's (a failed
+// export), or the ERROR box with the reason (an intermediate file not written). A task that
+// throws writes a crash file and still answers (PortsFound([]) or the first failure sequence); a
+// reply the root can no longer receive ends that task only.
 //
 // Shutdown (the destructor): later requests are refused, requests not yet started are dropped,
 // running tasks are joined. Release threads waiting for a box first (drop `GtkMessageBoxes`):
@@ -33,7 +36,9 @@ namespace tvk310_exporter::app {
 struct WorkerJobs {
     // Testers found: display name and port name.
     std::function<std::expected<std::vector<state::QzSerialInfo>, std::string>()> scan;
-    std::function<std::expected<download::Download, std::string>(const std::string& port)> download;
+    std::function<std::expected<download::Download, download::DownloadFailure>(
+        const std::string& port)>
+        download;
 };
 
 // uart::scan_ports and download::download_from_tester.

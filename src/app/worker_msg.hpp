@@ -27,8 +27,10 @@ struct ClientsDownloaded {
     std::vector<std::string> clients;  // client package texts, in reply order
     bool success = false;
 };
+// A download that failed after its port opened: what the last good one gave stays.
+struct DownloadFailed {};
 
-using WorkerReply = std::variant<SetAutos, ClientsDownloaded, ScanPorts, PortsFound>;
+using WorkerReply = std::variant<SetAutos, ClientsDownloaded, ScanPorts, PortsFound, DownloadFailed>;
 
 // Carries one reply to the root; fails when the root's receiving end is gone.
 using ReplySender = std::function<std::expected<void, component::SendError>(WorkerReply)>;
@@ -36,7 +38,8 @@ using ReplySender = std::function<std::expected<void, component::SendError>(Work
 // Replies through a component sender whose message type holds every reply.
 template <class Msg>
 requires(std::constructible_from<Msg, SetAutos>&& std::constructible_from<Msg, ClientsDownloaded>&&
-             std::constructible_from<Msg, ScanPorts>&& std::constructible_from<Msg, PortsFound>)
+             std::constructible_from<Msg, ScanPorts>&& std::constructible_from<Msg, PortsFound>&&
+                 std::constructible_from<Msg, DownloadFailed>)
     ReplySender reply_to(component::Sender<Msg> sender) {
     return [sender = std::move(sender)](WorkerReply reply) {
         return std::visit([&](auto&& m) { return sender.send(Msg(std::move(m))); },

@@ -1,15 +1,32 @@
 #include "communication/packages.hpp"
 
 #include "text/replace.hpp"
+#include <algorithm>
 
 namespace tvk310_exporter::communication {
 namespace {
 
-std::string remove_line_breaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n') out.push_back(c);
+// One pass of removal, like a plain replace-all: text that comes together only after a removal
+// is not looked at again. In place: what is kept only moves towards the front.
+void remove_all(std::string& text, std::string_view what) {
+    std::size_t to = 0, from = 0;
+    // Only what lies before `from` is overwritten; the search runs ahead of it.
+    for (std::size_t at; (at = text.find(what, from)) != std::string::npos;
+         from = at + what.size()) {
+        std::copy(text.begin() + from, text.begin() + at, text.begin() + to);
+        to += at - from;
+    }
+    std::copy(text.begin() + from, text.end(), text.begin() + to);
+    text.resize(to + text.size() - from);
+}
+
+void remove_line_breaks(std::string& text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+}
+
+std::string without_line_breaks(std::string_view text) {
+    std::string out(text);
+    remove_line_breaks(out);
     return out;
 }
 
@@ -102,8 +119,10 @@ std::string without_banner(std::string_view text, bool everywhere) {
 }  // namespace
 
 bool holds_package_marker(std::string_view text) {
-    return next_marker(remove_line_breaks(text), 0).first != std::string_view::npos;
+    return next_marker(without_line_breaks(text), 0).first != std::string_view::npos;
 }
+
+void remove_banner_lines(std::string& text) { remove_all(text, BANNER_LINE); }
 
 std::string wrap_package(std::string_view piece) {
     std::string out(PACKAGE_MARKER);
@@ -114,10 +133,13 @@ std::string wrap_package(std::string_view piece) {
 std::string_view before_eot(std::string_view text) { return text.substr(0, text.find(EOT)); }
 
 std::vector<std::string> split_packages(std::string_view reply) {
+    return take_packages(std::string(reply));
+}
+
+std::vector<std::string> take_packages(std::string text) {
     // The banner on a line of its own goes wherever it stands; elsewhere only outside strings.
-    std::string without_banner_lines(reply);
-    text::replace_all(without_banner_lines, BANNER_LINE, "");
-    const std::string text = remove_line_breaks(without_banner_lines);
+    remove_banner_lines(text);
+    remove_line_breaks(text);
     const std::string_view view(text);
 
     // Where each marker begins and where its content begins.

@@ -20,6 +20,12 @@ inline constexpr char EOT = '\x04';
 // each package marker; a non-empty piece ahead of the first marker becomes a package of its own,
 // and each package ends before its first EOT.
 std::vector<std::string> split_packages(std::string_view reply);
+// The same, cleaning the reply in its own memory, which goes when the packages are cut: a long
+// reply is never held twice.
+std::vector<std::string> take_packages(std::string reply);
+
+// Removes every banner line ("QZ-4410" CR LF) of `text`, in one pass from the left.
+void remove_banner_lines(std::string& text);
 
 // Whether a package marker stands in `text` once its line breaks and indentation are gone.
 bool holds_package_marker(std::string_view text);

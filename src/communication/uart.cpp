@@ -40,8 +40,10 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 struct Bounds {
     std::size_t max_bytes;
     std::optional<milliseconds> max_duration;
-    // When not 0: a reply whose first this many bytes hold no package marker is given up.
+    // When not 0: a reply whose first this many bytes, or whose first `marker_time` from its
+    // first byte, hold no package marker is given up.
     std::size_t marker_window = 0;
+    milliseconds marker_time{0};
 };
 
 std::atomic<std::size_t>& export_reply_limit() {
@@ -49,14 +51,70 @@ std::atomic<std::size_t>& export_reply_limit() {
     return limit;
 }
 
+// The bytes of a reply in blocks, so that a long reply is never copied while it grows.
+class ReplyBuffer {
+  public:
+    // At least EXPORT_MARKER_WINDOW: the marker test reads the first block alone.
+    static constexpr std::size_t BLOCK = 1 << 20;
+
+    void append(std::span<const std::uint8_t> bytes) {
+        const char* data = reinterpret_cast<const char*>(bytes.data());
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            if (blocks_.empty() || blocks_.back().size() == BLOCK) blocks_.emplace_back();
+            std::string& block = blocks_.back();
+            const std::size_t n = std::min(left, BLOCK - block.size());
+            block.append(data, n);
+            data += n;
+            left -= n;
+            size_ += n;
+        }
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view head(std::size_t n) const {
+        return blocks_.empty() ? std::string_view() : std::string_view(blocks_.front()).substr(0, n);
+    }
+    // The reply as text, each invalid UTF-8 sequence replaced; each block is released once
+    // copied.
+    std::string take_text() {
+        std::string out;
+        if (blocks_.size() == 1) {
+            out = std::move(blocks_.front());
+        } else {
+            out.reserve(size_);
+            for (std::string& block : blocks_) {
+                out.append(block);
+                std::string().swap(block);
+            }
+        }
+        blocks_.clear();
+        size_ = 0;
+        if (text::is_valid_utf8(out)) return out;
+        return text::decode_utf8_lossy(out);
+    }
+
+  private:
+    std::vector<std::string> blocks_;
+    std::size_t size_ = 0;
+};
+static_assert(ReplyBuffer::BLOCK >= EXPORT_MARKER_WINDOW);
+
 struct ExchangeFailure {
     Error error;
     bool gave_up = false;      // the bounds were passed
     std::string partial = {};  // what was read before the failure
 };
 
-std::expected<std::string, ExchangeFailure> run_exchange(std::string_view command,
-                                                         std::optional<Bounds> bounds) {
+// A reply as it came: `ended` when the end byte came, false when the line fell silent first.
+struct Reply {
+    std::string text;
+    bool ended = false;
+    milliseconds silence_limit{0};
+};
+
+std::expected<Reply, ExchangeFailure> run_exchange(std::string_view command,
+                                                   std::optional<Bounds> bounds) {
     const auto& log = logger();
     log->trace("Writing to serial...");
     auto guard = CONNECTION().mutex.lock();
@@ -77,11 +135,22 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
     (void)port.set_timeout(EXCHANGE_READ_TIMEOUT);
     const auto start = Clock::now();
     auto last_data = start;
+    std::optional<Clock::time_point> first_data;
     std::vector<std::uint8_t> buffer(EXCHANGE_BUFFER_SIZE, 0);
-    std::vector<std::uint8_t> reply;
+    ReplyBuffer reply;
     bool gave_up = false;
-    bool marker_checked = false;
-    bool hung_up = false;  // the last failed read was no time-out: the device is gone or failing
+    bool ended = false;
+    bool marker_checked = !bounds || bounds->marker_window == 0;
+    bool hung_up = false;  // a read failed for another reason than time: the device is gone
+
+    // A tester's reply starts with a package; another instrument's never has one.
+    auto check_marker = [&](Clock::time_point now) {
+        if (marker_checked || !first_data) return;
+        const bool full = reply.size() >= bounds->marker_window;
+        if (!full && now - *first_data <= bounds->marker_time) return;
+        marker_checked = true;
+        if (!holds_package_marker(reply.head(bounds->marker_window))) gave_up = true;
+    };
 
     log->trace("Reading from the port...");
     for (;;) {
@@ -90,27 +159,22 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
             // Not given by this port layer; kept for the rule's sake.
             if (reply.empty()) continue;
             log->trace("Read empty buffer, probably EOT.");
+            ended = true;
             break;
         }
         if (got) {
             const std::size_t n = *got;
             log->trace("num: {}", n);
-            reply.insert(reply.end(), buffer.begin(), buffer.begin() + static_cast<long>(n));
+            const std::span<const std::uint8_t> chunk(buffer.data(), n);
+            reply.append(chunk);
             last_data = Clock::now();
-            hung_up = false;
-            if (std::find(buffer.begin(), buffer.begin() + static_cast<long>(n), END_BYTE) !=
-                buffer.begin() + static_cast<long>(n)) {
+            if (!first_data) first_data = last_data;
+            if (std::find(chunk.begin(), chunk.end(), END_BYTE) != chunk.end()) {
                 log->trace("EOT reached!");
+                ended = true;
                 break;
             }
-            if (bounds && bounds->marker_window != 0 && !marker_checked &&
-                reply.size() >= bounds->marker_window) {
-                // A tester's reply starts with a package; another instrument's never has one.
-                marker_checked = true;
-                const std::string_view head(reinterpret_cast<const char*>(reply.data()),
-                                            bounds->marker_window);
-                if (!holds_package_marker(head)) gave_up = true;
-            }
+            check_marker(last_data);
             if (bounds && (reply.size() > bounds->max_bytes ||
                            (bounds->max_duration && last_data - start > *bounds->max_duration)))
                 gave_up = true;
@@ -118,8 +182,15 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
             continue;
         }
         log->trace("Failed reading \"{}\", returning!", got.error().message);
-        hung_up = !got.error().timed_out;
+        // A device that has gone answers no more: waiting out the silence limit only holds the
+        // line.
+        if (!got.error().timed_out) {
+            hung_up = true;
+            break;
+        }
         const auto now = Clock::now();
+        check_marker(now);
+        if (gave_up) break;
         if (now - last_data > silence_limit) break;
         if (bounds && bounds->max_duration && now - start > *bounds->max_duration) {
             gave_up = true;
@@ -127,61 +198,72 @@ std::expected<std::string, ExchangeFailure> run_exchange(std::string_view comman
         }
     }
     (void)port.set_timeout(silence_limit);
+    const std::size_t size = reply.size();
     if (gave_up)
         return std::unexpected(ExchangeFailure{
-            {fmt::format("Gave up after {} bytes in {} ms without an end byte", reply.size(),
+            {fmt::format("Gave up after {} bytes in {} ms without an end byte", size,
                          std::chrono::duration_cast<milliseconds>(Clock::now() - start).count())},
             true,
-            text::decode_utf8_lossy(reply)});
+            reply.take_text()});
     // A reply cut off by a device that went away is not the whole reply.
     if (hung_up)
         return std::unexpected(ExchangeFailure{
-            {fmt::format("The device hung up after {} bytes, before the end of its reply",
-                         reply.size())},
+            {fmt::format("The device hung up after {} bytes, before the end of its reply", size)},
             false,
-            text::decode_utf8_lossy(reply)});
-    std::string text = text::decode_utf8_lossy(reply);
+            reply.take_text()});
+    Reply whole{reply.take_text(), ended, silence_limit};
     log->trace("Reading from the port finished!");
-    return text;
+    return whole;
 }
 
 std::expected<std::vector<std::string>, Error> export_packages(std::string_view command,
                                                                std::string_view success_line) {
     const auto& log = logger();
-    std::vector<std::string> result;
-    auto reply = run_exchange(
-        command, Bounds{export_reply_limit().load(), std::nullopt, EXPORT_MARKER_WINDOW});
+    auto reply = run_exchange(command, Bounds{export_reply_limit().load(), std::nullopt,
+                                              EXPORT_MARKER_WINDOW, EXPORT_MARKER_TIME});
+    std::expected<std::vector<std::string>, Error> result;
     if (!reply) {
-        log->error("Failed to read from the serial.");
-        const ExchangeFailure& failure = reply.error();
+        ExchangeFailure& failure = reply.error();
         if (!failure.partial.empty())
             if (auto written = write_error_file(failure.partial); !written)
                 log->error("{}", written.error());
         // What the device goes on sending must not reach the next exchange; the download's
         // session ends without this port.
         if (failure.gave_up) close_port();
+        result = std::unexpected(std::move(failure.error));
     } else {
         log->trace("{}", success_line);
-        if (reply->empty()) {
+        if (reply->text.empty()) {
             log->trace("Didn't get a response.");
+            result = std::unexpected(
+                Error{fmt::format("Nothing came within {} ms", reply->silence_limit.count())});
+        } else if (!reply->ended) {
+            // Silence in the middle of a reply: what came is not the whole reply.
+            write_error_file(reply->text);
+            result = std::unexpected(Error{fmt::format(
+                "Silent for more than {} ms after {} bytes, before the end of its reply",
+                reply->silence_limit.count(), reply->text.size())});
         } else {
             log->trace("Got a response.");
-            std::string cleaned = [&] {
-                std::string out;
-                std::string_view rest(*reply);
-                static constexpr std::string_view BANNER_LINE = "QZ-4410\r\n";
-                for (std::size_t at; (at = rest.find(BANNER_LINE)) != std::string_view::npos;
-                     rest.remove_prefix(at + BANNER_LINE.size()))
-                    out.append(rest.substr(0, at));
-                out.append(rest);
-                return out;
-            }();
+            remove_banner_lines(reply->text);
             log->trace("Parsing packages from the retrieved data...");
-            result = split_packages(cleaned);
+            result = take_packages(std::move(reply->text));
+            if (result->empty()) result = std::unexpected(Error{"The reply held no package"});
         }
     }
-    if (result.empty()) show_error_box("DEBUGGING_STEPS");
+    if (!result) {
+        log->error("Failed to read from the serial. {}", result.error().message);
+        show_error_box("DEBUGGING_STEPS");
+    }
     return result;
+}
+
+std::expected<std::vector<std::string>, Error> session_export_test_results() {
+    return export_packages(EXPORT_TEST_RESULT_COMMAND, "Wrote to serial and got a response...");
+}
+
+std::expected<std::vector<std::string>, Error> session_export_client_machines() {
+    return export_packages(EXPORT_CLIENT_MACHINE_COMMAND, "Wrote to serial...");
 }
 
 std::string debug_entries(const std::vector<TesterEntry>& entries) {
@@ -229,9 +311,10 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
             log->debug("Failed to read the response!");
         } else {
             log->debug("Received response from port {}", name);
-            std::vector<std::string> packages = split_packages(*reply);
+            std::vector<std::string> packages = split_packages(reply->text);
             if (packages.empty())
-                log->debug("The response contained no packages: {}", text::debug_quoted(*reply));
+                log->debug("The response contained no packages: {}",
+                           text::debug_quoted(reply->text));
             else
                 log->debug("The response contained {} packages!", packages.size());
             for (const std::string& text : packages) {
@@ -281,8 +364,10 @@ std::expected<void, Error> open_port(const std::string& name, std::uint64_t time
         static_cast<milliseconds::rep>(std::min<std::uint64_t>(timeout_ms, 1ULL << 40)));
     auto opened = platform::SerialPort::open(name, BAUD_RATE, timeout);
     if (!opened) {
-        if (opened.error().message.find("No such file or directory") != std::string::npos)
+        if (opened.error().message.find("No such file or directory") != std::string::npos) {
+            logger()->error("The device of port {} is gone: {}", name, opened.error().message);
             show_error_box("DEVICE_NO_LONGER_PRESENT");
+        }
         return std::unexpected(Error{opened.error().message});
     }
     (void)opened->flush();
@@ -314,7 +399,7 @@ bool is_connected() {
 std::expected<std::string, Error> write_and_read(std::string_view command) {
     auto reply = run_exchange(command, std::nullopt);
     if (!reply) return std::unexpected(reply.error().error);
-    return std::move(*reply);
+    return std::move(reply->text);
 }
 
 void set_export_reply_limit_for_testing(std::size_t bytes) {
@@ -344,11 +429,11 @@ std::vector<std::uint8_t> read_pending() {
 }
 
 std::expected<std::vector<std::string>, Error> export_test_results() {
-    return export_packages(EXPORT_TEST_RESULT_COMMAND, "Wrote to serial and got a response...");
+    return session_export_test_results().value_or(std::vector<std::string>{});
 }
 
 std::expected<std::vector<std::string>, Error> export_client_machines() {
-    return export_packages(EXPORT_CLIENT_MACHINE_COMMAND, "Wrote to serial...");
+    return session_export_client_machines().value_or(std::vector<std::string>{});
 }
 
 std::vector<TesterEntry> scan_ports() {
@@ -372,11 +457,11 @@ std::expected<Session, Error> open_session(const std::string& name, std::uint64_
 }
 
 std::expected<std::vector<std::string>, Error> Session::export_test_results() const {
-    return uart::export_test_results();
+    return session_export_test_results();
 }
 
 std::expected<std::vector<std::string>, Error> Session::export_client_machines() const {
-    return uart::export_client_machines();
+    return session_export_client_machines();
 }
 
 std::vector<TesterEntry> probe_testers(std::vector<std::string> names) {

@@ -39,10 +39,12 @@ inline constexpr std::uint64_t DOWNLOAD_TIMEOUT_MS = 15000;
 inline constexpr std::size_t PROBE_REPLY_LIMIT = 64 * 1024;
 inline constexpr std::chrono::milliseconds PROBE_TIME_LIMIT{5000};
 // An export reply is given up past this (far above any tester's memory; 97 minutes of line
-// time), or when its first EXPORT_MARKER_WINDOW bytes hold no package marker (another
-// instrument on the port): the exchange fails and the port is closed.
+// time), or when its first EXPORT_MARKER_WINDOW bytes, or its first EXPORT_MARKER_TIME from its
+// first byte, hold no package marker (another instrument on the port, which may talk slowly):
+// the exchange fails and the port is closed.
 inline constexpr std::size_t EXPORT_REPLY_LIMIT = 64 * 1024 * 1024;
 inline constexpr std::size_t EXPORT_MARKER_WINDOW = 64 * 1024;
+inline constexpr std::chrono::milliseconds EXPORT_MARKER_TIME{15000};
 inline constexpr std::string_view DEFAULT_MODEL_NAME = "TVK";
 
 inline constexpr std::string_view TESTER_INFO_COMMAND =
@@ -66,8 +68,8 @@ Connection& CONNECTION();
 inline std::mutex LINK_SESSION;
 
 // Closes a held port, opens `name` at 115200 8N1 with `timeout_ms` as the read time-out, clears
-// its buffers and holds it. A port whose device has gone raises the FAILED_TO_FIND /
-// DEVICE_NO_LONGER_PRESENT error box before the error returns.
+// its buffers and holds it. A port whose device has gone is logged with its name and raises the
+// FAILED_TO_FIND / DEVICE_NO_LONGER_PRESENT error box before the error returns.
 std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms);
 // One caller's session on the line: LINK_SESSION taken and the port it opened held, until the
 // guard goes (the port stays open after it). A scan waits for it, so it cannot close the port
@@ -77,7 +79,10 @@ class Session {
     Session(Session&&) = default;
     Session& operator=(Session&&) = default;
 
-    // The exports below, on this session's port.
+    // The exports below, on this session's port, except that a failed export is an error: the
+    // exchange failed (the device hung up, a bound was passed), nothing came, the line fell
+    // silent before the end byte, or the reply held no package. The error is the reason; it is
+    // logged and the box shown as below.
     std::expected<std::vector<std::string>, Error> export_test_results() const;
     std::expected<std::vector<std::string>, Error> export_client_machines() const;
 
@@ -98,16 +103,17 @@ bool is_connected();
 
 // Writes `command` as it stands and reads the reply up to the chunk holding the end byte, or
 // until the port has been silent for longer than its time-out; the reply decoded lossily. A
-// reply that ends because the device hung up (or its reads failed) before the end byte is a
-// failure.
+// read that fails for another reason than time (the device hung up) ends the exchange at once,
+// as a failure.
 std::expected<std::string, Error> write_and_read(std::string_view command);
 // What the port sends by itself within 1 s: one chunk, empty when nothing came or on any
 // failure. Leaves the port's time-out at 1 s.
 std::vector<std::uint8_t> read_pending();
 
 // The package texts of the test results / of the clients with their machines, on the held port.
-// Every failure is logged and shown (FAILED_TO_FIND / DEBUGGING_STEPS) and gives an empty list;
-// what a failed exchange read is written to "error.json" (error_file.hpp).
+// Every failure is logged with its reason ("Failed to read from the serial. " and the reason) and
+// shown (FAILED_TO_FIND / DEBUGGING_STEPS) and gives an empty list; what a failed exchange read
+// is written to "error.json" (error_file.hpp).
 std::expected<std::vector<std::string>, Error> export_test_results();
 std::expected<std::vector<std::string>, Error> export_client_machines();
 

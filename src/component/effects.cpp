@@ -25,6 +25,8 @@ Missing& missing_effects() {
 }  // namespace
 
 Effects::Effects()
-    : Effects(missing_effects(), missing_effects(), missing_effects(), missing_effects()) {}
+    : Effects(missing_effects(), missing_effects(),
+              std::shared_ptr<platform::Opener>(std::shared_ptr<void>(), &missing_effects()),
+              missing_effects()) {}
 
 }  // namespace tvk310_exporter::component

@@ -15,22 +15,25 @@ class Effects {
     // No effects: a component that uses one is a programming error (std::logic_error). For
     // components that use none.
     Effects();
+    // The opener is shared: a file is opened from a thread of its own, which may outlive the
+    // bundle and whoever made it.
     Effects(platform::FileChooser& file_chooser, platform::WarningBox& warning_box,
-            platform::Opener& opener, platform::Clock& clock)
+            std::shared_ptr<platform::Opener> opener, platform::Clock& clock)
         : file_chooser_(&file_chooser),
           warning_box_(&warning_box),
-          opener_(&opener),
+          opener_(std::move(opener)),
           clock_(&clock) {}
 
     platform::FileChooser& file_chooser() const { return *file_chooser_; }
     platform::WarningBox& warning_box() const { return *warning_box_; }
     platform::Opener& opener() const { return *opener_; }
+    const std::shared_ptr<platform::Opener>& shared_opener() const { return opener_; }
     platform::Clock& clock() const { return *clock_; }
 
   private:
     platform::FileChooser* file_chooser_;
     platform::WarningBox* warning_box_;
-    platform::Opener* opener_;
+    std::shared_ptr<platform::Opener> opener_;
     platform::Clock* clock_;
 };
 

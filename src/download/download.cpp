@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <source_location>
 
@@ -18,20 +19,12 @@
 #include "platform/file_writer.hpp"
 #include "platform/message_box.hpp"
 #include "state/state.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::download {
 namespace {
 
 constexpr auto& logger = log::of<"tvk310_exporter::download">;
-
-std::string join_lines(const std::vector<std::string>& texts) {
-    std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) out += '\n';
-        out += texts[i];
-    }
-    return out;
-}
 
 template <class T>
 std::expected<T, json::ReadError> read_as(std::string_view text);
@@ -48,22 +41,42 @@ std::expected<models::tester_info::PackageHolder, json::ReadError> read_as(std::
     return models::tester_info::read_package(text);
 }
 
-std::vector<std::string> or_empty(
-    std::expected<std::vector<std::string>, communication::uart::Error> texts) {
-    if (texts) return std::move(*texts);
-    logger()->error("{}", texts.error().message);
-    return {};
-}
-
 // Text came, but not one package of it reads: another instrument on the port, or a tester that
 // is failing. Said once per export, as an empty reply is.
-void report_unreadable(const std::vector<std::string>& texts) {
+DownloadFailure report_unreadable(std::string_view what, const std::vector<std::string>& texts) {
     constexpr std::size_t SHOWN = 200;
     const std::string_view first(texts.front());
-    logger()->error("Not one of the {} package texts of the reply could be read: {}{}",
-                    texts.size(), first.substr(0, SHOWN), first.size() > SHOWN ? "..." : "");
+    const std::string_view shown = text::utf8_prefix(first, SHOWN);
+    std::string message =
+        fmt::format("Not one of the {} package texts of the reply could be read: {}{}",
+                    texts.size(), shown, shown.size() < first.size() ? "..." : "");
+    logger()->error("{}", message);
     platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"),
                                lang::tr("DEBUGGING_STEPS"));
+    return {DownloadFailure::Kind::ExportFailed, fmt::format("{}: {}", what, message)};
+}
+
+DownloadFailure export_failed(std::string_view what, const communication::uart::Error& error) {
+    return {DownloadFailure::Kind::ExportFailed, fmt::format("{}: {}", what, error.message)};
+}
+
+// The packages one a line; each text is released once written.
+std::expected<void, DownloadFailure> keep_lines(const std::filesystem::path& path,
+                                                std::vector<std::string>& texts, bool release) {
+    std::string content;
+    std::size_t size = 0;
+    for (const auto& text : texts) size += text.size() + 1;
+    content.reserve(size);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) content += '\n';
+        content += texts[i];
+        if (release) std::string().swap(texts[i]);
+    }
+    if (auto written = platform::write_file(path, content); !written)
+        return std::unexpected(DownloadFailure{
+            DownloadFailure::Kind::NotWritten,
+            fmt::format("{}: {}", path.filename().string(), written.error())});
+    return {};
 }
 
 }  // namespace
@@ -92,47 +105,38 @@ template std::expected<models::clients::PackageHolder, json::ReadError>
 template std::expected<models::tester_info::PackageHolder, json::ReadError>
     parse_reply<models::tester_info::PackageHolder>(std::string_view);
 
-namespace {
-
-// The test results on the session's port, kept in "intermediate.json" and read. Fails only when
-// that file cannot be written.
-std::expected<std::vector<models::autos::PackageHolder>, std::string> fetch_test_results(
-    const communication::uart::Session& session) {
-    std::vector<std::string> texts = or_empty(session.export_test_results());
-    if (auto written =
-            platform::write_file(state::APP_DATA_DIR() / "intermediate.json", join_lines(texts));
-        !written)
-        return std::unexpected(written.error());
-    std::vector<models::autos::PackageHolder> packages;
-    for (const auto& text : texts) {
-        if (auto package = parse_reply<models::autos::PackageHolder>(text))
-            packages.push_back(std::move(*package));
-    }
-    if (packages.empty() && !texts.empty()) report_unreadable(texts);
-    return packages;
-}
-
-}  // namespace
-
-std::expected<Download, std::string> download_from_tester(const std::string& port) {
+std::expected<Download, DownloadFailure> download_from_tester(const std::string& port) {
+    using Kind = DownloadFailure::Kind;
     // One session through both exports: a scan would otherwise close this port in between.
     auto session =
         communication::uart::open_session(port, communication::uart::DOWNLOAD_TIMEOUT_MS);
     if (!session)
-        return std::unexpected(
-            fmt::format("Failed to open port {}! {}", port, session.error().message));
-    auto autos = fetch_test_results(*session);
-    if (!autos) return std::unexpected(autos.error());
-    std::vector<std::string> clients = or_empty(session->export_client_machines());
-    if (!clients.empty() && std::none_of(clients.begin(), clients.end(), [](const auto& text) {
+        return std::unexpected(DownloadFailure{
+            Kind::NotOpened,
+            fmt::format("Failed to open port {}! {}", port, session.error().message)});
+
+    auto texts = session->export_test_results();
+    if (!texts) return std::unexpected(export_failed("The test results", texts.error()));
+    std::vector<models::autos::PackageHolder> autos;
+    for (const auto& text : *texts)
+        if (auto package = parse_reply<models::autos::PackageHolder>(text))
+            autos.push_back(std::move(*package));
+    if (autos.empty()) return std::unexpected(report_unreadable("The test results", *texts));
+
+    auto clients = session->export_client_machines();
+    if (!clients) return std::unexpected(export_failed("The clients", clients.error()));
+    if (std::none_of(clients->begin(), clients->end(), [](const auto& text) {
             return models::clients::read_package(text).has_value();
         }))
-        report_unreadable(clients);
-    if (auto written = platform::write_file(state::APP_DATA_DIR() / "intermediate_clients.json",
-                                            join_lines(clients));
-        !written)
-        return std::unexpected(written.error());
-    return Download{std::move(*autos), std::move(clients)};
+        return std::unexpected(report_unreadable("The clients", *clients));
+
+    if (auto kept = keep_lines(state::APP_DATA_DIR() / "intermediate.json", *texts, true); !kept)
+        return std::unexpected(kept.error());
+    if (auto kept = keep_lines(state::APP_DATA_DIR() / "intermediate_clients.json", *clients,
+                               false);
+        !kept)
+        return std::unexpected(kept.error());
+    return Download{std::move(autos), std::move(*clients)};
 }
 
 }  // namespace tvk310_exporter::download

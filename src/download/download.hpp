@@ -20,6 +20,22 @@ struct Download {
     std::vector<std::string> clients;                 // client package texts, reply order
 };
 
+// Why a download failed, and what the user is told of it.
+struct DownloadFailure {
+    enum class Kind {
+        // The port did not open: nothing was asked.
+        NotOpened,
+        // An export failed (its exchange failed, or not one of its packages reads): the link
+        // has shown its box; no file was written.
+        ExportFailed,
+        // Both exports worked, but an intermediate file could not be written.
+        NotWritten,
+    };
+    Kind kind = Kind::NotOpened;
+    std::string message;  // for the log; for NotWritten the system's reason with the file's name
+    bool operator==(const DownloadFailure&) const = default;
+};
+
 // Reads a package text (cut at its first EOT) as one package of the record family T
 // (models::autos::PackageHolder, models::clients::PackageHolder or
 // models::tester_info::PackageHolder). A failure writes the cut text to "error.json" and prints
@@ -28,9 +44,12 @@ template <class T>
 std::expected<T, json::ReadError> parse_reply(std::string_view text);
 
 // Opens a link session on `port` (15 s time-out) and runs both exports in it, so that a port
-// scan cannot close the port in between; the test results are kept in "intermediate.json". Blocks
-// the calling thread; meant for a worker thread. Fails with "Failed to open port {port}! {error}"
-// or with the I/O failure of writing an intermediate file.
-std::expected<Download, std::string> download_from_tester(const std::string& port);
+// scan cannot close the port in between. A failed first export ends the download there. Only
+// when both exports worked are the packages kept, in "intermediate.json" and then
+// "intermediate_clients.json": a failed download leaves the files of the last good one. Blocks
+// the calling thread; meant for a worker thread. Fails with "Failed to open port {port}!
+// {error}" (NotOpened), with the export's reason (ExportFailed) or with the I/O failure of
+// writing an intermediate file (NotWritten).
+std::expected<Download, DownloadFailure> download_from_tester(const std::string& port);
 
 }  // namespace tvk310_exporter::download

@@ -10,7 +10,7 @@ struct GuiEffects::Parts {
     explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}
     NativeFileChooser file_chooser;
     platform::MessageWarningBox warning_box;
-    platform::SystemOpener opener;
+    std::shared_ptr<platform::SystemOpener> opener = std::make_shared<platform::SystemOpener>();
     platform::SystemClock clock;
 };
 

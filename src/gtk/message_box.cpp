@@ -30,7 +30,7 @@ struct Wait {
 };
 
 struct Registry {
-    std::mutex mutex;
+    std::mutex mutex;  // guards all that follows
     std::thread::id main_thread;
     bool open = false;  // false once the GTK box is uninstalled
     std::set<std::shared_ptr<Wait>> waits;
@@ -65,7 +65,11 @@ void open_dialog(platform::BoxKind kind, const std::string& title, const std::st
 void show_gtk_message_box(platform::BoxKind kind, const std::string& title,
                           const std::string& text) {
     Registry& r = registry();
-    if (std::this_thread::get_id() == r.main_thread) {
+    const bool on_main_thread = [&] {
+        std::lock_guard lock(r.mutex);
+        return std::this_thread::get_id() == r.main_thread;
+    }();
+    if (on_main_thread) {
         // Waiting for the main loop from the main thread would never end: run a nested loop.
         auto loop = Glib::MainLoop::create();
         open_dialog(kind, title, text, [loop] { loop->quit(); });

@@ -12,7 +12,7 @@
 #include <gtkmm/window.h>
 
 #include "crash/crash.hpp"
-#include "headers/report_logo.hpp"
+#include "export/pdf/report_logo.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
@@ -87,7 +87,7 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
         // What the report could not print is not stored; the window stays for another choice.
-        if (auto decoded = decode_image(report::path_of_text(chosen)); !decoded) {
+        if (auto decoded = exports::pdf::decode_image(report::path_of_text(chosen)); !decoded) {
             log::get(LOG_TARGET)->error("Refused the logo {}: {}", text::debug_quoted(chosen),
                                         decoded.error());
             w.effects.warning_box().show(tr("ERROR") + "\n" + decoded.error());

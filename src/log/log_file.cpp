@@ -10,6 +10,7 @@
 #include <spdlog/pattern_formatter.h>
 
 #include "log/log.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::log {
 
@@ -73,7 +74,10 @@ QueuedSink::QueuedSink(std::shared_ptr<LineWriter> writer) : writer_(std::move(w
 void QueuedSink::sink_it_(const spdlog::details::log_msg& msg) {
     spdlog::memory_buf_t formatted;
     formatter_->format(msg, formatted);
-    writer_->push(std::string(formatted.data(), formatted.size()));
+    std::string line(formatted.data(), formatted.size());
+    // A message may carry bytes from outside (a device, a file); the file stays UTF-8.
+    if (!text::is_valid_utf8(line)) line = text::decode_utf8_lossy(line);
+    writer_->push(std::move(line));
 }
 
 LogFileGuard::LogFileGuard(std::shared_ptr<QueuedSink> sink, std::shared_ptr<LineWriter> writer,

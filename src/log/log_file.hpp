@@ -57,7 +57,8 @@ class LineWriter {
     std::thread thread_;
 };
 
-// Formats each event as one line without colour codes and queues it.
+// Formats each event as one line without colour codes and queues it; a line that is not UTF-8
+// has each invalid sequence replaced by U+FFFD.
 class QueuedSink final : public spdlog::sinks::base_sink<std::mutex> {
   public:
     explicit QueuedSink(std::shared_ptr<LineWriter> writer);

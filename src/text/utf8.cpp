@@ -48,6 +48,16 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = next_utf8(text, end).length;
+        if (end + length > max_bytes) break;
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
 std::string decode_utf8_lossy(std::string_view bytes) {
     static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
     std::string out;

@@ -22,6 +22,10 @@ Utf8Sequence next_utf8(std::string_view text, std::size_t at);
 
 bool is_valid_utf8(std::string_view text);
 
+// The longest start of `text` of at most `max_bytes` bytes that ends at a character boundary: a
+// sequence that `max_bytes` would cut is left out whole.
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
+
 // The bytes as UTF-8; each maximal ill-formed subpart becomes one U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 inline std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {

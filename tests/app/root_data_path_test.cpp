@@ -16,8 +16,10 @@
 #include "lang/lookup.hpp"
 #include "root_support.hpp"
 #include "state/state.hpp"
+#include "support/box_recorder.hpp"
 #include "support/data_folder.hpp"
 #include "support/display.hpp"
+#include "support/files.hpp"
 #include "support/main_loop.hpp"
 #include "tester_sim/simulator.hpp"
 
@@ -103,6 +105,95 @@ TEST_F(RootDataPath, ScanDownloadSelectSaveAndOpenAgain) {
     EXPECT_EQ(again, first);
     EXPECT_EQ(root.model().auto_packages.size(), 1u);
     EXPECT_EQ(state::SELECTED_SERIAL().get(), (state::QzSerialInfo{"TVK-310 - 31000042", ""}));
+    EXPECT_TRUE(effects.warning_box.texts().empty());
+}
+
+// A good download from COM4, then one from COM3 whose tester hangs up in its reply: the second
+// ends at the hang-up with the link's box alone, and the clients, packages and files of the
+// first stay. The scan that follows finds COM4 and says that COM3's device is gone.
+TEST_F(RootDataPath, AFailedDownloadKeepsTheGoodOneBeforeIt) {
+    const auto& home = test::process_data_folder();
+    lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Default client"},
+                                        {"FAILED_TO_FIND", "Tester not found"},
+                                        {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
+                                        {"DEBUGGING_STEPS", "Check the cable"},
+                                        {"WARNING", "Warning"},
+                                        {"SCAN_REQUIRED", "Scan first"}});
+    sim::SimulatedTester good(home.ports_dir(), "COM4", sim::default_packages("TVK-310", "4"));
+    sim::Behaviour hangs_up;
+    hangs_up.vanish_after = 300;
+    hangs_up.vanish_in_reply = 1;  // after the identity: the first export
+    sim::SimulatedTester bad(home.ports_dir(), "COM3", sim::default_packages("TVK-310", "3"),
+                             hangs_up);
+    test::BoxRecorder boxes;
+
+    test::RecordingReceiver<menus::ClientSelectionMsg> client_selection;
+    test::RecordingReceiver<headers::ClientHeaderMsg> client_header;
+    test::RecordedEffects effects;
+    AppSetup setup;
+    setup.screens = [&](AppChildren& children) {
+        children.client_selection = client_selection.sender();
+        children.client_header = client_header.sender();
+    };
+    component::Controller<AppModel> root(AppModel::create(setup), effects.effects());
+    auto send = [&](AppMsg msg) { root.sender().emit(std::move(msg)); };
+    auto header_lines = [&] {
+        Lines lines;
+        for (const auto& m : client_header.take()) lines.push_back(test::describe(m));
+        return lines;
+    };
+    auto has_line = [&](const std::string& line) {
+        for (const auto& m : client_header.messages())
+            if (test::describe(m) == line) return true;
+        return false;
+    };
+    auto port = [&](const std::string& path) {
+        for (const auto& p : root.model().ports())
+            if (p.path == path) return p;
+        ADD_FAILURE() << "no tester on " << path;
+        return state::QzSerialInfo{};
+    };
+
+    send(ScanPorts{});
+    ASSERT_TRUE(test::iterate_until([&] { return has_line("RefreshBusy"); }));
+    EXPECT_EQ(header_lines(),
+              (Lines{"SetSerialPorts [TVK-310 - 3|COM3, TVK-310 - 4|COM4]", "RefreshBusy"}));
+
+    testing::internal::CaptureStderr();
+    send(SerialPortChanged{port("COM4")});
+    send(DownloadClients{});
+    ASSERT_TRUE(test::iterate_until([&] { return !client_selection.messages().empty(); }));
+    EXPECT_EQ(header_lines(), (Lines{"SetBusy true", "SetBusy false", "SetDownloadState true false"}));
+    const std::string three_clients =
+        "SetClients [-1:Default client:0, 1:1 - Elektro Nord:2, 2:2 - Werkstatt Süd:1]";
+    EXPECT_EQ(test::describe(client_selection.take().at(0)), three_clients);
+    const auto packages = test::codes(root.model().auto_packages);
+    const auto clients = test::codes(root.model().clients);
+    ASSERT_EQ(root.model().clients.size(), 2u);
+    const std::string results = test::read_file(home.app_dir() / "intermediate.json");
+    const std::string client_texts = test::read_file(home.app_dir() / "intermediate_clients.json");
+    ASSERT_FALSE(results.empty());
+    ASSERT_FALSE(client_texts.empty());
+
+    send(SerialPortChanged{port("COM3")});
+    const auto start = std::chrono::steady_clock::now();
+    send(DownloadClients{});
+    ASSERT_TRUE(test::iterate_until([&] { return has_line("SetDownloadState false false"); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The new scan after the failure: COM3's device is gone.
+    ASSERT_TRUE(test::iterate_until([&] { return has_line("RefreshBusy"); }));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(header_lines(), (Lines{"SetBusy true", "SetDownloadState false false",
+                                     "SetSerialPorts [TVK-310 - 4|COM4]", "RefreshBusy"}));
+    EXPECT_EQ(bad.commands().size(), 2u);  // the identity and the test results, not the clients
+    EXPECT_TRUE(client_selection.messages().empty());
+    EXPECT_EQ(test::codes(root.model().auto_packages), packages);
+    EXPECT_EQ(test::codes(root.model().clients), clients);
+    EXPECT_EQ(test::read_file(home.app_dir() / "intermediate.json"), results);
+    EXPECT_EQ(test::read_file(home.app_dir() / "intermediate_clients.json"), client_texts);
+    Lines shown;
+    for (const auto& box : boxes.boxes()) shown.push_back(box.title + "|" + box.text);
+    EXPECT_EQ(shown, (Lines{"Tester not found|Check the cable", "Tester not found|The device is gone"}));
     EXPECT_TRUE(effects.warning_box.texts().empty());
 }
 

@@ -216,7 +216,7 @@ class ExportFailure : public RootExport {
         log->clear();
         OrderedBox box(*log);
         auto& e = root.effects;
-        handler(component::Effects(e.file_chooser, box, e.opener, e.clock),
+        handler(component::Effects(e.file_chooser, box, e.shared_opener, e.clock),
                 {platform::ChooserResponse::Accept,
                  platform::ChosenFile{"file://" + chosen.string(), chosen}});
         Failure f;

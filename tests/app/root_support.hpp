@@ -24,6 +24,24 @@ inline std::string codes(const std::vector<models::autos::AutoWrapper>& autos) {
     return fmt::format("[{}]", fmt::join(out, " "));
 }
 
+// Each package's check sum with its auto tests' codes: "5:1,2 7:3".
+inline std::string codes(const std::vector<models::autos::PackageHolder>& packages) {
+    std::vector<std::string> out;
+    for (const auto& p : packages) {
+        std::vector<std::string> autos;
+        for (const auto& record : p.package.package) autos.push_back(record.auto_.code);
+        out.push_back(fmt::format("{}:{}", p.package.check_sum, fmt::join(autos, ",")));
+    }
+    return fmt::format("{}", fmt::join(out, " "));
+}
+
+// "code|name|machines" of each client.
+inline std::string codes(const std::vector<models::clients::Client>& clients) {
+    std::vector<std::string> out;
+    for (const auto& c : clients) out.push_back(fmt::format("{}|{}|{}", c.code, c.name, c.device.size()));
+    return fmt::format("{}", fmt::join(out, ", "));
+}
+
 inline std::string describe(const menus::MainScreenMsg& msg) {
     if (auto* m = std::get_if<menus::main_screen::SetAutos>(&msg))
         return "SetAutos " + codes(m->autos);

@@ -116,6 +116,27 @@ TEST_F(RootUpdate, FailedDownloadStillRebuildsTheListsAndTakesSingleFromThePacka
     EXPECT_TRUE(root.model.clients.empty());
 }
 
+// A download that failed after its port opened ends the header's busy state and keeps the
+// packages and both lists of the last good one.
+TEST_F(RootUpdate, DownloadFailedKeepsThePackagesAndTheLists) {
+    auto packages = test::default_auto_packages();
+    packages[1].package.package[0].auto_.code = "0";  // the single-memory auto test
+    packages[1].package.package[0].auto_.name = "";
+    root.run(SetAutos{packages});
+    root.run(ClientsDownloaded{tester_sim::default_packages().clients, true});
+    root.sent();
+    const auto autos = test::codes(root.model.auto_packages);
+    const auto clients = test::codes(root.model.clients);
+    ASSERT_EQ(root.model.client_map.size(), 3u);
+
+    root.run(DownloadFailed{});
+    EXPECT_EQ(root.sent(), Lines{"ClientHeader SetDownloadState false true"});
+    EXPECT_EQ(test::codes(root.model.auto_packages), autos);
+    EXPECT_EQ(test::codes(root.model.clients), clients);
+    EXPECT_EQ(root.model.client_map.size(), 3u);
+    EXPECT_TRUE(root.effects.warning_box.texts().empty());
+}
+
 TEST_F(RootUpdate, SelectClientShowsThatClientsAutoTests) {
     downloaded();
     auto machines = root.model.client_map.at({1, "1 - Elektro Nord"});

@@ -96,6 +96,7 @@ class Timeline {
         return fmt::format("ClientsDownloaded {} {}", m.clients.size(), m.success);
     }
     static std::string describe(const ScanPorts&) { return "ScanPorts"; }
+    static std::string describe(const DownloadFailed&) { return "DownloadFailed"; }
     static std::string describe(const PortsFound& m) {
         std::string s = "PortsFound";
         for (const auto& p : m.ports) s += fmt::format(" [{}|{}]", p.name, p.path);
@@ -128,7 +129,8 @@ class WorkerTest : public ::testing::Test {
                                             {"SCAN_REQUIRED", "Scan first"},
                                             {"FAILED_TO_FIND", "Tester not found"},
                                             {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
-                                            {"DEBUGGING_STEPS", "Check the cable"}});
+                                            {"DEBUGGING_STEPS", "Check the cable"},
+                                            {"ERROR", "Error"}});
         previous_ = platform::set_message_box_handler(
             [this](platform::BoxKind kind, const std::string& title, const std::string& text) {
                 timeline_.show_box(kind, title, text);
@@ -192,17 +194,61 @@ TEST_F(WorkerTest, DownloadFromTheSimulatorAnswersAutosThenClientsAndNoScan) {
     EXPECT_TRUE(models::clients::read_package(clients[0]).has_value()) << clients[0];
 }
 
-TEST_F(WorkerTest, SilentTesterIsAnEmptySuccessWithoutAScan) {
+// A failed export keeps what the last good download gave: no SetAutos, no client list, no box
+// after the link's own; a fresh scan all the same.
+TEST_F(WorkerTest, SilentTesterFailsTheDownloadWithTheLinksBoxAloneAndAScan) {
     sim::Behaviour silent;
     silent.silent = true;
     sim::SimulatedTester tester(ports(), "COM3", sim::default_packages(), silent);
+    test::ScopedCapture log;
     ClientWorker worker(timeline_.sender());
     worker.send(worker::DownloadClients{"COM3"});
-    // Each of the two exports shows its own box; then the two replies.
-    EXPECT_EQ(settled(4), (std::vector<std::string>{"box error|Tester not found|Check the cable",
-                                                    "box error|Tester not found|Check the cable",
-                                                    "SetAutos 0 packages 0 autos",
-                                                    "ClientsDownloaded 0 true"}));
+    EXPECT_EQ(settled(3), (std::vector<std::string>{"box error|Tester not found|Check the cable",
+                                                    "DownloadFailed", "ScanPorts"}));
+    EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err),
+              std::vector<std::string>{"The test results: Nothing came within 15000 ms"});
+}
+
+// The stand-in download's failures, each with what the task answers and shows.
+TEST_F(WorkerTest, EachKindOfFailedDownloadAnswersAsItShould) {
+    using Kind = download::DownloadFailure::Kind;
+    struct Case {
+        Kind kind;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {Kind::NotOpened,
+         {"SetAutos 0 packages 0 autos", "ClientsDownloaded 0 false", "ScanPorts",
+          "box warning|Warning|Scan first"}},
+        {Kind::ExportFailed, {"DownloadFailed", "ScanPorts"}},
+        {Kind::NotWritten,
+         {"DownloadFailed", "ScanPorts",
+          "box warning|Warning|Error\nintermediate.json: Cannot create a file: Permission "
+          "denied"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Timeline timeline;
+        auto before = platform::set_message_box_handler(
+            [&](platform::BoxKind kind, const std::string& title, const std::string& text) {
+                timeline.show_box(kind, title, text);
+            });
+        WorkerJobs jobs;
+        jobs.scan = [] { return std::vector<state::QzSerialInfo>{}; };
+        jobs.download = [&](const std::string&)
+            -> std::expected<download::Download, download::DownloadFailure> {
+            return std::unexpected(download::DownloadFailure{
+                c.kind, "intermediate.json: Cannot create a file: Permission denied"});
+        };
+        {
+            ClientWorker worker(timeline.sender(), jobs);
+            worker.send(worker::DownloadClients{"COM3"});
+            ASSERT_TRUE(timeline.wait_events(c.events.size()));
+            std::this_thread::sleep_for(100ms);  // nothing more may come
+        }
+        platform::set_message_box_handler(std::move(before));
+        EXPECT_EQ(timeline.events(), c.events);
+    }
 }
 
 TEST_F(WorkerTest, PortThatDoesNotOpenGivesTheFailureSequenceThenTheBox) {
@@ -263,8 +309,10 @@ struct FakeJobs {
             cv.wait(lock, [&] { return !hold_scans; });
             return std::vector<state::QzSerialInfo>{{"T - 1", "COM1"}};
         };
-        j.download = [](const std::string& port) -> std::expected<download::Download, std::string> {
-            return std::unexpected("Failed to open port " + port + "! gone");
+        j.download = [](const std::string& port)
+            -> std::expected<download::Download, download::DownloadFailure> {
+            return std::unexpected(download::DownloadFailure{
+                download::DownloadFailure::Kind::NotOpened, "Failed to open port " + port + "! gone"});
         };
         return j;
     }
@@ -332,7 +380,8 @@ TEST_F(WorkerTest, ThrowingTaskWritesOneCrashFileAndStillAnswers) {
             if (calls++ == 0) throw std::runtime_error("scan broke");
             return std::vector<state::QzSerialInfo>{};
         };
-        jobs.download = [&](const std::string&) -> std::expected<download::Download, std::string> {
+        jobs.download = [&](const std::string&)
+            -> std::expected<download::Download, download::DownloadFailure> {
             if (calls++ == 0) throw std::runtime_error("download broke");
             return download::Download{};
         };
@@ -402,7 +451,7 @@ TEST_F(WorkerTest, ShutdownDropsWaitingRequestsAndJoinsRunningOnes) {
 
 // The way the root will take the replies: its own message type, through its component sender.
 struct Answers {
-    using Msg = std::variant<SetAutos, ClientsDownloaded, ScanPorts, PortsFound>;
+    using Msg = std::variant<SetAutos, ClientsDownloaded, ScanPorts, PortsFound, DownloadFailed>;
     std::vector<std::size_t> kinds;  // the alternative each message arrived as
 };
 

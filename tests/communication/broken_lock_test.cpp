@@ -74,7 +74,8 @@ TEST_F(BrokenConnection, EveryOperationGivesItsOwnAnswer) {
     auto tests = uart::export_test_results();
     ASSERT_TRUE(tests);
     EXPECT_TRUE(tests->empty());
-    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial."});
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "Failed to read from the serial. Failed to lock serial mutex!"});
     EXPECT_EQ(recorder.boxes().size(), 1u);
 
     // The port held when the lock broke was never closed or touched.

@@ -207,11 +207,12 @@ TEST_F(Exchange, WithoutAPortNothingIsWritten) {
     EXPECT_EQ(tester.received(), "");
 }
 
-TEST_F(Exchange, DeviceThatVanishesMidReplyFailsTheExchange) {
+// At the hang-up itself, not after the silence limit.
+TEST_F(Exchange, DeviceThatVanishesMidReplyFailsTheExchangeAtOnce) {
     sim::Behaviour b = quiet_on_open();
     b.vanish_after = 100;
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, b);
-    ASSERT_TRUE(uart::open_port("COM3", 400));
+    ASSERT_TRUE(uart::open_port("COM3", 15000));
     log->clear();
     auto start = Clock::now();
     auto reply = uart::write_and_read(uart::TESTER_INFO_COMMAND);
@@ -221,8 +222,7 @@ TEST_F(Exchange, DeviceThatVanishesMidReplyFailsTheExchange) {
     EXPECT_EQ(reply.error().message,
               "The device hung up after 100 bytes, before the end of its reply");
     EXPECT_TRUE(tester.vanished());
-    EXPECT_GE(took, 400ms);
-    EXPECT_LT(took, 2000ms);
+    EXPECT_LT(took, 1000ms);
     const auto lines = trace();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("Failed reading"); }));

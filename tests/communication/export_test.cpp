@@ -79,14 +79,16 @@ TEST_F(Downloads, NoAnswerShowsTheBoxOnceAndGivesNothing) {
     auto lines = trace();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Didn't get a response."), lines.end());
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Got a response."), lines.end());
-    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "Failed to read from the serial. Nothing came within 300 ms"});
 }
 
 TEST_F(Downloads, WithoutAPortLogOneErrorAndShowTheBox) {
     auto clients = uart::export_client_machines();
     ASSERT_TRUE(clients);
     EXPECT_TRUE(clients->empty());
-    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial."});
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "Failed to read from the serial. No serial currently open!"});
     expect_debugging_box_once();
 }
 
@@ -101,23 +103,35 @@ TEST_F(Downloads, AReplyOfBannerAndEndByteGivesTheBareMarker) {
     EXPECT_TRUE(recorder.boxes().empty());
 }
 
-TEST_F(Downloads, DeviceVanishingMidReplyFailsTheExchangeAndTheNextOpenTellsTheUser) {
+// The exchange ends at the hang-up, not after the silence limit; every later open of the stale
+// name shows the box and logs the name.
+TEST_F(Downloads, DeviceVanishingMidReplyFailsTheExchangeAndEachNextOpenTellsTheUser) {
     sim::Packages packages = sim::default_packages();
     sim::Behaviour b;
+    b.greet = false;
     b.vanish_after = 300;
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, b);
-    ASSERT_TRUE(uart::open_port("COM3", 400));
+    ASSERT_TRUE(uart::open_port("COM3", 15000));
+    const auto start = std::chrono::steady_clock::now();
     auto tests = uart::export_test_results();
+    EXPECT_LT(since(start), 1s);
     ASSERT_TRUE(tests);
     EXPECT_TRUE(tests->empty());  // the cut first package is not given as the tester's list
-    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial."});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial. The device hung "
+                                                 "up after 300 bytes, before the end of its "
+                                                 "reply"});
     expect_debugging_box_once();
 
-    auto again = uart::open_port("COM3", 15000);
-    ASSERT_FALSE(again);
+    log->clear();
+    for (int k = 0; k < 2; ++k) ASSERT_FALSE(uart::open_port("COM3", 15000));
     auto boxes = recorder.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[1].text, "The device is gone");
+    EXPECT_EQ(boxes[2].text, "The device is gone");
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines)
+        EXPECT_TRUE(line.starts_with("The device of port COM3 is gone: ")) << line;
 }
 
 }  // namespace

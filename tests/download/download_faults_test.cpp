@@ -7,6 +7,7 @@
 #include "models/clients.hpp"
 #include "download/download_fixture.hpp"
 #include "support/capture_sink.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter {
 namespace {
@@ -25,16 +26,19 @@ class FaultyTester : public Download {
     }
 
     // The download, with stderr (where unreadable packages are printed) kept out of the output.
-    static std::expected<download::Download, std::string> download(const std::string& port) {
+    static std::expected<download::Download, download::DownloadFailure> download(
+        const std::string& port) {
         testing::internal::CaptureStderr();
         auto result = download::download_from_tester(port);
         testing::internal::GetCapturedStderr();
         return result;
     }
 
-    // Runs the download on COM3 while a scan of COM4 waits for the line; both must end.
+    // Runs the download on COM3 while a scan of COM4 waits for the line; both must end, the
+    // download as a failed export that wrote no file.
     void download_then_queued_scan(sim::SimulatedTester& talker) {
         sim::SimulatedTester tester(ports(), "COM4", sim::default_packages());
+        keep_older_files();
         auto downloaded = std::async(std::launch::async, [] { return download("COM3"); });
         const auto start = Clock::now();
         while (talker.commands().empty() && Clock::now() - start < 5s)
@@ -44,19 +48,34 @@ class FaultyTester : public Download {
             ADD_FAILURE() << "the download does not end";
             talker.vanish();  // lets it end after its silence limit
         }
+        released_ = Clock::now() - start;
         auto result = downloaded.get();
-        ASSERT_TRUE(result.has_value()) << result.error();
-        EXPECT_TRUE(result->autos.empty());
-        EXPECT_TRUE(result->clients.empty());
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().kind, download::DownloadFailure::Kind::ExportFailed);
+        EXPECT_TRUE(result.error().message.starts_with("The test results: Gave up after "))
+            << result.error().message;
         // The port was closed: the clients were never asked for.
         EXPECT_EQ(talker.commands(), std::vector<std::string>{TEST_RESULT_LINE});
         ASSERT_EQ(scanned.wait_for(10s), std::future_status::ready) << "the scan never ran";
         EXPECT_EQ(scanned.get(), (std::vector<uart::TesterEntry>{{"TVK-310 - 31000042", "COM4"}}));
-        EXPECT_EQ(read_file(dir() / "intermediate.json"), "");
-        EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), "");
+        expect_older_files();
+    }
+
+    // Files of an earlier download, which a failed one must leave.
+    void keep_older_files() {
+        for (const char* name : {"intermediate.json", "intermediate_clients.json"})
+            write_file(dir() / name, std::string("older ") + name);
+    }
+    void expect_older_files() {
+        for (const char* name : {"intermediate.json", "intermediate_clients.json"})
+            EXPECT_EQ(read_file(dir() / name), std::string("older ") + name);
+    }
+    std::vector<std::string> link_errors() {
+        return log_->messages(LINK_TARGET, spdlog::level::err);
     }
 
     test::ScopedCapture log_;
+    Clock::duration released_{};  // from the command to the end of the download
 };
 
 TEST_F(FaultyTester, NamesHoldingTheBannerReadBackWhole) {
@@ -73,7 +92,7 @@ TEST_F(FaultyTester, NamesHoldingTheBannerReadBackWhole) {
     sim::SimulatedTester tester(ports(), "COM3", packages);
 
     auto result = download("COM3");
-    ASSERT_TRUE(result.has_value()) << result.error();
+    ASSERT_TRUE(result.has_value()) << result.error().message;
     ASSERT_EQ(result->autos.size(), 1u);
     EXPECT_EQ(result->autos[0].package.package[0].auto_.name, "QZ-4410 self test");
     ASSERT_EQ(result->clients.size(), 1u);
@@ -86,62 +105,116 @@ TEST_F(FaultyTester, NamesHoldingTheBannerReadBackWhole) {
     EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(FaultyTester, VanishingInTheResultsReplyFailsThatExchange) {
+// A hang-up ends the exchange at once and the download with it: one box, the clients never
+// asked for, the files of the last good download kept, the reason in the log.
+TEST_F(FaultyTester, VanishingInTheResultsReplyEndsTheDownloadAtTheHangUp) {
     sim::Behaviour b;
     b.vanish_after = 400;
     const sim::Packages packages = fixture_packages();
     sim::SimulatedTester tester(ports(), "COM3", packages, b);
+    keep_older_files();
+    const auto start = Clock::now();
     auto result = download("COM3");
-    ASSERT_TRUE(result.has_value()) << result.error();
-    // Nothing of the cut reply is taken as the tester's auto tests; the download goes on.
-    EXPECT_TRUE(result->autos.empty());
-    EXPECT_TRUE(result->clients.empty());
-    EXPECT_EQ(read_file(dir() / "intermediate.json"), "");
-    EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), "");
-    // What was read is kept for diagnosis (after the greeting sent on opening).
+    EXPECT_LT(Clock::now() - start, 2s);  // the port went about 30 ms after the 400 bytes
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, download::DownloadFailure::Kind::ExportFailed);
+    EXPECT_EQ(tester.commands(), std::vector<std::string>{TEST_RESULT_LINE});
+    expect_older_files();
+    // What was read is kept for diagnosis (after the greeting sent on opening, when it came).
     const std::string cut = sim::reply_bytes(packages.test_results).substr(0, 400);
     const std::string kept = read_file(dir() / "error.json");
-    EXPECT_TRUE(kept == cut || kept == "QZ-4410\r\n" + cut) << kept;
-    // One box for each failed exchange: the cut one, and the clients of a device now gone.
-    EXPECT_EQ(boxes(), (std::vector<std::string>{BOX, BOX}));
-    EXPECT_EQ(log_->messages(LINK_TARGET, spdlog::level::err),
-              (std::vector<std::string>{"Failed to read from the serial.",
-                                        "Failed to read from the serial."}));
+    ASSERT_TRUE(kept == cut || kept == "QZ-4410\r\n" + cut) << kept;
+    const std::string reason = fmt::format(
+        "The device hung up after {} bytes, before the end of its reply", kept.size());
+    EXPECT_EQ(result.error().message, "The test results: " + reason);
+    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
+    EXPECT_EQ(link_errors(), std::vector<std::string>{"Failed to read from the serial. " + reason});
 }
 
-TEST_F(FaultyTester, VanishingInTheClientsReplyFailsThatExchange) {
+TEST_F(FaultyTester, VanishingInTheClientsReplyFailsTheDownloadAndWritesNoFile) {
     sim::Behaviour b;
     b.vanish_after = 300;
     b.vanish_in_reply = 1;
     const sim::Packages packages = fixture_packages();
     sim::SimulatedTester tester(ports(), "COM3", packages, b);
+    keep_older_files();
     auto result = download("COM3");
-    ASSERT_TRUE(result.has_value()) << result.error();
-    EXPECT_EQ(result->autos.size(), 2u);  // the results reply was whole
-    EXPECT_TRUE(result->clients.empty());
-    ASSERT_TRUE(fs::exists(dir() / "intermediate_clients.json"));
-    EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), "");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(),
+              (download::DownloadFailure{
+                  download::DownloadFailure::Kind::ExportFailed,
+                  "The clients: The device hung up after 300 bytes, before the end of its reply"}));
+    expect_older_files();
     EXPECT_EQ(read_file(dir() / "error.json"), sim::reply_bytes(packages.clients).substr(0, 300));
     EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
 }
 
-TEST_F(FaultyTester, AnInstrumentWithoutPackagesGetsTheBoxOncePerExport) {
+// Each kind of failed exchange logs its own reason.
+TEST_F(FaultyTester, AFailedExportLogsItsReason) {
+    struct Case {
+        const char* what;
+        sim::Behaviour behaviour;
+        std::string line;  // how the error line goes on after "Failed to read from the serial. "
+    };
+    sim::Behaviour silent;
+    silent.silent = true;
+    sim::Behaviour stalls;  // the first 300 bytes, then nothing for longer than the time-out
+    stalls.greet = false;
+    stalls.chunk_size = 300;
+    stalls.pause = 20s;
+    const std::vector<Case> cases = {
+        {"silence", silent, "Nothing came within 400 ms"},
+        {"silence in the reply", stalls,
+         "Silent for more than 400 ms after 300 bytes, before the end of its reply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_->clear();
+        sim::SimulatedTester tester(ports(), "COM3", fixture_packages(), c.behaviour);
+        ASSERT_TRUE(uart::open_port("COM3", 400));
+        auto tests = uart::export_test_results();
+        ASSERT_TRUE(tests.has_value());
+        EXPECT_TRUE(tests->empty());
+        EXPECT_EQ(link_errors(), std::vector<std::string>{"Failed to read from the serial. " + c.line});
+        uart::close_port();
+    }
+}
+
+// Not one package reads: the download ends after that export, with the box once.
+TEST_F(FaultyTester, AnInstrumentWithoutPackagesGetsOneBoxAndNoSecondExport) {
     sim::Packages packages;
     packages.test_results = {"U = 229.8 V"};
     packages.clients = {"I = 0.02 A"};
     sim::SimulatedTester other(ports(), "COM3", packages);
+    keep_older_files();
     auto result = download("COM3");
-    ASSERT_TRUE(result.has_value()) << result.error();
-    EXPECT_TRUE(result->autos.empty());
-    EXPECT_EQ(boxes(), (std::vector<std::string>{BOX, BOX}));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, download::DownloadFailure::Kind::ExportFailed);
+    EXPECT_EQ(other.commands(), std::vector<std::string>{TEST_RESULT_LINE});
+    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
+    EXPECT_EQ(log_->messages("tvk310_exporter::download", spdlog::level::err),
+              std::vector<std::string>{"Not one of the 1 package texts of the reply could be read: "
+                                       "{\"Package\":U = 229.8 V"});
+    expect_older_files();
+}
+
+// The unreadable package shown in the log is cut at 200 bytes, but never inside a character.
+TEST_F(FaultyTester, TheShownStartOfAnUnreadablePackageEndsAtACharacter) {
+    std::string name = "U=";
+    for (int i = 0; i < 150; ++i) name += "\u0159";  // ř, two bytes
+    sim::Packages packages;
+    packages.test_results = {name};  // no JSON: sent as it stands
+    sim::SimulatedTester other(ports(), "COM3", packages);
+    auto result = download("COM3");
+    ASSERT_FALSE(result.has_value());
     const auto errors = log_->messages("tvk310_exporter::download", spdlog::level::err);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0],
-              "Not one of the 1 package texts of the reply could be read: "
-              "{\"Package\":U = 229.8 V");
-    EXPECT_EQ(errors[1],
-              "Not one of the 1 package texts of the reply could be read: "
-              "{\"Package\":I = 0.02 A");
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string head = "Not one of the 1 package texts of the reply could be read: ";
+    // 11 bytes of marker, "U=", then 93 whole characters: 199 bytes.
+    std::string shown = "{\"Package\":U=";
+    for (int i = 0; i < 93; ++i) shown += "\u0159";
+    EXPECT_EQ(errors[0], head + shown + "...");
+    EXPECT_TRUE(text::is_valid_utf8(errors[0]));
 }
 
 TEST_F(FaultyTester, AFloodPastTheBoundEndsTheExchangeAndReleasesTheLine) {
@@ -154,7 +227,7 @@ TEST_F(FaultyTester, AFloodPastTheBoundEndsTheExchangeAndReleasesTheLine) {
     const auto kept = fs::file_size(dir() / "error.json");
     EXPECT_GT(kept, 256u * 1024u);
     EXPECT_LT(kept, 256u * 1024u + 64u * 1024u);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{BOX, BOX}));
+    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
 }
 
 TEST_F(FaultyTester, ATalkerWithoutPackageMarkerIsGivenUpAfterItsFirst64KiB) {
@@ -167,6 +240,23 @@ TEST_F(FaultyTester, ATalkerWithoutPackageMarkerIsGivenUpAfterItsFirst64KiB) {
     const auto kept = fs::file_size(dir() / "error.json");
     EXPECT_GE(kept, uart::EXPORT_MARKER_WINDOW);
     EXPECT_LT(kept, uart::EXPORT_MARKER_WINDOW + 16u * 1024u);
+}
+
+// A sentence now and then without a package marker never fills the 64 KiB window: its first 15 s
+// are the bound, and the scan queued behind it gets the line.
+TEST_F(FaultyTester, ASlowTalkerWithoutPackageMarkerIsGivenUpAfter15Seconds) {
+    sim::Behaviour b;
+    b.flood = true;
+    b.flood_text = "$GP,1,2";  // 7 bytes every 100 ms: 70 B/s
+    b.pause = 100ms;
+    sim::SimulatedTester talker(ports(), "COM3", fixture_packages(), b);
+    download_then_queued_scan(talker);
+    EXPECT_GT(released_, 14s);
+    EXPECT_LT(released_, 16s);
+    const auto kept = fs::file_size(dir() / "error.json");
+    EXPECT_GT(kept, 900u);  // about 15 s of it
+    EXPECT_LT(kept, 1300u);
+    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ TEST_F(Download, KeepsTheCleanedPackagesAndReadsAllButTheBrokenOne) {
     testing::internal::CaptureStderr();
     auto download = download::download_from_tester("COM3");
     std::string printed = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(download.has_value()) << download.error();
+    ASSERT_TRUE(download.has_value()) << download.error().message;
 
     EXPECT_EQ(tester.commands(), (std::vector<std::string>{TEST_RESULT_LINE, CLIENT_MACHINE_LINE}));
     EXPECT_EQ(read_file(dir() / "intermediate.json"), fixture("intermediate.json"));
@@ -35,62 +35,62 @@ TEST_F(Download, PortThatDoesNotOpenFailsAndLeavesTheFilesAlone) {
         write_file(dir() / name, std::string("older ") + name);
     auto download = download::download_from_tester("COM9");
     ASSERT_FALSE(download.has_value());
-    EXPECT_TRUE(download.error().starts_with("Failed to open port COM9! ")) << download.error();
-    EXPECT_GT(download.error().size(), std::string("Failed to open port COM9! ").size());
+    EXPECT_EQ(download.error().kind, download::DownloadFailure::Kind::NotOpened);
+    const std::string& message = download.error().message;
+    EXPECT_TRUE(message.starts_with("Failed to open port COM9! ")) << message;
+    EXPECT_GT(message.size(), std::string("Failed to open port COM9! ").size());
     for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
         EXPECT_EQ(read_file(dir() / name), std::string("older ") + name);
 }
 
-TEST_F(Download, SilentTesterGivesEmptyListsEmptyFilesAndTheBox) {
+// Silence is a failed export: the download ends there, and the files of the last good one stay.
+TEST_F(Download, SilentTesterFailsAfterTheFirstExportAndLeavesTheFilesAlone) {
     sim::Behaviour silent;
     silent.silent = true;
     sim::SimulatedTester tester(ports(), "COM3", fixture_packages(), silent);
-    write_file(dir() / "error.json", "from an older download");
-    auto download = download::download_from_tester("COM3");
-    ASSERT_TRUE(download.has_value()) << download.error();
-    EXPECT_TRUE(download->autos.empty());
-    EXPECT_TRUE(download->clients.empty());
-    ASSERT_TRUE(fs::exists(dir() / "intermediate.json"));
-    EXPECT_EQ(read_file(dir() / "intermediate.json"), "");
-    ASSERT_TRUE(fs::exists(dir() / "intermediate_clients.json"));
-    EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), "");
-    EXPECT_EQ(read_file(dir() / "error.json"), "from an older download");
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"error|Tester not found|Check the cable",
-                                                 "error|Tester not found|Check the cable"}));
-}
-
-TEST_F(Download, UnwritableResultFileFailsBeforeTheClientsAreAsked) {
-    sim::SimulatedTester tester(ports(), "COM3", fixture_packages());
-    fs::create_directory(dir() / "intermediate.json");
-    write_file(dir() / "intermediate_clients.json", "older");
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        write_file(dir() / name, std::string("from an older download: ") + name);
     auto download = download::download_from_tester("COM3");
     ASSERT_FALSE(download.has_value());
-    EXPECT_NE(download.error().find("intermediate.json"), std::string::npos) << download.error();
+    EXPECT_EQ(download.error(),
+              (download::DownloadFailure{download::DownloadFailure::Kind::ExportFailed,
+                                         "The test results: Nothing came within 15000 ms"}));
     EXPECT_EQ(tester.commands(), std::vector<std::string>{TEST_RESULT_LINE});
-    EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), "older");
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        EXPECT_EQ(read_file(dir() / name), std::string("from an older download: ") + name);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"error|Tester not found|Check the cable"});
 }
 
-TEST_F(Download, UnwritableClientFileFailsAfterTheResultsAreKept) {
-    sim::Packages packages = fixture_packages();
-    packages.test_results = {fixture("results_1.json")};
-    sim::SimulatedTester tester(ports(), "COM3", packages);
-    fs::create_directory(dir() / "intermediate_clients.json");
-    auto download = download::download_from_tester("COM3");
-    ASSERT_FALSE(download.has_value());
-    EXPECT_NE(download.error().find("intermediate_clients.json"), std::string::npos)
-        << download.error();
-    EXPECT_EQ(tester.commands(), (std::vector<std::string>{TEST_RESULT_LINE, CLIENT_MACHINE_LINE}));
-    std::string first_line = fixture("intermediate.json");
-    first_line.resize(first_line.find('\n'));
-    EXPECT_EQ(read_file(dir() / "intermediate.json"), first_line);
-    EXPECT_FALSE(fs::exists(dir() / "error.json"));
+// Both exports worked: a file that cannot be written fails the download with the file's name and
+// the system's reason.
+TEST_F(Download, UnwritableIntermediateFileFailsWithItsNameAndReason) {
+    for (const char* blocked : {"intermediate.json", "intermediate_clients.json"}) {
+        SCOPED_TRACE(blocked);
+        sim::SimulatedTester tester(ports(), "COM3", fixture_packages());
+        for (const char* name : {"intermediate.json", "intermediate_clients.json"})
+            fs::remove_all(dir() / name);
+        fs::create_directory(dir() / blocked);
+        testing::internal::CaptureStderr();
+        auto download = download::download_from_tester("COM3");
+        testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(download.has_value());
+        EXPECT_EQ(download.error().kind, download::DownloadFailure::Kind::NotWritten);
+        EXPECT_TRUE(download.error().message.starts_with(std::string(blocked) + ": "))
+            << download.error().message;
+        EXPECT_GT(download.error().message.size(), std::string(blocked).size() + 2);
+        EXPECT_EQ(tester.commands(),
+                  (std::vector<std::string>{TEST_RESULT_LINE, CLIENT_MACHINE_LINE}));
+        EXPECT_TRUE(boxes().empty());
+        fs::remove_all(dir() / blocked);
+        communication::uart::close_port();
+    }
 }
 
 TEST_F(Download, WaitsForALinkSessionHeldElsewhere) {
     sim::SimulatedTester tester(ports(), "COM3", fixture_packages());
     std::unique_lock session(communication::uart::LINK_SESSION);
-    std::expected<download::Download, std::string> download =
-        std::unexpected(std::string("not run"));
+    std::expected<download::Download, download::DownloadFailure> download =
+        std::unexpected(download::DownloadFailure{{}, "not run"});
     std::jthread worker([&] {
         testing::internal::CaptureStderr();
         download = download::download_from_tester("COM3");
@@ -101,7 +101,7 @@ TEST_F(Download, WaitsForALinkSessionHeldElsewhere) {
     EXPECT_TRUE(tester.received().empty());
     session.unlock();
     worker.join();
-    ASSERT_TRUE(download.has_value()) << download.error();
+    ASSERT_TRUE(download.has_value()) << download.error().message;
     EXPECT_EQ(download->autos.size(), 2u);
 }
 

@@ -10,7 +10,7 @@
 #include <gtkmm/textview.h>
 
 #include "headers/client_preferences_dialog.hpp"
-#include "headers/report_logo.hpp"
+#include "export/pdf/report_logo.hpp"
 #include "headers/report_preferences_dialog.hpp"
 #include "platform/file_writer.hpp"
 #include "report/window_probe.hpp"
@@ -305,7 +305,7 @@ TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByIts
     ASSERT_EQ(sends.sent.size(), 1u);
     EXPECT_EQ(sends.sent[0].logo_display_filename, "png.jpg");
     EXPECT_EQ(slurp(logo()), slurp(files.path() / "png.jpg"));
-    const auto printed = load_logo(logo());
+    const auto printed = exports::pdf::load_logo(logo());
     ASSERT_EQ(printed.rgb.size(), 256u * 256u * 3u);
     EXPECT_EQ(printed.rgb[(128 * 256 + 128) * 3 + 1], 0xa0);  // the PNG's green, not a stand-in
 }

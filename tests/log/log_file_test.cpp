@@ -13,6 +13,7 @@
 #include "support/files.hpp"
 
 #include "log/log.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::log {
 namespace {
@@ -131,6 +132,23 @@ TEST(LogFile, AppendsPlainDebugLinesFromEveryModule) {
     // 2026-01-31T12:34:56.123456Z
     EXPECT_EQ(got[1].size() > 27 ? got[1][26] : ' ', 'Z') << got[1];
     EXPECT_EQ(text.find('\x1b'), std::string::npos) << "no colour codes";
+    fs::remove_all(dir);
+}
+
+// Bytes from a device or a file may reach a message: the file gets U+FFFD in their place.
+TEST(LogFile, NeverWritesInvalidUtf8) {
+    auto dir = fresh_dir("log_utf8");
+    auto path = dir / "latest.log";
+    {
+        auto guard = install_log_file(path);
+        ASSERT_TRUE(guard) << guard.error();
+        log::get("tvk310_exporter::download")->error("cut: x\xC5");
+        log::get("tvk310_exporter::download")->error("whole: \xC5\x99");
+    }
+    const std::string text = test::read_file(path);
+    EXPECT_TRUE(text::is_valid_utf8(text)) << text;
+    EXPECT_NE(text.find("cut: x\xEF\xBF\xBD\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("whole: \xC5\x99\n"), std::string::npos) << text;
     fs::remove_all(dir);
 }
 

@@ -23,7 +23,7 @@
 #include "models/autos.hpp"
 #include "support/main_loop.hpp"
 #include "support/recording_sender.hpp"
-#include "ui/utils.hpp"
+#include "ui/column_views.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::menus {

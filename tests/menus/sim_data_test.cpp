@@ -37,7 +37,7 @@ TEST(LargeDataSet, DownloadsWholeThroughTheSerialLink) {
     tester_sim::SimulatedTester tester(home.ports_dir(), "COM3", packages);
     auto download = download::download_from_tester("COM3");
     communication::uart::close_port();
-    ASSERT_TRUE(download.has_value()) << download.error();
+    ASSERT_TRUE(download.has_value()) << download.error().message;
     EXPECT_EQ(download->autos.size(), 1000u);
     ASSERT_EQ(download->clients.size(), 1u);
     EXPECT_EQ(selection::parse_clients(download->clients).second.size(), 301u);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -110,9 +111,11 @@ class FixedClock : public platform::Clock {
 struct RecordedEffects {
     RecordingFileChooser file_chooser;
     RecordingWarningBox warning_box;
-    RecordingOpener opener;
+    // Shared with the threads that open files, which may outlive the recorders.
+    std::shared_ptr<RecordingOpener> shared_opener = std::make_shared<RecordingOpener>();
+    RecordingOpener& opener = *shared_opener;
     FixedClock clock;
-    component::Effects effects() { return {file_chooser, warning_box, opener, clock}; }
+    component::Effects effects() { return {file_chooser, warning_box, shared_opener, clock}; }
 };
 
 }  // namespace tvk310_exporter::test

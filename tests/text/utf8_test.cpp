@@ -59,6 +59,27 @@ TEST(Utf8, FaultsAroundTheAsciiWordsAreFound) {
     EXPECT_FALSE(is_valid_utf8(ascii + "\xF0\x9F\x98"));  // cut short at the end
 }
 
+// A cut that would fall inside a character leaves the whole character out.
+TEST(Utf8, PrefixEndsAtACharacterBoundary) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string prefix;
+    };
+    const std::vector<Case> cases = {
+        {"abc", 2, "ab"},
+        {"abc", 9, "abc"},
+        {"a\xC5\x99", 2, "a"},                       // inside "ř"
+        {"a\xC5\x99", 3, "a\xC5\x99"},
+        {"\xF0\x9F\x98\x80x", 3, ""},                // inside a four-byte character
+        {"\xF0\x9F\x98\x80x", 4, "\xF0\x9F\x98\x80"},
+        {"a\xFF" "b", 2, "a\xFF"},                   // an invalid byte counts as one
+        {"", 5, ""},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8_prefix(c.text, c.max), c.prefix) << c.text;
+}
+
 TEST(Utf8, EmptyAndPlainTextsAreWellFormed) {
     EXPECT_TRUE(is_valid_utf8(""));
     EXPECT_TRUE(is_valid_utf8("(dark_theme:true)"));

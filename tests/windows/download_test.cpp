@@ -38,7 +38,7 @@ TEST_F(WinDownload, KeepsTheCleanedPackagesAndReadsAllButTheBrokenOne) {
     testing::internal::CaptureStderr();
     auto download = download::download_from_tester("COM3");
     std::string printed = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(download.has_value()) << download.error();
+    ASSERT_TRUE(download.has_value()) << download.error().message;
     EXPECT_EQ(received("COM3", TEST_RESULT_LINE.size() + CLIENT_MACHINE_LINE.size() + 4),
               TEST_RESULT_LINE + "\r\n" + CLIENT_MACHINE_LINE + "\r\n");
     EXPECT_EQ(read_file(dir() / "intermediate.json"), fixture("intermediate.json"));
@@ -59,34 +59,41 @@ TEST_F(WinDownload, PortThatDoesNotOpenFailsAndLeavesTheFilesAlone) {
         write_file(dir() / name, std::string("older ") + name);
     auto download = download::download_from_tester("COM9");
     ASSERT_FALSE(download.has_value());
-    EXPECT_TRUE(download.error().starts_with("Failed to open port COM9! ")) << download.error();
-    EXPECT_GT(download.error().size(), std::string("Failed to open port COM9! ").size());
+    const std::string& message = download.error().message;
+    EXPECT_TRUE(message.starts_with("Failed to open port COM9! ")) << message;
+    EXPECT_GT(message.size(), std::string("Failed to open port COM9! ").size());
     for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
         EXPECT_EQ(read_file(dir() / name), std::string("older ") + name);
 }
 
-TEST_F(WinDownload, UnwritableResultFileFailsBeforeTheClientsAreAsked) {
+// Both exports worked; the file that cannot be written fails the download with its name.
+TEST_F(WinDownload, UnwritableResultFileFailsAfterBothExports) {
     require({{"COM3", "fixtures"}});
     fs::create_directory(dir() / "intermediate.json");
     write_file(dir() / "intermediate_clients.json", "older");
+    testing::internal::CaptureStderr();
     auto download = download::download_from_tester("COM3");
+    testing::internal::GetCapturedStderr();
     ASSERT_FALSE(download.has_value());
-    EXPECT_NE(download.error().find("intermediate.json"), std::string::npos) << download.error();
-    EXPECT_EQ(received("COM3", TEST_RESULT_LINE.size() + 2), TEST_RESULT_LINE + "\r\n");
+    EXPECT_EQ(download.error().kind, download::DownloadFailure::Kind::NotWritten);
+    EXPECT_TRUE(download.error().message.starts_with("intermediate.json: "))
+        << download.error().message;
+    EXPECT_EQ(received("COM3", TEST_RESULT_LINE.size() + CLIENT_MACHINE_LINE.size() + 4),
+              TEST_RESULT_LINE + "\r\n" + CLIENT_MACHINE_LINE + "\r\n");
     EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), "older");
 }
 
-TEST_F(WinDownload, SilentTesterGivesEmptyListsEmptyFilesAndTheBox) {
+// Silence is a failed export: the download ends there and the older files stay.
+TEST_F(WinDownload, SilentTesterFailsTheDownloadAndLeavesTheFiles) {
     require({{"COM3", "silent"}});
-    write_file(dir() / "error.json", "from an older download");
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        write_file(dir() / name, std::string("older ") + name);
     auto download = download::download_from_tester("COM3");
-    ASSERT_TRUE(download.has_value()) << download.error();
-    EXPECT_TRUE(download->autos.empty());
-    EXPECT_TRUE(download->clients.empty());
-    EXPECT_EQ(read_file(dir() / "intermediate.json"), "");
-    EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), "");
-    EXPECT_EQ(read_file(dir() / "error.json"), "from an older download");
-    EXPECT_EQ(recorder.boxes().size(), 2u);  // once per export
+    ASSERT_FALSE(download.has_value());
+    EXPECT_EQ(download.error().kind, download::DownloadFailure::Kind::ExportFailed);
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        EXPECT_EQ(read_file(dir() / name), std::string("older ") + name);
+    EXPECT_EQ(recorder.boxes().size(), 1u);  // the first export's; the second is not tried
 }
 
 }  // namespace

@@ -215,21 +215,26 @@ TEST_F(WinExports, WithoutAPortLogOneErrorAndShowTheBox) {
     auto clients = uart::export_client_machines();
     ASSERT_TRUE(clients);
     EXPECT_TRUE(clients->empty());
-    EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial."});
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "Failed to read from the serial. No serial currently open!"});
     expect_debugging_box_once();
 }
 
-// The cut reply gives its cut first package; the next open fails, without the box on Windows.
-TEST_F(WinExports, DeviceVanishingMidReplyGivesThePart) {
+// The cut reply is a failed export, whether the port reports the hang-up or falls silent; the
+// next open fails, without the box on Windows.
+TEST_F(WinExports, DeviceVanishingMidReplyFailsTheExport) {
     require({{"COM3", "vanish-300"}});
     ASSERT_TRUE(uart::open_port("COM3", 400));
     auto tests = uart::export_test_results();
     ASSERT_TRUE(tests);
-    ASSERT_EQ(tests->size(), 1u);
-    const std::string reply = sim::reply_bytes(packages.test_results).substr(0, 300);
-    EXPECT_EQ(*tests, communication::split_packages(reply.substr(9)));
+    EXPECT_TRUE(tests->empty());
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].find(" bytes, before the end of its reply") != std::string::npos)
+        << lines[0];
+    expect_debugging_box_once();
     EXPECT_FALSE(uart::open_port("COM3", 15000));
-    EXPECT_TRUE(recorder.boxes().empty());
+    EXPECT_EQ(recorder.boxes().size(), 1u);
 }
 
 class WinDiscovery : public WinLinkTest {};

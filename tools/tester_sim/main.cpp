@@ -39,7 +39,8 @@ application's serial layer looks for COM names. Stop it with Ctrl-C.
   --no-greeting        do not talk by itself when the port is opened
   --reply-delay MS     wait before the first byte of a reply
   --chunk BYTES        send replies in chunks of this size ...
-  --pause MS           ... with this pause between them
+  --pause MS           ... with this pause between them (and between the texts
+                       of a flood)
   --after-end TEXT     send TEXT right after the end byte 0x04
   --invalid-utf8       put invalid UTF-8 into the first string of each reply
   --flood              answer a command with text that never ends (no 0x04)

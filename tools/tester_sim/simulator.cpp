@@ -67,11 +67,13 @@ struct SimulatedTester::State {
     std::deque<Piece> out;
     std::string line;
     bool flooding = false;
+    Clock::time_point flood_due;  // when the next piece of a flood goes out
     std::size_t replies = 0;  // replies queued so far
 
     void queue_reply(const std::vector<std::string>& list) {
         if (behaviour.flood) {
             flooding = true;
+            flood_due = Clock::now();
             return;
         }
         std::string bytes = reply_bytes(list);
@@ -164,9 +166,12 @@ struct SimulatedTester::State {
                 if (stop) return;
                 if (vanish_now) break;
             }
-            if (flooding && out.size() < 4)
-                out.push_back({behaviour.flood_text.empty() ? flood_text() : behaviour.flood_text,
-                               Clock::now(), false});
+            if (flooding && out.size() < 4) {
+                const auto due = behaviour.pause.count() > 0 ? flood_due : Clock::now();
+                flood_due = due + behaviour.pause;
+                out.push_back(
+                    {behaviour.flood_text.empty() ? flood_text() : behaviour.flood_text, due, false});
+            }
             int timeout = 50;
             bool want_write = false;
             if (!out.empty()) {

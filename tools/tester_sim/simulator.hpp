@@ -40,7 +40,7 @@ struct Behaviour {
     std::string greeting = "QZ-4410\r\n";      // what it says then
     std::chrono::milliseconds reply_delay{0};  // before the first byte of a reply
     std::size_t chunk_size = 0;                // 0: a reply in one piece
-    std::chrono::milliseconds pause{0};        // between chunks
+    std::chrono::milliseconds pause{0};        // between chunks, and between flood texts
     std::string after_end;                     // bytes right after the end byte, same write
     bool invalid_utf8 = false;                 // invalid UTF-8 inside the first string value
     bool flood = false;                        // answers a command with text that never ends

@@ -121,7 +121,9 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
     if (auto exported = export_pdf(target, wrapper, verbose, std::move(form), seams); !exported)
         return exported;
     log::print_out("Exported PDF into {}", target.string());
-    std::thread([&opener = seams.opener, target] { (void)opener.open(target); }).detach();
+    // The thread owns what it uses: it may outlive the caller, and at exit the effects.
+    std::thread([opener = std::move(seams.opener), target] { (void)opener->open(target); })
+        .detach();
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,8 +31,8 @@ inline constexpr std::string_view PDF_EXTENSION = ".pdf";
 struct PdfExportSeams {
     // The instant of the export: the pages' creation time and the file's creation date.
     platform::Clock& clock;
-    // Opens the finished file (export_pdf_file only), on a thread of its own.
-    platform::Opener& opener;
+    // Opens the finished file (export_pdf_file only), on a thread of its own, which shares it.
+    std::shared_ptr<platform::Opener> opener;
     // The report logo as load_logo gives it (256 x 256 RGB); none: "Logo failed to load!".
     std::optional<layout::RgbImage> logo;
     // The report font family's folder, relative to the working folder.

@@ -126,7 +126,7 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
         logger()->info("No logo set for the report!");
         image = white_square();
     } else {
-        auto decoded = detail::decode_image(path);
+        auto decoded = decode_image(path);
         image = decoded ? std::move(*decoded) : fallback_logo(decoded.error());
     }
     PixbufPtr canvas = image ? detail::square_canvas(image.get()) : nullptr;

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <regex>
 #include <set>
 
@@ -303,6 +306,53 @@ TEST_F(PdfExport, ExtensionAddedUnlessThere) {
         EXPECT_NE(opened.back().second, std::this_thread::get_id());
     }
     EXPECT_FALSE(fs::exists(out_ / "report.pdf.pdf"));
+}
+
+// Knows whether it still lived when it was asked; what it saw outlives it.
+class LifetimeOpener : public platform::Opener {
+  public:
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::pair<fs::path, bool>> opened;  // the file, and whether the opener lived
+        bool alive = true;
+    };
+    explicit LifetimeOpener(std::shared_ptr<Seen> seen) : seen_(std::move(seen)) {}
+    ~LifetimeOpener() override {
+        std::lock_guard lock(seen_->mutex);
+        seen_->alive = false;
+    }
+    std::expected<void, std::string> open(const fs::path& file) override {
+        std::lock_guard lock(seen_->mutex);
+        seen_->opened.emplace_back(file, seen_->alive);
+        seen_->changed.notify_all();
+        return {};
+    }
+
+  private:
+    std::shared_ptr<Seen> seen_;
+};
+
+// The file is opened from a thread of its own: an opener whose last other owner lets go as soon
+// as the export returns (the effects at the program's exit) is still there when that thread
+// reaches it.
+TEST_F(PdfExport, TheOpeningThreadKeepsItsOpener) {
+    const auto wrapper = fixture("riso");
+    for (int i = 0; i < 10; ++i) {
+        auto seen = std::make_shared<LifetimeOpener::Seen>();
+        {
+            auto own = seams();
+            own.opener = std::make_shared<LifetimeOpener>(seen);
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(export_pdf_file(out_ / "kept", wrapper, false, sample_form(), std::move(own)));
+            testing::internal::GetCapturedStdout();
+        }
+        std::unique_lock lock(seen->mutex);
+        ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::seconds(5),
+                                           [&] { return !seen->opened.empty(); }));
+        EXPECT_EQ(seen->opened,
+                  (std::vector<std::pair<fs::path, bool>>{{out_ / "kept.pdf", true}}));
+    }
 }
 
 TEST_F(PdfExport, FailuresLeaveTheTargetAsItWasAndOpenNothing) {
