@@ -1,0 +1,21 @@
+# fmt, spdlog, nlohmann-json and toml++ header-only for the Windows builds, from a folder holding
+# only their headers: the whole of /usr/include would bring glibc's headers to a Windows compiler.
+set(TVK_WIN_HEADERS ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${TVK_WIN_HEADERS})
+foreach(dir fmt spdlog nlohmann toml++)
+  if(NOT EXISTS ${TVK_WIN_HEADERS}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${TVK_WIN_HEADERS}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+add_library(fmt::fmt INTERFACE IMPORTED)
+target_include_directories(fmt::fmt SYSTEM INTERFACE ${TVK_WIN_HEADERS})
+target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+add_library(spdlog::spdlog INTERFACE IMPORTED)
+target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
+target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TVK_WIN_HEADERS})
+# The name pkg-config gives it on Linux, where Debian builds it as a shared library.
+add_library(PkgConfig::TOMLPP INTERFACE IMPORTED)
+target_include_directories(PkgConfig::TOMLPP SYSTEM INTERFACE ${TVK_WIN_HEADERS})
+target_compile_definitions(PkgConfig::TOMLPP INTERFACE TOML_HEADER_ONLY=1)
