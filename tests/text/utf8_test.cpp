@@ -49,12 +49,12 @@ TEST(Utf8, OneReplacementPerMaximalInvalidSubpart) {
 TEST(Utf8, FaultsAroundTheAsciiWordsAreFound) {
     const std::string ascii = "0123456789abcdefg";  // 17 bytes: two words and one more
     for (std::size_t at = 0; at <= ascii.size(); ++at) {
-        std::string text = ascii;
-        EXPECT_TRUE(is_valid_utf8(text.insert(at, "\xC3\xA4"))) << at;
-        text = ascii;
-        EXPECT_FALSE(is_valid_utf8(text.insert(at, "\xC3"))) << at;
-        text = ascii;
-        EXPECT_FALSE(is_valid_utf8(text.insert(at, "\xED\xA0\x80"))) << at;  // a surrogate
+        const auto with = [&](std::string_view piece) {
+            return ascii.substr(0, at) + std::string(piece) + ascii.substr(at);
+        };
+        EXPECT_TRUE(is_valid_utf8(with("\xC3\xA4"))) << at;
+        EXPECT_FALSE(is_valid_utf8(with("\xC3"))) << at;
+        EXPECT_FALSE(is_valid_utf8(with("\xED\xA0\x80"))) << at;  // a surrogate
     }
     EXPECT_FALSE(is_valid_utf8(ascii + "\xF0\x9F\x98"));  // cut short at the end
 }

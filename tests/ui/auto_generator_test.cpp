@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/convert_support.hpp"
+#include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
-#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::ui {
 namespace {

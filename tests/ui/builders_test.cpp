@@ -6,6 +6,7 @@
 #include <csignal>
 #include <set>
 
+#include "convert/order.hpp"
 #include "glib/list_display.hpp"
 #include "support/capture_sink.hpp"
 #include "ui/auto_generator.hpp"
