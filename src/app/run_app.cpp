@@ -59,12 +59,11 @@ void after_first_frame(Gtk::Window& window, std::function<void()> fn) {
 // a program started from a desktop shows nothing else. The box needs a display; without one
 // (or where the platform has no box of its own) the stream is all there is.
 int stop_before_window(const std::string& reason) {
-    std::fprintf(stderr, "%s\n", reason.c_str());
-    std::fflush(stderr);
+    log::print_err(std::string_view(reason));
     const std::string title = lang::tr("ERROR");
     if (platform::detail::show_native_box(platform::BoxKind::Error, title, reason)) return 1;
     if (!gtk_init_check()) return 1;
-    GtkMessageBoxes boxes;
+    gtk::GtkMessageBoxes boxes;
     platform::show_message_box(platform::BoxKind::Error, title, reason);
     return 1;
 }

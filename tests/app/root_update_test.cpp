@@ -516,6 +516,7 @@ TEST_F(RootWorld, OnlySaveClientToWritesAFile) {
         ToClientHeader{headers::client_header::RefreshBusy{}},
         RefreshTitles{lang::Language::GER},
         ThemeChanged{true},
+        DownloadFailed{},
         Quit{},
     };
     std::set<std::size_t> kinds;

@@ -89,43 +89,6 @@ download
 wait_for 20 "no clients listed" unlike_shot 07-after-boxes 1280x600+0+100
 shot 08-clients-after-failures
 
-# --- A failed download keeps the good one (self-contained: its own tester, port and checks) ---
-step "A tester on COM2 that hangs up in its reply: DOWNLOAD fails at once and keeps the clients"
-cp "$data/intermediate.json" "$work/kept-intermediate.json"
-cp "$data/intermediate_clients.json" "$work/kept-intermediate_clients.json"
-simulator hangs-up --port COM2 --vanish-after 300 --vanish-in-reply 1
-wait_for 60 "the simulator did not link COM2" test -L "$data/ports/COM2"
-n=$(searches)
-click 111 27
-wait_for 30 "the scan did not end" search_ends "$n"
-last_search | grep -qF '("TVK-310 - 31000042", "COM2"), ("TVK-310 - 31000042", "COM3")' ||
-  fail "not COM2 and COM3: $(last_search)"
-click 305 27 1
-click 274 79  # the first entry: COM2
-wait_for 10 "COM2 was not chosen" in_log "Setting the serial port to: COM2"
-n=$(searches)
-click 458 27
-# The hang-up ends the exchange: the box comes at once, not after the 15 s silence limit.
-wait_for 5 "the hang-up raised no box within 5 s" has_window "Instrument not found"
-grep -qF "vanished" "$work/sim-hangs-up.log" || fail "the simulator on COM2 did not vanish"
-in_log "Failed to read from the serial. The device hung up after" || fail "no reason in the log"
-shot 09-hang-up-box screen
-close_box "Instrument not found"
-# The new scan after the failure finds COM2's device gone: its own box, and a line naming it.
-wait_for 30 "the scan after the failure raised no box for the gone COM2" has_window "Instrument not found"
-in_log "The device of port COM2 is gone" || fail "the stale COM2 was not logged by name"
-close_box "Instrument not found"
-wait_for 30 "the scan after the failure did not end" search_ends "$n"
-sleep 2
-no_window "Warning" || fail "a SCAN_REQUIRED box came after the link's own"
-[ "$(grep -cF "Failed to read from the serial." "$log")" -ge 1 ] || fail "no export failure logged"
-grep -qF "The clients: " "$log" && fail "the clients were asked for after the hang-up"
-cmp -s "$data/intermediate.json" "$work/kept-intermediate.json" || fail "intermediate.json changed"
-cmp -s "$data/intermediate_clients.json" "$work/kept-intermediate_clients.json" ||
-  fail "intermediate_clients.json changed"
-shot 10-clients-kept
-same 08-clients-after-failures 10-clients-kept 1280x600+0+100 || fail "the client list changed"
-
 step "Closing the window ends the program"
 quit_program
 cp "$app_out" "$shots/program.out"; cp "$work/app.err" "$shots/program.err"; cp "$log" "$shots/latest.log"

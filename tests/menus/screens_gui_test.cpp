@@ -181,7 +181,7 @@ TEST_F(MainScreenShown, MainResultTitleAndStepStatusInEveryLanguage) {
             const auto& step = controller->model().selected_step;
             return step && step->first.main_result.name == c.title;
         }));
-        test::iterate_for(std::chrono::milliseconds(20));  // the view pass after the message
+        ASSERT_TRUE(test::caught_up());  // the view pass after the message
         EXPECT_EQ(std::string(tree().main_result_expander.get_label()), c.title);
         EXPECT_EQ(text_property(tree().step_view, 2, "status"),
                   std::string("<span foreground=\"#137B03\">") + c.passed + "</span>");

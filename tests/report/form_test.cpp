@@ -252,7 +252,7 @@ class FillReportDefaults : public CleanState {
         // 23:30 UTC on 7 March 2024 is already the 8th in local time.
         clock_.set_seconds(1709854200);
     }
-    test::FixedClock clock_;
+    ::tvk310_exporter::test::FixedClock clock_;
 };
 
 TEST_F(FillReportDefaults, FillsFromMeasurementsTesterClientAndToday) {
@@ -333,28 +333,28 @@ TEST_F(FillReportDefaults, EachAutoTestKeepsItsFormWhileOthersAreOpened) {
     REPORT_PREFERENCES().set({"Contractor", "Engineer", std::nullopt});
     const auto a = measured({1709820309}, "101", "Press");
     const auto b = measured({946684799}, "102", "Lathe");
-    ReportForm first = open_report_form(a, client("1", "C"));
+    ReportForm first = open_report_form(a, client("1", "C"), clock_);
     set_form_field(first, "order_number", "A-1");
     set_form_field(first, "description", "Main cabinet");
     set_form_field(first, "notes", "Door seal worn");
 
-    ReportForm second = open_report_form(b, client("1", "C"));
+    ReportForm second = open_report_form(b, client("1", "C"), clock_);
     EXPECT_EQ(second.order_number, "");
     set_form_field(second, "order_number", "B-2");
 
     // Back to the first: its edits, and nothing of the second's; the preferences changed
     // meanwhile are not applied again to either.
     REPORT_PREFERENCES().set({"Other", "Other", std::nullopt});
-    ReportForm again = open_report_form(a, client("9", "Z"));
+    ReportForm again = open_report_form(a, client("9", "Z"), clock_);
     EXPECT_EQ(again, first);
     EXPECT_EQ(REPORT_FORM().get()->first, form_key(a.auto_));
-    EXPECT_EQ(open_report_form(b, client("9", "Z")), second);
-    EXPECT_EQ(open_report_form(a, client("9", "Z")), first);
+    EXPECT_EQ(open_report_form(b, client("9", "Z"), clock_), second);
+    EXPECT_EQ(open_report_form(a, client("9", "Z"), clock_), first);
 
     // Forgetting empties the store and the kept forms: a new form from the preferences.
     forget_report_forms();
     EXPECT_FALSE(REPORT_FORM().get().has_value());
-    const ReportForm fresh = open_report_form(b, client("1", "C"));
+    const ReportForm fresh = open_report_form(b, client("1", "C"), clock_);
     EXPECT_EQ(fresh.order_number, "");
     EXPECT_EQ(fresh.contractor_address, "Other");
 }
