@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "round_trip.hpp"
-#include "report/io.hpp"
+#include "text/utf8.hpp"
 #include "report/preferences.hpp"
 
 using namespace tvk310_exporter::report;
@@ -27,7 +27,7 @@ void check_round_trip(std::string_view text, Read read, Write write, const char*
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     // The loaders read only UTF-8 text; the readers alone must still survive anything.
-    if (!valid_utf8(text)) {
+    if (!tvk310_exporter::text::is_valid_utf8(text)) {
         (void)read_report_preferences_toml(text);
         (void)read_client_preferences_toml(text);
         (void)read_client_preferences_cprefs(text);

@@ -16,8 +16,10 @@ void print_line(std::FILE* stream, std::string_view line) {
 void print_out(std::string_view line) { print_line(stdout, line); }
 void print_err(std::string_view line) { print_line(stderr, line); }
 
+#if defined(__cpp_lib_source_location)
 void print_value(const std::source_location& here, std::string_view name, std::string_view value) {
     print_err("[{}:{}] {} = {}", here.file_name(), here.line(), name, value);
 }
+#endif
 
 }  // namespace tvk310_exporter::log

@@ -22,7 +22,10 @@ void print_err(fmt::format_string<Args...> format, Args&&... args) {
     print_err(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
 }
 
+// clang 14, which builds the fuzz targets, has no std::source_location with this libstdc++.
+#if defined(__cpp_lib_source_location)
 // The debug print of a value on the standard error stream: "[file:line] name = value".
 void print_value(const std::source_location& here, std::string_view name, std::string_view value);
+#endif
 
 }  // namespace tvk310_exporter::log
