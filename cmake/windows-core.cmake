@@ -9,23 +9,7 @@ endif()
 
 find_package(Threads REQUIRED)
 
-# fmt, spdlog and nlohmann-json header-only, from a folder holding only their headers: the whole
-# of /usr/include would bring glibc's headers to a Windows compiler.
-set(TVK_WIN_HEADERS ${CMAKE_BINARY_DIR}/include)
-file(MAKE_DIRECTORY ${TVK_WIN_HEADERS})
-foreach(dir fmt spdlog nlohmann)
-  if(NOT EXISTS ${TVK_WIN_HEADERS}/${dir})
-    file(CREATE_LINK /usr/include/${dir} ${TVK_WIN_HEADERS}/${dir} SYMBOLIC)
-  endif()
-endforeach()
-add_library(fmt::fmt INTERFACE IMPORTED)
-target_include_directories(fmt::fmt SYSTEM INTERFACE ${TVK_WIN_HEADERS})
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
-add_library(spdlog::spdlog INTERFACE IMPORTED)
-target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
-target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TVK_WIN_HEADERS})
+include(${CMAKE_CURRENT_LIST_DIR}/windows-headers.cmake)
 
 # GoogleTest from Debian's sources, built with the cross compiler and without the project's
 # warning flags.
