@@ -17,8 +17,6 @@ sim::Packages with_identity(std::vector<std::string> identity) {
     return p;
 }
 
-class Discovery : public LinkTest {};
-
 TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     sim::Behaviour silent;
     silent.silent = true;
@@ -65,14 +63,6 @@ TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     EXPECT_EQ(std::find(traces.begin(), traces.end(), "Trying to open port COM257"), traces.end());
 }
 
-TEST_F(Discovery, NothingFoundGivesAnEmptyList) {
-    auto found = uart::scan_ports();
-    EXPECT_TRUE(found.empty());
-    ASSERT_FALSE(debug().empty());
-    EXPECT_EQ(debug().back(), "Added 0 ports to the dropdown: []");
-    EXPECT_TRUE(recorder.boxes().empty());  // 256 names with nothing behind them
-}
-
 TEST_F(Discovery, UnreadableAndEmptyPackagesAreLoggedAndSkipped) {
     const std::string broken =
         R"({"Package":{"checkSum":1,"package":[{"TesterInfo":{"modelName":"X"}}]}})";
@@ -101,24 +91,6 @@ TEST_F(Discovery, ASilentLastPortStaysHeld) {
     auto found = uart::probe_testers({"COM1", "COM2"});
     EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM1"}}));
     EXPECT_TRUE(uart::is_connected());
-}
-
-TEST_F(Discovery, ADeviceThatNeverStopsTalkingDoesNotHoldTheScan) {
-    sim::Behaviour flood;
-    flood.flood = true;
-    sim::SimulatedTester gps(home.ports_dir(), "COM2", sim::default_packages(), flood);
-    sim::SimulatedTester tester(home.ports_dir(), "COM3", sim::default_packages());
-    auto start = Clock::now();
-    auto found = uart::scan_ports();
-    auto took = since(start);
-    EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM3"}}));
-    EXPECT_LT(took, 4000ms);
-    EXPECT_EQ(gps.commands(),
-              std::vector<std::string>{std::string(uart::TESTER_INFO_COMMAND.substr(0, 47))});
-    const auto lines = debug();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.starts_with("Port COM2 keeps sending without an end byte, skipped");
-    }));
 }
 
 TEST_F(Discovery, ASlowTalkerWithoutEndIsGivenUpAfterFiveSeconds) {

@@ -1,4 +1,5 @@
-// The two downloads against simulated testers.
+// The two exports against simulated testers arranged in this process (the cases that run on
+// both systems are in link_cases.cpp).
 #include <nlohmann/json.hpp>
 
 #include "link_fixture.hpp"
@@ -8,18 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Downloads : public LinkTest {
-  protected:
-    void expect_debugging_box_once() {
-        auto boxes = recorder.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
-        EXPECT_EQ(boxes[0].title, "Tester not found");
-        EXPECT_EQ(boxes[0].text, "Check the cable");
-    }
-};
-
-TEST_F(Downloads, SendExactlyTheirLinesAndGiveTheCleanedPackages) {
+TEST_F(Exports, SendExactlyTheirLinesAndGiveTheCleanedPackages) {
     sim::Packages packages = sim::default_packages();
     // A client name with runs of blanks arrives as the tester sent it.
     packages.clients.push_back(
@@ -67,32 +57,7 @@ TEST_F(Downloads, SendExactlyTheirLinesAndGiveTheCleanedPackages) {
     EXPECT_TRUE(uart::is_connected());  // the port stays open
 }
 
-TEST_F(Downloads, NoAnswerShowsTheBoxOnceAndGivesNothing) {
-    sim::Behaviour b;
-    b.silent = true;
-    sim::SimulatedTester tester(home.ports_dir(), "COM3", sim::default_packages(), b);
-    ASSERT_TRUE(uart::open_port("COM3", 300));
-    auto tests = uart::export_test_results();
-    ASSERT_TRUE(tests);
-    EXPECT_TRUE(tests->empty());
-    expect_debugging_box_once();
-    auto lines = trace();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Didn't get a response."), lines.end());
-    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Got a response."), lines.end());
-    EXPECT_EQ(errors(), std::vector<std::string>{
-                            "Failed to read from the serial. Nothing came within 300 ms"});
-}
-
-TEST_F(Downloads, WithoutAPortLogOneErrorAndShowTheBox) {
-    auto clients = uart::export_client_machines();
-    ASSERT_TRUE(clients);
-    EXPECT_TRUE(clients->empty());
-    EXPECT_EQ(errors(), std::vector<std::string>{
-                            "Failed to read from the serial. No serial currently open!"});
-    expect_debugging_box_once();
-}
-
-TEST_F(Downloads, AReplyOfBannerAndEndByteGivesTheBareMarker) {
+TEST_F(Exports, AReplyOfBannerAndEndByteGivesTheBareMarker) {
     sim::Packages packages = sim::default_packages();
     packages.test_results.clear();  // the reply is "QZ-4410\r\n" and the end byte
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages);
@@ -105,7 +70,7 @@ TEST_F(Downloads, AReplyOfBannerAndEndByteGivesTheBareMarker) {
 
 // The exchange ends at the hang-up, not after the silence limit; every later open of the stale
 // name shows the box and logs the name.
-TEST_F(Downloads, DeviceVanishingMidReplyFailsTheExchangeAndEachNextOpenTellsTheUser) {
+TEST_F(Exports, DeviceVanishingMidReplyFailsTheExchangeAndEachNextOpenTellsTheUser) {
     sim::Packages packages = sim::default_packages();
     sim::Behaviour b;
     b.greet = false;

@@ -1,11 +1,14 @@
 #pragma once
-// What the tests of the tester link share: a temporary data folder for the simulators, a
-// recorder of message boxes, fixed translations of the box texts, and a clean slot.
+// What the tests of the tester link share, on both systems: the simulated testers of the case
+// (support/sim_test.hpp), a recorder of message boxes, fixed translations of the box texts, the
+// link's log and a clean slot; on POSIX a temporary data folder for the simulators' links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "communication/packages.hpp"
@@ -15,9 +18,12 @@
 #include "platform/message_box.hpp"
 #include "support/box_recorder.hpp"
 #include "support/capture_sink.hpp"
-#include "support/data_folder.hpp"
+#include "support/sim_test.hpp"
 #include "support/translations.hpp"
-#include "tester_sim/test_support.hpp"
+#include "tester_sim/simulator.hpp"
+#ifndef _WIN32
+#include "support/data_folder.hpp"
+#endif
 
 namespace tvk310_exporter::test {
 
@@ -26,23 +32,61 @@ namespace uart = communication::uart;
 
 inline const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 
-class LinkTest : public ::testing::Test {
+class LinkTest : public SimTest {
   protected:
     void SetUp() override { pin_link_box_texts(); }
-    void TearDown() override { uart::close_port(); }
+    void TearDown() override {
+        uart::close_port();
+        SimTest::TearDown();
+    }
 
     std::vector<std::string> trace() { return log->messages(LINK_TARGET, spdlog::level::trace); }
     std::vector<std::string> debug() { return log->messages(LINK_TARGET, spdlog::level::debug); }
     std::vector<std::string> errors() { return log->messages(LINK_TARGET, spdlog::level::err); }
 
+    static std::chrono::milliseconds held_timeout() {
+        auto guard = uart::CONNECTION().mutex.lock();
+        return uart::CONNECTION().port->timeout();
+    }
+
+    void expect_debugging_box_once() {
+        auto boxes = recorder.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
+        EXPECT_EQ(boxes[0].title, "Tester not found");
+        EXPECT_EQ(boxes[0].text, "Check the cable");
+    }
+
+#ifndef _WIN32
     test::DataFolder home;
+#endif
+    const sim::Packages packages = sim::default_packages();
+    const std::string identity_reply = sim::reply_bytes(packages.identity);
     BoxRecorder recorder;
     ScopedCapture log;
 };
 
-inline std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+// The suites whose cases run on both systems (link_cases.cpp) and on one (the others).
+class Connection : public LinkTest {};
+class Exchange : public LinkTest {};
+class Exports : public LinkTest {};
+class Discovery : public LinkTest {};
+
+// What `run` gives and how long it took.
+template <class Run>
+auto timed(Run run) {
+    const auto start = std::chrono::steady_clock::now();
+    auto result = run();
+    return std::pair{std::move(result), since(start)};
+}
+
+// The reply to `command` and how long it took.
+inline auto timed_exchange(std::string_view command) {
+    return timed([command] { return uart::write_and_read(command); });
+}
+
+inline bool has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 }  // namespace tvk310_exporter::test

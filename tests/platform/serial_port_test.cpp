@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,7 +6,7 @@
 #include <thread>
 
 #include "platform/data_dir.hpp"
-#include "platform/serial_port.hpp"
+#include "serial_fixture.hpp"
 #include "support/data_folder.hpp"
 #include "tester_sim/test_support.hpp"
 
@@ -19,24 +17,7 @@ namespace sim = tester_sim;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t BAUD = 115200;
 constexpr const char* GONE = "No such file or directory";
-
-std::span<const std::uint8_t> bytes(std::string_view s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-// Reads until `want` bytes came or a read fails.
-std::string read_some(SerialPort& port, std::size_t want) {
-    std::string got;
-    std::uint8_t buffer[512];
-    while (got.size() < want) {
-        auto n = port.read(buffer);
-        if (!n) break;
-        got.append(reinterpret_cast<char*>(buffer), *n);
-    }
-    return got;
-}
 
 TEST(DataDir, FollowsXdgDataHomeAtEachCall) {
     test::DataFolder home;
@@ -129,53 +110,6 @@ TEST(SerialPortNames, ListsTheLinksInNumberOrder) {
     EXPECT_EQ((*ports)[0].name, "COM9");
     EXPECT_EQ((*ports)[0].device, com9.device().string());
     EXPECT_EQ((*ports)[1].name, "COM10");
-}
-
-TEST(SerialPort, ReadThatGetsNothingIsATimeOutFailure) {
-    test::DataFolder home;
-    sim::Behaviour quiet;
-    quiet.silent = true;
-    sim::SimulatedTester tester(home.ports_dir(), "COM1", {}, quiet);
-    auto port = SerialPort::open("COM1", BAUD, 150ms);
-    ASSERT_TRUE(port) << port.error().message;
-    EXPECT_EQ(port->timeout(), 150ms);
-    std::uint8_t buffer[16];
-    auto start = Clock::now();
-    auto got = port->read(buffer);
-    auto took = Clock::now() - start;
-    ASSERT_FALSE(got);
-    EXPECT_TRUE(got.error().timed_out);
-    EXPECT_GE(took, 140ms);
-    EXPECT_LT(took, 1500ms);
-
-    ASSERT_TRUE(port->set_timeout(40ms));
-    EXPECT_EQ(port->timeout(), 40ms);
-    start = Clock::now();
-    EXPECT_FALSE(port->read(buffer));
-    EXPECT_LT(Clock::now() - start, 1000ms);
-}
-
-TEST(SerialPort, WritesReachTheDeviceAndClearDropsWhatCameBefore) {
-    test::DataFolder home;
-    sim::Behaviour b;
-    b.greet = false;
-    sim::SimulatedTester tester(home.ports_dir(), "COM2", sim::default_packages(), b);
-    auto port = SerialPort::open("COM2", BAUD, 300ms);
-    ASSERT_TRUE(port);
-    const std::string command = "{\"command\":{\"type\":\"testerInfo\",\"property\":\"\"}}\r\n";
-    ASSERT_TRUE(port->write_all(bytes(command)));
-    ASSERT_TRUE(port->flush());
-    for (int i = 0; i < 200 && tester.commands().empty(); ++i) std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(tester.received(), command);
-    std::this_thread::sleep_for(200ms);  // the reply is in the input buffer now
-    ASSERT_TRUE(port->clear());
-    std::uint8_t buffer[64];
-    auto dropped = port->read(buffer);
-    ASSERT_FALSE(dropped);
-    EXPECT_TRUE(dropped.error().timed_out);
-
-    ASSERT_TRUE(port->write_all(bytes(command)));
-    EXPECT_TRUE(read_some(*port, 9).starts_with("QZ-4410\r\n{"));
 }
 
 TEST(SerialPort, HungUpDeviceFailsOnlyAfterTheTimeOut) {

@@ -10,7 +10,6 @@
 
 #include "crash/crash.hpp"
 #include "platform/windows/win_text.hpp"
-#include "sim_case.hpp"
 #include "support/files.hpp"
 
 namespace tvk310_exporter::crash {

@@ -6,8 +6,8 @@
 
 #include "platform/com_name.hpp"
 #include "platform/data_dir.hpp"
-#include "platform/serial_port.hpp"
-#include "sim_case.hpp"
+#include "platform/serial_fixture.hpp"
+#include "support/box_recorder.hpp"
 #include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::platform {
@@ -15,26 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using test::SimCase;
-
-constexpr std::uint32_t BAUD = 115200;
-constexpr std::string_view IDENTITY_COMMAND =
-    "{\"command\":{\"type\":\"testerInfo\",\"property\":\"\"}}\r\n";
-
-std::span<const std::uint8_t> bytes(std::string_view s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-std::string read_some(SerialPort& port, std::size_t want) {
-    std::string got;
-    std::uint8_t buffer[512];
-    while (got.size() < want) {
-        auto n = port.read(buffer);
-        if (!n) break;
-        got.append(reinterpret_cast<char*>(buffer), *n);
-    }
-    return got;
-}
 
 TEST(WinDataDir, IsTheLocalAppDataKnownFolder) {
     const char* local = std::getenv("LOCALAPPDATA");
@@ -72,46 +52,7 @@ TEST(WinSerialNames, NamesWithoutAPortFailWithoutTheWordsOfAVanishedDevice) {
               "Not a serial port name: LPT1");
 }
 
-class WinSerial : public SimCase {};
-
-TEST_F(WinSerial, ReadThatGetsNothingIsATimeOutFailure) {
-    require({{"COM3", "silent"}});
-    auto port = SerialPort::open("COM3", BAUD, 150ms);
-    ASSERT_TRUE(port) << port.error().message;
-    EXPECT_EQ(port->timeout(), 150ms);
-    std::uint8_t buffer[16];
-    auto start = Clock::now();
-    auto got = port->read(buffer);
-    auto took = Clock::now() - start;
-    ASSERT_FALSE(got);
-    EXPECT_TRUE(got.error().timed_out);
-    EXPECT_GE(took, 140ms);
-    EXPECT_LT(took, 1500ms);
-
-    ASSERT_TRUE(port->set_timeout(40ms));
-    EXPECT_EQ(port->timeout(), 40ms);
-    start = Clock::now();
-    EXPECT_FALSE(port->read(buffer));
-    EXPECT_LT(Clock::now() - start, 1000ms);
-}
-
-TEST_F(WinSerial, WritesReachTheDeviceAndClearDropsWhatCameBefore) {
-    require({{"COM4", "quiet"}});
-    auto port = SerialPort::open("COM4", BAUD, 300ms);
-    ASSERT_TRUE(port) << port.error().message;
-    ASSERT_TRUE(port->write_all(bytes(IDENTITY_COMMAND)));
-    ASSERT_TRUE(port->flush());
-    EXPECT_EQ(received("COM4", IDENTITY_COMMAND.size()), IDENTITY_COMMAND);
-    std::this_thread::sleep_for(200ms);  // the reply is in the input buffer now
-    ASSERT_TRUE(port->clear());
-    std::uint8_t buffer[64];
-    auto dropped = port->read(buffer);
-    ASSERT_FALSE(dropped);
-    EXPECT_TRUE(dropped.error().timed_out);
-
-    ASSERT_TRUE(port->write_all(bytes(IDENTITY_COMMAND)));
-    EXPECT_TRUE(read_some(*port, 9).starts_with("QZ-4410\r\n{"));
-}
+class WinSerial : public SimulatedPort {};
 
 // Under Wine a device that has gone reads as silence, fails writes with ERROR_NOT_READY, and
 // cannot be opened again with the same error as a name that never had a port.

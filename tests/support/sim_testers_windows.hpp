@@ -1,35 +1,21 @@
 #pragma once
-// What the Windows tests share. They run under Wine against simulated testers, which a Windows
-// program cannot start (they sit on Linux pseudo-terminals): scripts/check-windows starts them on
-// the Linux side for each case, as its case table says, links the prefix's dosdevices/comN to
-// each, and tells the case through the environment:
-//   TVK_SIM_PORTS   "COM3=plain,COM5=silent": the ports linked, each with the name of the
-//                   simulator mode behind it (the script's mode table gives the options)
-//   TVK_SIM_RECORD  a folder holding received_<port>.bin, every byte that simulator has received
-//                   ("COM3.bin" alone would name the port itself: DOS device names are reserved
-//                   in every folder)
-// A case names the simulators it needs with SimCase::require(); run without them, or with
-// others, it fails and says how it must be run.
-#include <gtest/gtest.h>
+// The Windows side of support/sim_test.hpp: the simulators scripts/check-windows started for
+// this case, their ports in the registry's SERIALCOMM list (Wine lists no dosdevices link there),
+// and what each has received.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/windows/win_text.hpp"
-#include "support/box_recorder.hpp"
 #include "support/files.hpp"
 
 namespace tvk310_exporter::test {
-
-using SimPorts = std::map<std::string, std::string>;  // port name -> mode
 
 inline SimPorts sim_ports_from_environment() {
     SimPorts ports;
@@ -42,10 +28,10 @@ inline SimPorts sim_ports_from_environment() {
     return ports;
 }
 
-// The ports a case was started with, entered in the registry's SERIALCOMM list for its lifetime
-// (Wine lists no dosdevices link there), and what each simulator has received.
-class SimCase : public ::testing::Test {
-  protected:
+class SimTesters {
+  public:
+    ~SimTesters() { stop(); }
+
     void require(const SimPorts& wanted) {
         ASSERT_EQ(sim_ports_from_environment(), wanted)
             << "run by scripts/check-windows, which starts these simulators for this case";
@@ -66,20 +52,11 @@ class SimCase : public ::testing::Test {
         RegCloseKey(key);
     }
 
-    void TearDown() override {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_ALL_ACCESS,
-                          &key) != ERROR_SUCCESS)
-            return;
-        for (const auto& name : registered_) RegDeleteValueW(key, name.c_str());
-        RegCloseKey(key);
-    }
-
-    // Every byte the simulator on `port` received, once at least `at_least` bytes are there (the
-    // simulator writes its record every 200 ms) or two seconds have passed.
-    static std::string received(const std::string& port, std::size_t at_least = 1) {
+    // The simulator writes its record every 200 ms.
+    std::string received(const std::string& port, std::size_t at_least) const {
         const char* folder = std::getenv("TVK_SIM_RECORD");
         if (folder == nullptr) return "(no TVK_SIM_RECORD)";
+        // "COM3.bin" would name the port itself: DOS device names are reserved in every folder.
         const auto path = std::filesystem::path(folder) / ("received_" + port + ".bin");
         std::string got;
         for (int i = 0; i < 100; ++i) {
@@ -90,13 +67,19 @@ class SimCase : public ::testing::Test {
         return got;
     }
 
+    void stop() {
+        HKEY key = nullptr;
+        if (registered_.empty() ||
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_ALL_ACCESS,
+                          &key) != ERROR_SUCCESS)
+            return;
+        for (const auto& name : registered_) RegDeleteValueW(key, name.c_str());
+        RegCloseKey(key);
+        registered_.clear();
+    }
+
   private:
     std::vector<std::wstring> registered_;
 };
-
-inline std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-}
 
 }  // namespace tvk310_exporter::test

@@ -1,0 +1,101 @@
+// The download cases that run on both systems: built into download_test here and into
+// windows_link_tests for Wine (tests/windows), against the simulated testers they name.
+#include "download/download_fixture.hpp"
+
+namespace tvk310_exporter {
+namespace {
+
+TEST_F(Download, KeepsTheCleanedPackagesAndReadsAllButTheBrokenOne) {
+    require({{"COM3", "fixtures"}});
+    ASSERT_FALSE(fixture("intermediate.json").empty()) << TVK_FIXTURES_DIR;
+    testing::internal::CaptureStderr();
+    auto download = download::download_from_tester("COM3");
+    std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(download.has_value()) << download.error().message;
+
+    EXPECT_EQ(received("COM3", BOTH_EXPORT_LINES.size()), BOTH_EXPORT_LINES);
+    EXPECT_EQ(read_file(dir() / "intermediate.json"), fixture("intermediate.json"));
+    EXPECT_EQ(read_file(dir() / "error.json"), fixture("error.json"));
+    EXPECT_EQ(read_file(dir() / "intermediate_clients.json"), fixture("intermediate_clients.json"));
+    EXPECT_NE(printed.find("Err("), std::string::npos) << printed;
+
+    // First and third package, in reply order; blanks inside texts as the tester sent them.
+    ASSERT_EQ(download->autos.size(), 2u);
+    ASSERT_EQ(download->autos[0].package.package.size(), 1u);
+    const auto& press = download->autos[0].package.package[0].auto_;
+    EXPECT_EQ(press.name, "Press    line");
+    ASSERT_EQ(press.step_holder.size(), 1u);
+    EXPECT_EQ(press.step_holder[0].step.main_panel, "MP     1");
+    EXPECT_EQ(press.step_holder[0].step.measurement[0].measurement.result[0].result.unit, "Ω");
+    EXPECT_EQ(download->autos[0].package.check_sum, 5);
+    EXPECT_EQ(download->autos[1].package.package[0].auto_.code, "0");
+    EXPECT_EQ(download->clients, std::vector<std::string>{fixture("intermediate_clients.json")});
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Download, PortThatDoesNotOpenFailsAndLeavesTheFilesAlone) {
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        write_file(dir() / name, std::string("older ") + name);
+    auto download = download::download_from_tester("COM9");
+    ASSERT_FALSE(download.has_value());
+    EXPECT_EQ(download.error().kind, download::DownloadFailure::Kind::NotOpened);
+    const std::string& message = download.error().message;
+    EXPECT_TRUE(message.starts_with("Failed to open port COM9! ")) << message;
+    EXPECT_GT(message.size(), std::string("Failed to open port COM9! ").size());
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        EXPECT_EQ(read_file(dir() / name), std::string("older ") + name);
+}
+
+// Silence is a failed export: the download ends there, and the files of the last good one stay.
+TEST_F(Download, SilentTesterFailsAfterTheFirstExportAndLeavesTheFilesAlone) {
+    require({{"COM3", "silent"}});
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        write_file(dir() / name, std::string("from an older download: ") + name);
+    auto download = download::download_from_tester("COM3");
+    ASSERT_FALSE(download.has_value());
+    EXPECT_EQ(download.error(),
+              (download::DownloadFailure{download::DownloadFailure::Kind::ExportFailed,
+                                         "The test results: Nothing came within 15000 ms"}));
+    EXPECT_EQ(received("COM3", TEST_RESULT_LINE.size() + 2), TEST_RESULT_LINE + "\r\n");
+    for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
+        EXPECT_EQ(read_file(dir() / name), std::string("from an older download: ") + name);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"error|Tester not found|Check the cable"});
+}
+
+// Both exports worked: a file that cannot be written fails the download with the file's name and
+// the system's reason, and the file written after it is left as it was.
+TEST_F(Download, UnwritableIntermediateFileFailsWithItsNameAndReason) {
+    require({{"COM3", "fixtures"}});
+    const struct {
+        const char* blocked;
+        const char* left;  // nullptr: none comes after it
+    } cases[] = {{"intermediate.json", "intermediate_clients.json"},
+                 {"intermediate_clients.json", nullptr}};
+    std::string sent;  // by all downloads so far, to the one simulator
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        for (const char* name : {"intermediate.json", "intermediate_clients.json"})
+            fs::remove_all(dir() / name);
+        fs::create_directory(dir() / c.blocked);
+        if (c.left != nullptr) write_file(dir() / c.left, "older");
+        testing::internal::CaptureStderr();
+        auto download = download::download_from_tester("COM3");
+        testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(download.has_value());
+        EXPECT_EQ(download.error().kind, download::DownloadFailure::Kind::NotWritten);
+        EXPECT_TRUE(download.error().message.starts_with(std::string(c.blocked) + ": "))
+            << download.error().message;
+        EXPECT_GT(download.error().message.size(), std::string(c.blocked).size() + 2);
+        sent += BOTH_EXPORT_LINES;
+        EXPECT_EQ(received("COM3", sent.size()), sent);
+        if (c.left != nullptr) {
+            EXPECT_EQ(read_file(dir() / c.left), "older");
+        }
+        EXPECT_TRUE(boxes().empty());
+        fs::remove_all(dir() / c.blocked);
+        communication::uart::close_port();
+    }
+}
+
+}  // namespace
+}  // namespace tvk310_exporter
