@@ -11,6 +11,7 @@
 #include <adwaita.h>
 #include <gtkmm/application.h>
 #include <glibmm/exceptionhandler.h>
+#include <glibmm/miscutils.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
@@ -78,7 +79,7 @@ void register_resources() {
 
 int run_app(const StartHooks& hooks) {
     register_resources();
-    setenv("SPDLOG_LEVEL", "debug", 1);
+    Glib::setenv("SPDLOG_LEVEL", "debug", true);
 
     std::filesystem::path logs;
     std::optional<log::LogFileGuard> log_file;

@@ -40,7 +40,10 @@ void NativeFileChooser::choose(platform::ChooserRequest request,
                                                                 : platform::ChooserResponse::Cancel;
         if (auto file = (*keep)->get_file()) {
             platform::ChosenFile chosen{file->get_uri(), std::nullopt};
-            if (std::string path = file->get_path(); !path.empty()) chosen.path = path;
+            // GLib's file names are UTF-8 on Windows, where a path made from a plain string
+            // would read it in the ANSI code page.
+            if (std::string path = file->get_path(); !path.empty())
+                chosen.path = std::filesystem::path(std::u8string(path.begin(), path.end()));
             answer.file = std::move(chosen);
         }
         Glib::signal_idle().connect_once([keep] { delete keep; });

@@ -1,5 +1,5 @@
-// The Windows build has no SQLite (MinGW from Debian has none): no database is read, and the
-// texts come only through the test hook.
+// The Windows core build has no SQLite (MinGW from Debian has none): no database is read, and the
+// texts come only through the test hook. The Windows program reads them with SQLite.
 #include "lang/databases.hpp"
 
 namespace tvk310_exporter::lang {

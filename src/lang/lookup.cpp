@@ -12,7 +12,7 @@
 #include "lang/databases.hpp"
 #include "lang/key_tables.hpp"
 #include "lang/text.hpp"
-#include "lang/upper.hpp"
+#include "lang/unicode.hpp"
 #include "log/log.hpp"
 #include "text/replace.hpp"
 

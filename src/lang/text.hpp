@@ -19,7 +19,8 @@ std::string db_text_to_markup(std::string_view text);
 // no well-formed reference or a number is no Unicode scalar value.
 std::optional<std::string> decode_character_references(std::string_view text);
 
-// Only a to z change.
+// Only a to z (A to Z) change.
 std::string to_upper_ascii(std::string_view text);
+std::string to_lower_ascii(std::string_view text);
 
 }  // namespace tvk310_exporter::lang

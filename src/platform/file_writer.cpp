@@ -111,7 +111,7 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
         return std::unexpected("Failed to read file: " +
                                std::error_code(error, std::generic_category()).message());
     };
-    std::FILE* file = detail::open_for_reading(path);
+    std::FILE* file = open_binary(path, OpenFor::reading);
     if (file == nullptr) return failure(errno);
     std::string content;
     char buffer[64 * 1024];

@@ -33,6 +33,12 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
                                      const std::filesystem::path* target = nullptr);
 
+// `path` opened in binary for reading, or for writing from its start (Windows: by its UTF-16
+// name, which `fopen` cannot take); null with errno set. For what streams on its own (the PDF
+// renderer's file); whole files go through write_file.
+enum class OpenFor { reading, writing };
+std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode);
+
 namespace detail {
 
 // The file a write to `target` replaces: `target` with its symbolic links followed.
@@ -42,8 +48,6 @@ std::filesystem::path resolve_target(const std::filesystem::path& target);
 // "." + file name + ".tmp-" + process id + "-" + counter + "-" + attempt.
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt);
 
-// `path` opened for reading in binary (Windows: by its UTF-16 name); null with errno set.
-std::FILE* open_for_reading(const std::filesystem::path& path);
 // Whether a process with that id runs now (POSIX and Windows each have their own).
 bool process_running(std::uint64_t id);
 std::uint64_t current_process_id();

@@ -20,18 +20,6 @@ bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <=
 bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The scalar value of one well-formed UTF-8 character.
-std::uint32_t code_point(std::string_view character) {
-    const auto lead = static_cast<unsigned char>(character[0]);
-    std::uint32_t cp = character.size() == 1   ? lead
-                       : character.size() == 2 ? lead & 0x1Fu
-                       : character.size() == 3 ? lead & 0x0Fu
-                                               : lead & 0x07u;
-    for (std::size_t i = 1; i < character.size(); ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(character[i]) & 0x3Fu);
-    return cp;
-}
-
 class Parser {
   public:
     explicit Parser(std::string_view text) : s_(text) {}
@@ -189,7 +177,7 @@ class Parser {
         std::string message = "Unexpected character ";
         json::append_quoted(message, character);
         if (sequence.length > 1)
-            message += fmt::format(" (U+{:04X})", code_point(character));
+            message += fmt::format(" (U+{:04X})", static_cast<std::uint32_t>(text::code_point(character)));
         return message;
     }
 

@@ -6,13 +6,10 @@
 #include <unordered_set>
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
 #include "lang/lookup.hpp"
+#include "lang/unicode.hpp"
 #include "log/console.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::selection {
 namespace {
@@ -22,15 +19,6 @@ using models::autos::PackageHolder;
 
 bool is_single_memory(const models::autos::Auto& test) {
     return test.code == "0" && test.name.empty();
-}
-
-std::string to_lower(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    s.toLower(icu::Locale::getRoot());
-    std::string out;
-    s.toUTF8String(out);
-    return out;
 }
 
 bool contains(std::string_view haystack, std::string_view needle) {
@@ -107,48 +95,43 @@ std::vector<AutoWrapper> collect_device_autos(const ClientMap& clients,
 
 std::vector<AutoWrapper> filter_autos(const std::vector<AutoWrapper>& autos,
                                       std::string_view search) {
-    std::string needle = to_lower(search);
+    std::string needle = lang::to_lower(search);
     std::vector<AutoWrapper> out;
     for (const auto& item : autos) {
-        bool keep = contains(to_lower(item.auto_.device_code), needle) ||
-                    (item.machine && (contains(to_lower(item.machine->name), needle) ||
-                                      contains(to_lower(item.machine->code), needle)));
+        bool keep = contains(lang::to_lower(item.auto_.device_code), needle) ||
+                    (item.machine && (contains(lang::to_lower(item.machine->name), needle) ||
+                                      contains(lang::to_lower(item.machine->code), needle)));
         if (keep) out.push_back(item);
     }
     return out;
 }
 
 std::vector<ClientKey> filter_clients(const std::vector<ClientKey>& keys, std::string_view search) {
-    std::string needle = to_lower(search);
+    std::string needle = lang::to_lower(search);
     std::vector<ClientKey> out;
     for (const auto& key : keys)
-        if (contains(to_lower(key.label), needle)) out.push_back(key);
+        if (contains(lang::to_lower(key.label), needle)) out.push_back(key);
     return out;
 }
 
 std::string sanitize_file_name(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::int32_t i = 0;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (i < length) {
-        std::int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto sequence = text::next_utf8(text, i);
+        const std::string_view piece = text.substr(i, sequence.length);
+        i += sequence.length;
+        // Each ill-formed piece becomes one '_', as does each character that is neither a
+        // letter, a number nor one of "_-.".
         bool keep = false;
-        if (c >= 0) {
-            auto type = u_charType(c);
-            keep = u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || type == U_DECIMAL_DIGIT_NUMBER ||
-                   type == U_LETTER_NUMBER || type == U_OTHER_NUMBER || c == '_' || c == '-' ||
-                   c == '.';
+        if (sequence.valid) {
+            const char32_t c = text::code_point(piece);
+            keep = lang::is_alphanumeric(c) || c == '_' || c == '-' || c == '.';
         }
-        if (keep) {
-            out.append(
-                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
-        } else {
+        if (keep)
+            out.append(piece);
+        else
             out += '_';
-        }
     }
     return out;
 }

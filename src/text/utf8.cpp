@@ -31,6 +31,14 @@ Utf8Sequence next_utf8(std::string_view text, std::size_t at) {
     return {end - at, end - at == length};
 }
 
+char32_t code_point(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead;
+    char32_t cp = lead & (0x7F >> sequence.size());
+    for (char c : sequence.substr(1)) cp = (cp << 6) | (static_cast<unsigned char>(c) & 0x3F);
+    return cp;
+}
+
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         // Eight ASCII bytes at a time: nearly all of a saved file is JSON punctuation and names.

@@ -20,6 +20,9 @@ struct Utf8Sequence {
 // it by one U+FFFD).
 Utf8Sequence next_utf8(std::string_view text, std::size_t at);
 
+// The code point of one well-formed sequence (as next_utf8 found it).
+char32_t code_point(std::string_view sequence);
+
 bool is_valid_utf8(std::string_view text);
 
 // The longest start of `text` of at most `max_bytes` bytes that ends at a character boundary: a

@@ -6,7 +6,7 @@
 
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
-#include "lang/upper.hpp"
+#include "lang/unicode.hpp"
 
 namespace lang = tvk310_exporter::lang;
 

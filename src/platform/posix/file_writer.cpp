@@ -80,8 +80,8 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
     return {};
 }
 
-std::FILE* detail::open_for_reading(const std::filesystem::path& path) {
-    return std::fopen(path.c_str(), "rb");
+std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode) {
+    return std::fopen(path.c_str(), mode == OpenFor::reading ? "rb" : "wb");
 }
 
 }  // namespace tvk310_exporter::platform

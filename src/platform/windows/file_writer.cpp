@@ -77,8 +77,8 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
     return {};
 }
 
-std::FILE* detail::open_for_reading(const std::filesystem::path& path) {
-    return ::_wfopen(path.c_str(), L"rb");
+std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode) {
+    return ::_wfopen(path.c_str(), mode == OpenFor::reading ? L"rb" : L"wb");
 }
 
 }  // namespace tvk310_exporter::platform

@@ -7,9 +7,11 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include "export/pdf/layout/fonts.hpp"
+#include "platform/file_writer.hpp"
 
 namespace tvk310_exporter::exports::pdf::layout {
 
@@ -36,8 +38,7 @@ std::string system_error(const std::filesystem::path& path, int error) {
 
 std::string iso_date(std::chrono::system_clock::time_point t) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
+    const std::tm tm = fmt::gmtime(seconds);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return buffer;
@@ -49,7 +50,7 @@ std::expected<std::unique_ptr<CairoPdfSink>, Error> CairoPdfSink::create(
     std::unique_ptr<CairoPdfSink> sink(new CairoPdfSink());
     sink->path_ = path;
     errno = 0;
-    sink->stream_.file = std::fopen(path.c_str(), "wb");
+    sink->stream_.file = platform::open_binary(path, platform::OpenFor::writing);
     if (!sink->stream_.file) return std::unexpected(Error(system_error(path, errno)));
 
     if (auto started = sink->start(page, metadata); !started)

@@ -10,6 +10,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include "platform/file_writer.hpp"
+
 namespace tvk310_exporter::exports::pdf::layout {
 
 LineMetrics line_metrics(const FaceMetrics& m, double size_pt, double line_spacing) {
@@ -89,7 +91,10 @@ struct FtLibrary {
 struct FtFaceHold {
     FT_Face face;
     std::shared_ptr<FtLibrary> library;
+    std::shared_ptr<const std::string> bytes;  // FreeType reads the face from them
 };
+using Bytes = std::shared_ptr<const std::string>;
+void release_bytes(void* data) { delete static_cast<Bytes*>(data); }
 const cairo_user_data_key_t FT_FACE_KEY{};
 void release_ft_face(void* data) {
     auto* hold = static_cast<FtFaceHold*>(data);
@@ -122,17 +127,24 @@ std::expected<std::shared_ptr<FontFamily>, Error> FontFamily::load(const std::fi
     std::shared_ptr<FontFamily> result(new FontFamily());
     result->name_ = std::string(family);
     for (std::size_t i = 0; i < FACE_NAMES.size(); ++i) {
-        const auto path =
-            (dir / (std::string(family) + "-" + std::string(FACE_NAMES[i]) + ".ttf")).string();
+        // Read by our own reader: FreeType's would take the path in the ANSI code page on
+        // Windows, and the program's folder may hold any letter.
+        auto read = platform::read_file(dir / (std::string(family) + "-" +
+                                               std::string(FACE_NAMES[i]) + ".ttf"));
+        if (!read) return fail();
+        const Bytes bytes = std::make_shared<const std::string>(std::move(*read));
         FT_Face ft = nullptr;
-        if (FT_New_Face(library->library, path.c_str(), 0, &ft) != 0) return fail();
+        if (FT_New_Memory_Face(library->library,
+                               reinterpret_cast<const FT_Byte*>(bytes->data()),
+                               static_cast<FT_Long>(bytes->size()), 0, &ft) != 0)
+            return fail();
         if (!FT_IS_SCALABLE(ft)) {
             FT_Done_Face(ft);
             return fail();
         }
         auto face = std::make_unique<Face>();
         face->cairo = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
-        auto* hold = new FtFaceHold{ft, library};
+        auto* hold = new FtFaceHold{ft, library, bytes};
         if (cairo_font_face_set_user_data(face->cairo, &FT_FACE_KEY, hold, release_ft_face) !=
             CAIRO_STATUS_SUCCESS) {
             delete hold;
@@ -140,7 +152,10 @@ std::expected<std::shared_ptr<FontFamily>, Error> FontFamily::load(const std::fi
             return fail();
         }
 
-        face->hb_blob = hb_blob_create_from_file_or_fail(path.c_str());
+        face->hb_blob = hb_blob_create_or_fail(bytes->data(),
+                                               static_cast<unsigned>(bytes->size()),
+                                               HB_MEMORY_MODE_READONLY, new Bytes(bytes),
+                                               release_bytes);
         if (!face->hb_blob) return fail();
         face->hb_face = hb_face_create(face->hb_blob, 0);
         const unsigned upem = hb_face_get_upem(face->hb_face);
