@@ -315,24 +315,32 @@ struct ClientCellData {
 }  // namespace
 
 namespace {
-// A signal factory whose "setup" calls `setup(data, list_item)`; the factory owns `data`.
+// A signal factory whose "setup" calls `setup(data, list_item)` and, with `bind`, whose "bind"
+// calls `bind(data, list_item)`; the factory owns `data`.
 template <class Data>
 Glib::RefPtr<Gtk::ListItemFactory> setup_factory(Data* data,
-                                                 void (*setup)(const Data&, GtkListItem*)) {
+                                                 void (*setup)(const Data&, GtkListItem*),
+                                                 void (*bind)(const Data&, GtkListItem*) = nullptr) {
+    using Step = void (*)(const Data&, GtkListItem*);
     struct Closure {
-        std::unique_ptr<Data> data;
-        void (*setup)(const Data&, GtkListItem*);
+        std::shared_ptr<Data> data;
+        Step step;
     };
     GtkListItemFactory* factory = gtk_signal_list_item_factory_new();
-    g_signal_connect_data(
-        factory, "setup",
-        G_CALLBACK(+[](GtkSignalListItemFactory*, GtkListItem* item, gpointer closure) {
-            auto* c = static_cast<Closure*>(closure);
-            c->setup(*c->data, item);
-        }),
-        new Closure{std::unique_ptr<Data>(data), setup},
-        +[](gpointer closure, GClosure*) { delete static_cast<Closure*>(closure); },
-        static_cast<GConnectFlags>(0));
+    const std::shared_ptr<Data> owned(data);
+    auto connect = [&](const char* signal, Step step) {
+        g_signal_connect_data(
+            factory, signal,
+            G_CALLBACK(+[](GtkSignalListItemFactory*, GtkListItem* item, gpointer closure) {
+                auto* c = static_cast<Closure*>(closure);
+                c->step(*c->data, item);
+            }),
+            new Closure{owned, step},
+            +[](gpointer closure, GClosure*) { delete static_cast<Closure*>(closure); },
+            static_cast<GConnectFlags>(0));
+    };
+    connect("setup", setup);
+    if (bind) connect("bind", bind);
     return Glib::wrap(factory, false);
 }
 }  // namespace
@@ -340,7 +348,8 @@ Glib::RefPtr<Gtk::ListItemFactory> setup_factory(Data* data,
 Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::string& property) {
     return setup_factory<CellData>(
         new CellData{row_type, property},
-        [](const CellData& d, GtkListItem* item) { setup_cell(d.row_type, d.property, item); });
+        [](const CellData& d, GtkListItem* item) { setup_cell(d.row_type, d.property, item); },
+        [](const CellData& d, GtkListItem* item) { bind_cell(d.row_type, d.property, item); });
 }
 
 Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
@@ -351,10 +360,19 @@ Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& proper
                                          });
 }
 
-void setup_cell(GType row_type, const std::string& property, GtkListItem* list_item) {
-    GtkWidget* label = cell_label(!plain_property(property));
-    gtk_list_item_set_child(list_item, label);
-    bind_label(label, list_item, row_type, property.c_str());
+void setup_cell(GType, const std::string& property, GtkListItem* list_item) {
+    gtk_list_item_set_child(list_item, cell_label(!plain_property(property)));
+}
+
+void bind_cell(GType row_type, const std::string& property, GtkListItem* list_item) {
+    // A row is filled once and never changes: its text is taken when it is bound, and no watch
+    // on the row is made (and torn down) per cell.
+    char* text = nullptr;
+    if (gpointer row = gtk_list_item_get_item(list_item);
+        row != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(row, row_type))
+        g_object_get(row, property.c_str(), &text, nullptr);
+    gtk_label_set_label(GTK_LABEL(gtk_list_item_get_child(list_item)), text ? text : "");
+    g_free(text);
 }
 
 void setup_client_cell(const std::string& property, const ClientPressed& on_pressed,

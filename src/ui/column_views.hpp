@@ -56,11 +56,13 @@ void add_columns(Gtk::ColumnView& view, GType row_type, const std::vector<Column
 void add_client_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
                         const ClientPressed& on_pressed);
 
-// Factories whose "setup" makes the cell; no other signal.
+// Factories: a table cell is made in "setup" and takes its row's text in "bind" (rows never
+// change); a client cell is made in "setup", its label bound to the row's property.
 Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::string& property);
 Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
                                                        const ClientPressed& on_pressed);
 void setup_cell(GType row_type, const std::string& property, GtkListItem* list_item);
+void bind_cell(GType row_type, const std::string& property, GtkListItem* list_item);
 void setup_client_cell(const std::string& property, const ClientPressed& on_pressed,
                        GtkListItem* list_item);
 
