@@ -131,6 +131,8 @@ MainScreenView::MainScreenView() {
     expander(environment_expander, environment_view);
     step_view.set_single_click_activate(false);
     expander(steps_expander, step_view);
+    // The step list lies below the environment, in the same scroller.
+    ui::keep_rows_in_view(step_view, steps_scroller);
     steps_box.append(memory_label);
     steps_box.append(environment_expander);
     steps_box.append(steps_expander);

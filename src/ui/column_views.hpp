@@ -21,6 +21,7 @@
 #include <glibmm/object.h>
 #include <glibmm/refptr.h>
 #include <gtkmm/columnview.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/listitemfactory.h>
 #include <gtkmm/selectionmodel.h>
 #include <gtkmm/sorter.h>
@@ -56,11 +57,13 @@ void add_columns(Gtk::ColumnView& view, GType row_type, const std::vector<Column
 void add_client_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, bool sortable,
                         const ClientPressed& on_pressed);
 
-// Factories whose "setup" makes the cell; no other signal.
+// Factories: a table cell is made in "setup" and takes its row's text in "bind" (rows never
+// change); a client cell is made in "setup", its label bound to the row's property.
 Glib::RefPtr<Gtk::ListItemFactory> cell_factory(GType row_type, const std::string& property);
 Glib::RefPtr<Gtk::ListItemFactory> client_cell_factory(const std::string& property,
                                                        const ClientPressed& on_pressed);
 void setup_cell(GType row_type, const std::string& property, GtkListItem* list_item);
+void bind_cell(GType row_type, const std::string& property, GtkListItem* list_item);
 void setup_client_cell(const std::string& property, const ClientPressed& on_pressed,
                        GtkListItem* list_item);
 
@@ -75,6 +78,13 @@ bool is_single_memory(const models::autos::AutoWrapper& wrapper);
 // name tr("SINGLE_MEMORY").
 std::vector<models::autos::AutoWrapper> rename_single_memory(
     const std::vector<models::autos::AutoWrapper>& autos);
+
+// For a column view that is not itself the scrolled child of `scroller` but sits further down in
+// its content (the step list below its panels): GTK keeps row widgets for only about 200 rows
+// around an anchor that only its own scrolling moves, so rows further down would show blank.
+// This moves the anchor to the rows that `scroller` shows whenever it scrolls, resizes or the
+// view gets a new model; what shows and where does not change.
+void keep_rows_in_view(Gtk::ColumnView& view, Gtk::ScrolledWindow& scroller);
 
 // For tests: how often each table was built since the last call, by builder name
 // ("build_auto_view"); the counts start again from nothing.

@@ -348,6 +348,47 @@ TEST_F(MainScreenRebuilds, ARowOpenedFarDownStaysInViewAndStepsKeepBothListsWher
     }
 }
 
+// The step list lies below the environment in one scroller, and GTK makes row widgets for some
+// 200 rows only: scrolled further down, every part of the list in view still shows a row, for
+// this list and for the next one opened in the same place.
+TEST_F(MainScreenRebuilds, AStepListOfHundredsShowsRowsWhereverItIsScrolledTo) {
+    start(1400, 900);
+    send(ms::SetAutos{numbered_autos(3, 200)});
+    activate(tree().column_view, 0);
+    ASSERT_GT(table(tree().step_view).rows.size(), 600u);
+    auto& scroller = tree().steps_scroller;
+    auto steps = scroller.get_vadjustment();
+    // The cell label that shows at a height of the scroller, in the list's first column; none
+    // where the list shows no row.
+    auto shown_at = [&](double y) -> GtkWidget* {
+        GtkWidget* view = GTK_WIDGET(tree().step_view.gobj());
+        GtkWidget* rows = gtk_widget_get_last_child(view);  // below the header
+        graphene_rect_t list;
+        if (!gtk_widget_compute_bounds(view, GTK_WIDGET(scroller.gobj()), &list)) return nullptr;
+        GtkWidget* w = gtk_widget_pick(GTK_WIDGET(scroller.gobj()), list.origin.x + 8, y,
+                                       GTK_PICK_DEFAULT);
+        if (!w || !gtk_widget_is_ancestor(w, rows)) return nullptr;
+        while (w && !GTK_IS_LABEL(w)) w = gtk_widget_get_first_child(w);
+        return w;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (double at : {0.3, 0.55, 0.8, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "list " << pass << " at " << at);
+            steps->set_value((steps->get_upper() - steps->get_page_size()) * at);
+            handled();
+            const double height = scroller.get_height();
+            for (double y : {height * 0.1, height * 0.5, height * 0.9}) {
+                GtkWidget* cell = shown_at(y);
+                ASSERT_TRUE(cell) << "no step row shows at " << y;
+                EXPECT_FALSE(std::string(gtk_label_get_text(GTK_LABEL(cell))).empty());
+            }
+        }
+        // Another auto test of as many steps, opened while the list is at its end.
+        activate(tree().column_view, 1);
+        activate(tree().column_view, 0);
+    }
+}
+
 // xdotool's pointer and keys, at a point of `widget` (its window's X coordinates).
 bool xdotool(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
 

@@ -114,8 +114,17 @@ TEST_F(WinDiscovery, ASilentLastPortStaysHeld) {
     require({{"COM1", "plain"}, {"COM2", "silent"}});
     auto found = uart::probe_testers({"COM1", "COM2"});
     EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM1"}}));
-    EXPECT_TRUE(uart::is_connected());
-    EXPECT_EQ(received("COM2", 0), "");
+    ASSERT_TRUE(uart::is_connected());
+    // Bytes sent through the held port reach COM2's simulator: once they are in its record, the
+    // record shows whatever came before them, and nothing did.
+    const std::string mark = "held?\r\n";
+    {
+        auto guard = uart::CONNECTION().mutex.lock();
+        ASSERT_TRUE(guard);
+        ASSERT_TRUE(uart::CONNECTION().port->write_all(
+            {reinterpret_cast<const std::uint8_t*>(mark.data()), mark.size()}));
+    }
+    EXPECT_EQ(received("COM2", mark.size()), mark);
 }
 
 }  // namespace
