@@ -337,7 +337,8 @@ shot 23-clients-after-faults
 step "The crash handler: a fault from outside writes one crash file"
 x86_64-w64-mingw32-gcc -O2 -municode -o "$work/fault.exe" "$root/tests/e2e/wine/fault.c" ||
   fail "the fault helper did not build"
-"$wine" "$work/fault.exe" "$exe" || fail "the fault helper could not enter the program"
+# A process Wine has started may not yet be listed to others: the helper is asked again.
+wait_for 30 "the fault helper could not enter the program" "$wine" "$work/fault.exe" "$exe"
 wait_for 60 "the program did not end after the fault" bash -c "! kill -0 $app_pid 2>/dev/null"
 crashes=$(find "$data/logs" -name 'crash_*.log' | wc -l)
 [ "$crashes" = 1 ] || fail "$crashes crash files after one fault"

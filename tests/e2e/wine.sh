@@ -15,8 +15,9 @@ exe=tvk310_exporter.exe
 on_cleanup() { stop_wine_prefix; }
 make_wine_prefix "$work/prefix"
 rm -f "$WINEPREFIX"/dosdevices/com*  # only the simulators' ports count
-# A fault ends the process as Windows would, without Wine's debugger reporting it.
-"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 0 /f >/dev/null 2>&1
+# Wine's debugger reports a fault on the console alone: no crash dialog of its own waits for an
+# answer.
+"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 data_root=$wine_localappdata
 data=$data_root/SW-TVK-310
 log=$data/logs/latest.log
@@ -39,8 +40,8 @@ link_port() {
 wine_processes() {
   local pid
   for pid in $(pgrep -f '\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
-    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n1 | sed 's/.*[\\/]//'
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | head -n1 | sed 's/.*[\\/]//'
   done | sort
 }
 
