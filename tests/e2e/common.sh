@@ -50,14 +50,20 @@ start_simulator() {
 # A restart appends to the same log: its lines are told apart by their count.
 log_count() { if [ -f "$log" ]; then grep -cF -- "$1" "$log" || true; else echo 0; fi; }
 log_more() { [ "$(log_count "$1")" -gt "$2" ]; }
-# start_program: the program on the current XDG_DATA_HOME, up to its main window drawn.
+# How the program is started, and the folder that holds its data folder (the Wine part, wine.sh,
+# sets both); the simulators' port links are in sim_ports.
+program_cmd=("$root/scripts/run")
+data_root=
+sim_ports=$data/ports
+# start_program: the program on its data folder (the current XDG_DATA_HOME unless data_root is
+# set), up to its main window drawn.
 app_pid=
 start_program() {
-  data=$XDG_DATA_HOME/SW-TVK-310
+  data=${data_root:-$XDG_DATA_HOME}/SW-TVK-310
   log=$data/logs/latest.log
   local frames
   frames=$(log_count "First frame drawn")
-  "$root/scripts/run" >"$app_out" 2>>"$work/app.err" &
+  "${program_cmd[@]}" >"$app_out" 2>>"$work/app.err" &
   app_pid=$!
   pids+=("$app_pid")
   wait_for 120 "no first frame" log_more "First frame drawn" "$frames"

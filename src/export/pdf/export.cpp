@@ -121,9 +121,15 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
     if (auto exported = export_pdf(target, wrapper, verbose, std::move(form), seams); !exported)
         return exported;
     log::print_out("Exported PDF into {}", target.string());
-    // The thread owns what it uses: it may outlive the caller, and at exit the effects.
-    std::thread([opener = std::move(seams.opener), target] { (void)opener->open(target); })
-        .detach();
+    // The thread owns what it uses: it may outlive the caller, and at exit the effects. Whether
+    // the system had an application for the file shows nowhere else, so it is logged.
+    std::thread([opener = std::move(seams.opener), target, logger = log::get(LOG_TARGET)] {
+        if (auto opened = opener->open(target); opened)
+            logger->info("Opened {} with its default application", target.string());
+        else
+            logger->warn("Could not open {} with its default application: {}", target.string(),
+                         opened.error());
+    }).detach();
     return {};
 }
 

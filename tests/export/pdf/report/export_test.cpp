@@ -9,6 +9,8 @@
 #include <mutex>
 #include <regex>
 #include <set>
+#include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -352,6 +354,41 @@ TEST_F(PdfExport, TheOpeningThreadKeepsItsOpener) {
                                            [&] { return !seen->opened.empty(); }));
         EXPECT_EQ(seen->opened,
                   (std::vector<std::pair<fs::path, bool>>{{out_ / "kept.pdf", true}}));
+    }
+}
+
+// Answers every file with the result it was made with.
+class AnsweringOpener : public platform::Opener {
+  public:
+    explicit AnsweringOpener(std::expected<void, std::string> answer) : answer_(std::move(answer)) {}
+    std::expected<void, std::string> open(const fs::path&) override { return answer_; }
+
+  private:
+    std::expected<void, std::string> answer_;
+};
+
+// Whether the system had an application for the file is logged with the file, both ways.
+TEST_F(PdfExport, WhatTheOpenerAnsweredIsLoggedWithThePath) {
+    const auto wrapper = fixture("riso");
+    const std::vector<std::tuple<std::expected<void, std::string>, spdlog::level::level_enum,
+                                 std::string>>
+        cases{{{}, spdlog::level::info, "Opened {} with its default application"},
+              {std::unexpected("No association"), spdlog::level::warn,
+               "Could not open {} with its default application: No association"}};
+    for (const auto& [answer, level, wanted] : cases) {
+        tvk310_exporter::test::ScopedCapture capture;
+        auto own = seams();
+        own.opener = std::make_shared<AnsweringOpener>(answer);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(export_pdf_file(out_ / "opened", wrapper, false, sample_form(), std::move(own)));
+        testing::internal::GetCapturedStdout();
+        const std::string line = fmt::format(fmt::runtime(wanted), (out_ / "opened.pdf").string());
+        std::vector<std::string> logged;
+        for (int i = 0; i < 500 && logged.empty(); ++i) {
+            logged = capture->messages(std::string(LOG_TARGET), level);
+            if (logged.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(logged, std::vector<std::string>{line});
     }
 }
 

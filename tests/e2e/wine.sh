@@ -1,0 +1,50 @@
+# shellcheck shell=bash disable=SC2154  # root, work, data and the helpers come from common.sh
+# The Wine part of the end-to-end scripts, sourced after common.sh: the packaged Windows program
+# (the portable folder TVK_WIN_DIST, not the build tree) in a fresh Wine prefix with fonts, its
+# data folder under the prefix's %LOCALAPPDATA%, and the simulators' pseudo-terminals as COM ports
+# of the prefix (a dosdevices link and a SERIALCOMM value each), so the program reaches them
+# through the Windows serial layer. The helpers of common.sh work unchanged on top of it.
+# shellcheck source=scripts/wine-prefix.sh
+source "$root/scripts/wine-prefix.sh"
+version=$(sed -n 's/.*APP_VERSION = "\(.*\)";/\1/p' "$root/src/lang/lookup.hpp")
+dist=${TVK_WIN_DIST:-$root/build-winapp/dist/TVK-310-exporter-$version-win64}
+[ -f "$dist/tvk310_exporter.exe" ] ||
+  fail "no packaged program in $dist (scripts/package-windows; TVK_WIN_DIST names another folder)"
+exe=tvk310_exporter.exe
+
+on_cleanup() { stop_wine_prefix; }
+make_wine_prefix "$work/prefix"
+rm -f "$WINEPREFIX"/dosdevices/com*  # only the simulators' ports count
+# Wine's debugger reports a fault on the console alone: no crash dialog of its own waits for an
+# answer.
+"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+data_root=$wine_localappdata
+data=$data_root/SW-TVK-310
+log=$data/logs/latest.log
+program_cmd=(env -C "$dist" "$wine" "$exe")
+
+# The paths the program is given, as Windows names them ("Z:\tmp\...").
+winpath() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# link_port PORT: the simulator's port link (sim_ports) as the prefix's COM port, listed in the
+# registry's SERIALCOMM values as a port driver would list it.
+link_port() {
+  wait_for 60 "the simulator did not link $1" test -L "$sim_ports/$1"
+  ln -sfn "$sim_ports/$1" "$WINEPREFIX/dosdevices/${1,,}"
+  "$wine" reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "\\Device\\TvkSim$1" /d "$1" /f \
+    >/dev/null 2>&1 || fail "the SERIALCOMM value of $1 was not written"
+}
+
+# wine_processes: the Windows processes of this prefix, one executable name a line (Wine's own
+# services included), told by the prefix in their environment.
+wine_processes() {
+  local pid
+  for pid in $(pgrep -f '\.exe' || true); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | head -n1 | sed 's/.*[\\/]//'
+  done | sort
+}
+
+# The Windows file dialog and message boxes are native windows with names of their own.
+save_dialog="Save As"
+open_dialog="Open"
