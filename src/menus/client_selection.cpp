@@ -6,6 +6,7 @@
 #include "log/log.hpp"
 #include "state/state.hpp"
 #include "text/debug_quote.hpp"
+#include "ui/client_list.hpp"
 #include "ui/column_views.hpp"
 
 namespace tvk310_exporter::menus {
@@ -54,6 +55,12 @@ ClientSelection::Widgets ClientSelection::init_view(Context& ctx) {
     tree.load_button.signal_clicked().connect([self = ctx.self] { self.emit(cs::OpenFile{}); });
     tree.search_entry.signal_search_changed().connect(
         [&entry = tree.search_entry, self = ctx.self] { self.emit(cs::Search{entry.get_text()}); });
+    // Enter on a row opens it as a double click does. The view's position is in the rows shown,
+    // so the row's own label is the one opened, whatever the search left out.
+    tree.client_list.signal_activate().connect(
+        [&list = tree.client_list, pressed = client_pressed(ctx.self)](guint position) {
+            ui::on_client_activated(list, position, pressed);
+        });
     return widgets;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The body of the client page: the LOAD button, the client search and the client list. A double
-// click on a client opens its auto tests on the main page.
+// click on a client, or Enter on it, opens its auto tests on the main page.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,8 +35,8 @@ struct ClientSelectionView {
     Gtk::ColumnView client_list;
 };
 
-// What a double click on a client row sends the screen: SelectClient with the row's position,
-// then OpenSelectedClient (which reads the label the cell stored in SELECTED_CLIENT).
+// What a double click on a client row, or Enter on it, sends the screen: SelectClient with the
+// row's position, then OpenSelectedClient (which reads the label stored in SELECTED_CLIENT).
 ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self);
 
 class ClientSelection {

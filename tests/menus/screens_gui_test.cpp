@@ -9,6 +9,7 @@
 #include <gtkmm/window.h>
 
 #include "menus/shown_fixture.hpp"
+#include "state/state.hpp"
 #include "component/component.hpp"
 #include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
@@ -285,6 +286,52 @@ TEST_F(ClientSelectionShown, HundredsOfClientsStayWithinTheWindowAndScroll) {
     EXPECT_EQ(rows(tree().client_list), 0u);
     send(cs::Search{""});
     EXPECT_EQ(rows(tree().client_list), 300u);
+}
+
+// The label of `view` that shows `text`, or null.
+GtkWidget* label_showing(GtkWidget* widget, const std::string& text) {
+    if (GTK_IS_LABEL(widget) && gtk_label_get_text(GTK_LABEL(widget)) == text) return widget;
+    for (GtkWidget* c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget* found = label_showing(c, text)) return found;
+    return nullptr;
+}
+
+// Enter on the row that shows `text`: focuses its list item and emits what the item's key
+// binding for Return emits, so GTK itself finds the row's position and activates the view.
+void press_enter_on(Gtk::ColumnView& view, const std::string& text) {
+    GtkWidget* item = label_showing(GTK_WIDGET(view.gobj()), text);
+    ASSERT_NE(item, nullptr) << "no row shows " << text;
+    while (item && gtk_widget_class_get_activate_signal(GTK_WIDGET_GET_CLASS(item)) == 0)
+        item = gtk_widget_get_parent(item);
+    ASSERT_NE(item, nullptr) << "no list item holds " << text;
+    gtk_widget_grab_focus(item);
+    ASSERT_TRUE(gtk_widget_activate(item));
+}
+
+TEST_F(ClientSelectionShown, EnterOpensTheRowShownNotTheOneAtItsPositionBeforeTheSearch) {
+    models::clients::Device press;
+    press.code = "P-7";
+    send(cs::SetClients{{{{-1, "Default client"}, {}},
+                         {{1, "1 - Alpha"}, {}},
+                         {{2, "2 - Beta"}, {}},
+                         {{3, "3 - Gamma"}, {press}}}});
+    state::SELECTED_CLIENT().set("");
+    send(cs::Search{"gamma"});
+    ASSERT_EQ(rows(tree().client_list), 1u);
+    // Row 0 of the filtered list; row 0 of the whole list is the default client.
+    handled([&] { press_enter_on(tree().client_list, "3 - Gamma"); });
+    EXPECT_EQ(state::SELECTED_CLIENT().get(), "3 - Gamma");
+    ASSERT_TRUE(iterate_until([&] {
+        return !root.messages().empty() &&
+               std::holds_alternative<cs::out::SelectClient>(root.messages().back());
+    }));
+    const auto sent = root.messages();
+    const auto& opened = std::get<cs::out::SelectClient>(sent.back());
+    EXPECT_EQ(opened.label, "3 - Gamma");
+    ASSERT_TRUE(opened.devices.has_value());
+    ASSERT_EQ(opened.devices->size(), 1u);
+    EXPECT_EQ(opened.devices->front().code, "P-7");
+    EXPECT_EQ(selected(tree().client_list), 0u);
 }
 
 TEST_F(ClientSelectionShown, TextsFollowTheLanguageAfterRefresh) {

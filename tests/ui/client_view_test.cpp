@@ -2,10 +2,17 @@
 // click gesture against a recording receiver.
 #include <glibmm/exceptionhandler.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
 #include "menus/client_selection.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/frames.hpp"
+#include "ui/client_list.hpp"
 #include "ui/column_views.hpp"
 #include "ui/view_fixture.hpp"
 
@@ -110,6 +117,76 @@ TEST_F(ClientView, DoubleClickStoresTheLabelAndSendsTheShownPosition) {
     press("Default client", 3);
     ASSERT_TRUE(test::caught_up());
     EXPECT_EQ(received.size(), 2u);
+}
+
+// A double click from the X server reaches both the cell's gesture and the row's own one, and the
+// row's opens it through the view's activation (Enter's path): the row is opened once.
+TEST_F(ClientView, RealDoubleClickOpensTheRowOnceThoughTheViewActivatesRowsToo) {
+    if (std::string(G_OBJECT_TYPE_NAME(gdk_display_get_default())) != "GdkX11Display")
+        GTEST_SKIP() << "needs an X display to click on";
+    const std::string title = fmt::format("client double click {}", getpid());
+    window->set_title(title);  // for xdotool to find it
+    build_client_view(KEYS, *view, true, pressed());
+    view->signal_activate().connect(
+        [this, on_pressed = pressed()](guint position) {
+            on_client_activated(*view, position, on_pressed);
+        });
+    settle();
+    GtkLabel* label = nullptr;
+    for (GtkLabel* l : cell_labels())
+        if (std::string(gtk_label_get_text(l)) == "10 - B") label = l;
+    ASSERT_NE(label, nullptr);
+    const graphene_point_t inside{3.f, 3.f};
+    graphene_point_t at;
+    ASSERT_TRUE(gtk_widget_compute_point(GTK_WIDGET(label), GTK_WIDGET(window->gobj()), &inside,
+                                         &at));
+    double dx = 0, dy = 0;  // the window's shadow around it
+    gtk_native_get_surface_transform(GTK_NATIVE(window->gobj()), &dx, &dy);
+    // A loaded machine may space the two clicks wider than the usual double-click time.
+    GtkSettings* settings = gtk_settings_get_default();
+    int double_click_ms = 0;
+    g_object_get(settings, "gtk-double-click-time", &double_click_ms, nullptr);
+    g_object_set(settings, "gtk-double-click-time", 5000, nullptr);
+    const std::string click = fmt::format(
+        "timeout 60 xdotool search --sync --name '^{}$' mousemove --sync --window %1 {} {} "
+        "click --repeat 2 --delay 50 1",
+        title, static_cast<int>(at.x + dx), static_cast<int>(at.y + dy));
+    const int status = std::system(click.c_str());
+    const bool opened = iterate_until([&] { return received.size() >= 2; });
+    g_object_set(settings, "gtk-double-click-time", double_click_ms, nullptr);
+    ASSERT_EQ(status, 0) << click;
+    ASSERT_TRUE(opened) << "the double click opened nothing";
+    // The press that opened the row was handled whole before the check above: nothing else is
+    // on its way.
+    ASSERT_TRUE(test::caught_up());
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<cs::SelectClient>(received[0]));
+    EXPECT_TRUE(std::holds_alternative<cs::OpenSelectedClient>(received[1]));
+    EXPECT_EQ(state::SELECTED_CLIENT().get(), "10 - B");
+}
+
+// Enter on a row (the view's activation) takes the label of the row shown at that position: its
+// text without markup, after sorting.
+TEST_F(ClientView, ActivationStoresTheShownRowsLabelAndSendsItsPosition) {
+    build_client_view(KEYS, *view, true, pressed());
+    gtk_column_view_sort_by_column(view->gobj(), column(0), GTK_SORT_DESCENDING);
+    settle();
+    test::ScopedCapture log;
+    // Descending: x - C, Default client, 5 - Smith..., 10 - B.
+    on_client_activated(*view, 2, pressed());
+    ASSERT_TRUE(iterate_until([&] { return received.size() >= 2; }));
+    const std::string smith = "5 - Smith & Sons <b>\"1\"</b>";
+    EXPECT_EQ(state::SELECTED_CLIENT().get(), smith);
+    ASSERT_TRUE(std::holds_alternative<cs::SelectClient>(received[0]));
+    EXPECT_EQ(std::get<cs::SelectClient>(received[0]).position, 2u);
+    EXPECT_TRUE(std::holds_alternative<cs::OpenSelectedClient>(received[1]));
+    EXPECT_EQ(log->messages("tvk310_exporter::ui::utils", spdlog::level::info),
+              (std::vector<std::string>{"Client " + smith + " has been pressed!"}));
+
+    on_client_activated(*view, 4, pressed());  // past the last row
+    ASSERT_TRUE(test::caught_up());
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(state::SELECTED_CLIENT().get(), smith);
 }
 
 // A recycled cell shows the new row's text, and a double click stores that text.
