@@ -10,6 +10,9 @@
 set -euo pipefail
 export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/e2e-wine-shots}
 source "$(dirname "$0")/common.sh"
+# Wine's desktop process, which wineboot starts for the prefix, keeps the display it was started
+# on: the screen comes first.
+start_xvfb
 source "$(dirname "$0")/wine.sh"
 command -v pdffonts >/dev/null && command -v qpdf >/dev/null || fail "pdffonts or qpdf is missing"
 started_at=$SECONDS
@@ -102,7 +105,6 @@ download_clients() {  # download_clients COUNT: DOWNLOAD pressed, until COUNT cl
 }
 
 step "Xvfb, the Wine prefix, the simulated tester on COM3, the packaged program"
-start_xvfb
 sim good COM3
 t0=$SECONDS
 start_program

@@ -21,7 +21,8 @@ rm -f "$WINEPREFIX"/dosdevices/com*  # only the simulators' ports count
 data_root=$wine_localappdata
 data=$data_root/SW-TVK-310
 log=$data/logs/latest.log
-program_cmd=(env -C "$dist" "$wine" "$exe")
+# GDK_BACKEND=x11 is for the Linux program: the Windows one has only its win32 back end.
+program_cmd=(env -u GDK_BACKEND -C "$dist" "$wine" "$exe")
 
 # The paths the program is given, as Windows names them ("Z:\tmp\...").
 winpath() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
