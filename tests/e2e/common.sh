@@ -30,6 +30,8 @@ main="TVK-310 Exporter - 1.0.6"
 # The file chooser has no title of its own: GTK names it after the program.
 chooser="tvk310_exporter"
 dropdown_list=300x120+180+45
+# Where the header's tester drop-down (with a tester chosen), its first entry and DOWNLOAD are.
+tester_dropdown=(305 27) tester_entry=(274 79) download_button=(458 27)
 settings_list=260x140+1000+45
 report_list=260x180+800+45
 
@@ -88,15 +90,15 @@ search_instrument() {
 # choose_tester [SHOT]: the tester drop-down opened (and pictured as SHOT), its first entry chosen.
 choose_tester() {
   before
-  tap "$main" 305 27
+  tap "$main" "${tester_dropdown[@]}"
   shows "$dropdown_list" "the tester drop-down did not open"
   [ -z "${1:-}" ] || shot "$1"
-  tap "$main" 274 79
+  tap "$main" "${tester_entry[@]}"
   back "$dropdown_list" "the tester drop-down did not close"
 }
 # download: DOWNLOAD pressed, until the clients are listed.
 download() {
-  tap "$main" 458 27
+  tap "$main" "${download_button[@]}"
   wait_for 30 "the download brought no clients" in_log "Received 3 clients."
 }
 # open_settings_menu, open_report_menu: the header's menu open on the client or main page.

@@ -59,7 +59,7 @@ wait_for 10 "the tester was not chosen" in_log "Setting the serial port to: COM3
 shot 05-before-download
 
 step "DOWNLOAD: the tester vanishes, the box says it was not found"
-tap "$main" 458 27
+tap "$main" "${download_button[@]}"
 wait_for 30 "the vanishing tester raised no box" has_window "Instrument not found"
 grep -qF "vanished" "$work/sim-vanish.log" || fail "the simulator did not vanish"
 shot 06-not-found-box screen

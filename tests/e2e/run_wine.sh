@@ -87,7 +87,9 @@ search_field() {
   type_text "$3"
   wait_for 20 "the search for \"$3\" changed no row" unlike_shot "$4" "$5"
   shot "$6"
-  xdotool key ctrl+a BackSpace
+  # Under Wine a key with a modifier from xdotool (ctrl+a, shift+Home) comes without it: the
+  # text is taken back one letter at a time.
+  xdotool key End; xdotool key --repeat "${#3}" --delay 30 BackSpace
   wait_for 20 "the emptied search brought no rows back" unlike_shot "$6" "$5"
 }
 # open_preferences ROW TITLE: the settings menu's entry at ROW, its window moved to the top left.
@@ -100,7 +102,7 @@ open_preferences() {
 download_clients() {  # download_clients COUNT: DOWNLOAD pressed, until COUNT clients came
   local n
   n=$(log_count "Received $1 clients.")
-  tap "$main" 458 27
+  tap "$main" "${download_button[@]}"
   wait_for 120 "the download brought no $1 clients" log_more "Received $1 clients." "$n"
 }
 
@@ -319,7 +321,7 @@ scan
 last_search | grep -qF '[("TVK-310 - 31000042", "COM3")]' || fail "not COM3 alone: $(last_search)"
 in_log "Port COM5 did not send any data" || fail "the silence on COM5 was not seen"
 choose_tester
-tap "$main" 458 27
+tap "$main" "${download_button[@]}"
 wait_for 60 "the vanishing tester raised no box" has_window "Instrument not found"
 grep -qF "vanished" "$work/sim-vanish.log" || fail "the simulator did not vanish"
 shot 22-not-found-box screen

@@ -24,6 +24,10 @@ log=$data/logs/latest.log
 # GDK_BACKEND=x11 is for the Linux program: the Windows one has only its win32 back end.
 program_cmd=(env -u GDK_BACKEND -C "$dist" "$wine" "$exe")
 
+# Windows draws the widgets in its smaller UI font: the header's buttons sit further left.
+dropdown_list=300x120+130+40
+tester_dropdown=(282 27) tester_entry=(220 79) download_button=(350 27)
+
 # The paths the program is given, as Windows names them ("Z:\tmp\...").
 winpath() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
