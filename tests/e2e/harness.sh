@@ -4,11 +4,12 @@
 pids=()
 cleanup() {
   local status=$?
+  # first, while the screen is still there
+  if declare -F on_cleanup >/dev/null; then on_cleanup "$status"; fi
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
   done
-  if declare -F on_cleanup >/dev/null; then on_cleanup; fi
   if [ "$status" -ne 0 ]; then
     echo "--- program stdout (last lines)"; tail -n 20 "$app_out" 2>/dev/null || true
     echo "--- log (last lines)"; tail -n 20 "$log" 2>/dev/null || true

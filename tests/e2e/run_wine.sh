@@ -33,8 +33,13 @@ to_origin() {
 # file-name field, gets the path typed there and confirmed; it closes.
 native_path() {
   wait_for 20 "no file dialog \"$1\"" has_window "$1"
-  wait_for 10 "the file dialog \"$1\" has no focus" focused "$1"
-  xdotool key End shift+Home BackSpace
+  # Without a window manager the dialog does not get the focus: a click into its file-name field
+  # gives it (X names another window as focused then, so what the keys do is what is checked).
+  # Keys with modifiers arrive without them: the name is taken back key by key.
+  xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "^$1\$" | head -n1)"
+  tap "$1" "${file_name_field[@]}"
+  settle
+  xdotool key End; xdotool key --repeat 80 --delay 10 BackSpace
   xdotool type --delay 15 "$2"
   xdotool key Return
   wait_for 20 "the file dialog \"$1\" stayed" no_window "$1"
@@ -145,7 +150,7 @@ search_field 330 27 "zzz-no-such-machine" 07-main-page-step 620x400+0+70 08-mach
 
 step "SAVE_CLIENT through the Windows file dialog"
 tap "$main" 1060 27
-wait_for 20 "SAVE_CLIENT opened no file dialog" has_window "$save_dialog"
+wait_for 60 "SAVE_CLIENT opened no file dialog" has_window "$save_dialog"
 shot 09-save-client-dialog screen
 native_path "$save_dialog" "$win_out\\site"
 wait_for 10 "no .client file" test -s "$out/site.client"

@@ -12,7 +12,16 @@ dist=${TVK_WIN_DIST:-$root/build-winapp/dist/TVK-310-exporter-$version-win64}
   fail "no packaged program in $dist (scripts/package-windows; TVK_WIN_DIST names another folder)"
 exe=tvk310_exporter.exe
 
-on_cleanup() { stop_wine_prefix; }
+# On a failure the names of the windows on the screen tell which dialog or box was there instead.
+on_cleanup() {
+  if [ "${1:-0}" != 0 ]; then
+    echo "--- windows on the screen"
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      echo "$(xdotool getwindowname "$w" 2>/dev/null) [$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')]"
+    done
+  fi
+  stop_wine_prefix
+}
 make_wine_prefix "$work/prefix"
 rm -f "$WINEPREFIX"/dosdevices/com*  # only the simulators' ports count
 # Wine's debugger reports a fault on the console alone: no crash dialog of its own waits for an
@@ -51,5 +60,6 @@ wine_processes() {
 }
 
 # The Windows file dialog and message boxes are native windows with names of their own.
-save_dialog="Save As"
+save_dialog="Save"
+file_name_field=(370 410)  # in Wine's file dialogs, from their top left
 open_dialog="Open"
