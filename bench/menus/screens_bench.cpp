@@ -235,6 +235,22 @@ void BM_ClientHeader_SetBusy(benchmark::State& state) {
     run(state, s, [&] { return headers::client_header::SetBusy{busy = !busy}; });
 }
 
+// No message at all, only a redraw asked for right after a frame: the floor of every case above,
+// as the frame clock paints at most once a refresh interval (about 16.7 ms at 60 Hz).
+void BM_MainScreen_NextFrameAlone(benchmark::State& state) {
+    auto s = main_screen(state.range(0) != 0);
+    double gtk = 0;
+    for (auto _ : state) {
+        const unsigned frames = s->watch.frames;
+        const auto start = Clock::now();
+        gtk_widget_queue_draw(GTK_WIDGET(s->window.gobj()));
+        while (s->watch.frames == frames) g_main_context_iteration(nullptr, TRUE);
+        state.SetIterationTime(ms_since(start, s->watch.after_paint) / 1000.0);
+        gtk += ms_since(s->watch.before_paint, s->watch.after_paint);
+    }
+    state.counters["gtk_ms"] = gtk / static_cast<double>(state.iterations());
+}
+
 // The parts of one main-screen view pass alone, with the auto test and step selected: each list
 // forced as a pass builds it, and a whole view pass with nothing marked.
 void BM_MainScreen_ViewParts(benchmark::State& state) {
@@ -274,6 +290,7 @@ SCREEN_BENCH(BM_MainScreen_SearchKeystroke);
 SCREEN_BENCH(BM_MainScreen_StepActivation);
 SCREEN_BENCH(BM_MainScreen_AutoActivation);
 SCREEN_BENCH(BM_ClientSelection_SearchKeystroke);
+SCREEN_BENCH(BM_MainScreen_NextFrameAlone);
 BENCHMARK(BM_MainScreenHeader_SetClientName)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientHeader_SetBusy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreen_ViewParts)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

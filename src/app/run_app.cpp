@@ -117,7 +117,9 @@ int run_app(const StartHooks& hooks) {
         gtk_init();
         adw_init();
         gtk::GuiEffects effects([] { return lang::tr("WARNING"); });
-        std::optional<gtk::GtkMessageBoxes> boxes(std::in_place);
+        // Where the system has message boxes of its own (MessageBoxW), those are the boxes.
+        std::optional<gtk::GtkMessageBoxes> boxes;
+        if (!platform::detail::has_native_box()) boxes.emplace();
         // The root owns the worker, which starts here.
         component::Controller<AppModel> root(std::move(model), effects.effects());
         root.on_quit([app] { g_application_quit(G_APPLICATION(app)); });

@@ -34,6 +34,8 @@ dropdown_list=300x120+180+45
 tester_dropdown=(305 27) tester_entry=(274 79) download_button=(458 27)
 settings_list=260x140+1000+45
 report_list=260x180+800+45
+# The main page's report menu and, in its list, SHORT, VERBOSE, SAVE_TO_PDF and SAVE_TO_CSV.
+report_menu=(924 27) report_short=(874 82) report_verbose=(959 82) report_pdf=(923 121) report_csv=(923 160)
 
 start_xvfb() {
   exec 3>"$work/display"
@@ -109,18 +111,20 @@ open_settings_menu() {
 }
 open_report_menu() {
   before
-  tap "$main" 924 27
+  tap "$main" "${report_menu[@]}"
   shows "$report_list" "the report menu did not open"
 }
 # to_buttons: the report settings window made tall and scrolled to its end, where its buttons are.
 to_buttons() {
-  local win
-  win=$(xdotool search --name "^Report settings\$" | head -n1)
-  xdotool windowsize "$win" 1000 1180
-  wait_for 10 "the report settings window did not grow" grown
+  wait_for 20 "the report settings window did not grow" grown
   geometry "Report settings"
   xdotool mousemove $((X + 700)) $((Y + 600))
   for _ in $(seq 40); do xdotool click 5; done
   wait_for 20 "the report settings window did not stop scrolling" still
 }
-grown() { geometry "Report settings"; [ "$HEIGHT" -ge 1100 ]; }
+# The size is asked for again until it holds: Wine may undo a size set before it placed the window.
+grown() {
+  xdotool windowsize "$(xdotool search --name "^Report settings\$" | head -n1)" 1000 1180
+  sleep 0.2
+  geometry "Report settings"; [ "$WIDTH" -ge 1000 ] && [ "$HEIGHT" -ge 1100 ]
+}

@@ -118,7 +118,7 @@ step "CREATE_REPORT, SAVE_TO_PDF: the report settings window, then the PDF"
 tap "$main" 200 119 2
 wait_for 20 "the auto row opened no panels" unlike_shot 15-main-page-loaded 620x360+640+70
 open_report_menu
-tap "$main" 923 121
+tap "$main" "${report_pdf[@]}"
 wait_for 10 "no report settings window" has_window "Report settings"
 shot 16-report-settings screen
 to_buttons
@@ -137,7 +137,7 @@ done
 
 step "CREATE_REPORT, SAVE_TO_CSV"
 open_report_menu
-tap "$main" 923 160
+tap "$main" "${report_csv[@]}"
 wait_for 10 "SAVE_TO_CSV opened no file dialog" has_window "$chooser"
 wait_for 10 "the file dialog has no focus" focused "$chooser"
 shot 19-csv-dialog screen

@@ -116,7 +116,7 @@ tap "$main" 200 119 2
 shows 620x360+640+70 "the auto row opened no panels"
 open_report_settings() {
   open_report_menu
-  tap "$main" 923 121  # SAVE_TO_PDF
+  tap "$main" "${report_pdf[@]}"  # SAVE_TO_PDF
   wait_for 10 "no report settings window" has_window "Report settings"
   wait_for 10 "the report settings window has no focus" focused "Report settings"
 }

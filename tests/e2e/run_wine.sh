@@ -23,35 +23,23 @@ mkdir -p "$out"
 win_out='C:\e2e'
 language_list=200x170+965+30
 
-# to_origin NAME: the window of that name moved to the top left, where the regions below look.
-to_origin() {
-  xdotool windowmove "$(xdotool search --onlyvisible --name "^$1\$" | head -n1)" 0 0
-  at_origin() { geometry "$1"; [ "$X" = 0 ] && [ "$Y" = 0 ]; }
-  wait_for 10 "the window \"$1\" did not move" at_origin "$1"
-}
-# native_path DIALOG PATH: the Windows file dialog of that name, open with the focus in its
-# file-name field, gets the path typed there and confirmed; it closes.
-native_path() {
-  wait_for 20 "no file dialog \"$1\"" has_window "$1"
-  # Without a window manager the dialog does not get the focus: a click into its file-name field
-  # gives it (X names another window as focused then, so what the keys do is what is checked).
-  # Keys with modifiers arrive without them: the name is taken back key by key.
-  xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "^$1\$" | head -n1)"
-  tap "$1" "${file_name_field[@]}"
-  settle
-  xdotool key End; xdotool key --repeat 80 --delay 10 BackSpace
-  xdotool type --delay 15 "$2"
-  xdotool key Return
-  wait_for 20 "the file dialog \"$1\" stayed" no_window "$1"
-}
-# answer_box TITLE: the message box of that title, which has the focus, answered with Return.
+# answer_box TITLE: the message box of that title (MessageBoxW's) answered with Return, its OK
+# button being the default; without a window manager it is given the focus first.
 answer_box() {
   local win
   win=$(xdotool search --onlyvisible --name "^$1\$" | head -n1)
-  wait_for 10 "the box \"$1\" has no focus" focused "$1"
+  xdotool windowfocus --sync "$win"
   xdotool key Return
   gone() { ! xdotool search --onlyvisible --name "^$1\$" | grep -qx "$2"; }
   wait_for 10 "the box \"$1\" stayed after Return" gone "$1" "$win"
+}
+# box_shot TITLE NAME: the screen as NAME once the box of that title is drawn and still.
+box_shot() {
+  geometry "$1"
+  local region=${WIDTH}x${HEIGHT}+$X+$Y
+  box_still() { snap box1; sleep 0.2; snap box2; [ "$(pixels_of "$work/box1.png" "$work/box2.png" "$1")" -le 50 ]; }
+  wait_for 20 "the box \"$1\" was never still" box_still "$region"
+  cp "$work/box2.png" "$shots/$2.png"
 }
 searches() { log_count "ports to the dropdown"; }
 last_search() { grep -F "ports to the dropdown" "$log" | tail -n1; }
@@ -61,18 +49,6 @@ scan() {
   n=$(searches)
   tap "$main" 111 27
   wait_for 60 "the scan did not end" log_more "ports to the dropdown" "$n"
-}
-# sim NAME PORT ARGS...: a simulator on PORT, recording what it receives, as the prefix's port.
-declare -A sim_pid=()
-sim() {
-  local name=$1 port=$2; shift 2
-  start_simulator "$name" --port "$port" --record "$work/received-$name.bin" "$@"
-  sim_pid[$name]=${pids[-1]}
-  link_port "$port"
-}
-stop_sim() {  # stop_sim NAME PORT: that simulator ended, its port link gone
-  kill "${sim_pid[$1]}"; wait "${sim_pid[$1]}" 2>/dev/null || true
-  wait_for 10 "the simulator $1 left its port link" test ! -e "$sim_ports/$2"
 }
 # open_client: the first client opened by a double click, up to its auto tests drawn.
 open_client() {
@@ -172,7 +148,10 @@ shot 11-main-page-loaded
 step "The four languages and the theme on the client page"
 tap "$main" 45 27
 wait_for 20 "BACK did not show the client page" like_shot 03-client-page-light 1280x60+0+0
-language_shot=03-client-page-light
+# The client opened before stays marked in the list: this page is what the languages come back to.
+settle
+shot 12-client-page-back
+language_shot=12-client-page-back
 for lang in german italian czech english; do
   before
   tap "$main" -215 27
@@ -184,10 +163,10 @@ for lang in german italian czech english; do
   shot "13-client-page-$lang"
   language_shot=13-client-page-$lang
 done
-like_shot 03-client-page-light 1280x720+0+0 || fail "English again is not as at the start"
+like_shot 12-client-page-back 1280x720+0+0 || fail "English again is not as at the start"
 tap "$main" -283 27
 wait_for 10 "the dark theme was not stored" grep -qF "dark_theme:true" "$data/config.ron"
-wait_for 20 "the theme button changed nothing" unlike_shot 03-client-page-light 1280x720+0+0
+wait_for 20 "the theme button changed nothing" unlike_shot 12-client-page-back 1280x720+0+0
 shot 14-client-page-dark
 before
 tap "$main" -215 27
@@ -202,17 +181,18 @@ tap "$main" -245 79
 wait_for 20 "English again is not as before" like_shot 14-client-page-dark 1280x60+0+0
 tap "$main" -283 27
 wait_for 10 "the light theme was not stored" grep -qF "dark_theme:false" "$data/config.ron"
-wait_for 20 "the light theme did not come back" like_shot 03-client-page-light 1280x720+0+0
+wait_for 20 "the light theme did not come back" like_shot 12-client-page-back 1280x720+0+0
 
 step "REPORT_SETTINGS with a JPEG logo, CLIENT_SETTINGS, EXPORT to a .cprefs file"
 convert -size 64x32 xc:red "$out/logo.jpg"
 open_preferences 82 "Report settings"
-wait_for 10 "the report preferences window has no focus" focused "Report settings"
+# Without a window manager the new window gets no focus, and Ctrl+Tab would come as Tab: each
+# field is clicked.
+tap "Report settings" 500 28
 type_text "Contractor Ltd"
-xdotool key ctrl+Tab; settle
+tap "Report settings" 500 69
 type_text "Jana Novak"
-xdotool key ctrl+Tab; settle
-xdotool key Return  # CHOOSE_FILE
+tap "Report settings" 500 109  # CHOOSE_FILE
 native_path "Change logo" "$win_out\\logo.jpg"
 shot 16-report-preferences screen
 tap "Report settings" -205 -23
@@ -223,7 +203,7 @@ cmp -s "$out/logo.jpg" "$data/logo.jpg" || fail "logo.jpg is not the chosen file
 open_preferences 121 "Client settings"
 tap "Client settings" 503 113
 type_text "Acme Street 1"
-xdotool key ctrl+Tab; settle
+tap "Client settings" 503 145
 type_text "Petr Dvorak"
 shot 17-client-preferences screen
 tap "Client settings" -205 27  # EXPORT
@@ -270,8 +250,8 @@ processes_before=$(wine_processes)
 # the file dialog.
 pdf_export() {
   open_report_menu
-  if [ "$1" = short ]; then tap "$main" 874 82; else tap "$main" 959 82; fi
-  tap "$main" 923 121
+  if [ "$1" = short ]; then tap "$main" "${report_short[@]}"; else tap "$main" "${report_verbose[@]}"; fi
+  tap "$main" "${report_pdf[@]}"
   wait_for 20 "no report settings window" has_window "Report settings"
   to_origin "Report settings"
   [ "$1" = short ] && shot 20-report-settings screen
@@ -299,9 +279,9 @@ done
 [ "$(pdfinfo "$out/verbose.pdf" | awk '/^Pages:/ { print $2 }')" -ge \
   "$(pdfinfo "$out/short.pdf" | awk '/^Pages:/ { print $2 }')" ] || fail "the verbose PDF is shorter"
 opened=$(grep -F "with its default application" "$log" | tail -n1)
-echo "   the opener: ${opened#* * }"
+echo "   the opener: ${opened#*: }"
 open_report_menu
-tap "$main" 923 160
+tap "$main" "${report_csv[@]}"
 native_path "$save_dialog" "$win_out\\sheet"
 wait_for 10 "the CSV export was not announced" in_out "Exporting the csv"
 wait_for 10 "no CSV" test -s "$out/sheet.csv"
@@ -318,6 +298,9 @@ started=$(comm -13 <(echo "$processes_before") <(echo "$processes_after"))
 grep -qi "cmd.exe" <<<"$processes_after" && fail "cmd.exe runs"
 
 step "Faults: a tester that vanishes in its reply, a silent port"
+tap "$main" 45 27  # BACK
+wait_for 20 "BACK did not show the client page" like_shot 12-client-page-back 1280x60+0+0
+settle
 shot 21-before-faults
 stop_sim good COM3
 sim vanish COM3 --vanish-after 300 --vanish-in-reply 1
@@ -329,7 +312,9 @@ choose_tester
 tap "$main" "${download_button[@]}"
 wait_for 60 "the vanishing tester raised no box" has_window "Instrument not found"
 grep -qF "vanished" "$work/sim-vanish.log" || fail "the simulator did not vanish"
-shot 22-not-found-box screen
+# The header's spinner turns while the box is open: the picture waits for the box alone to be
+# drawn and still.
+box_shot "Instrument not found" 22-not-found-box
 answer_box "Instrument not found"
 wait_for 60 "the header did not come back after the failed download" like_shot 21-before-faults 1280x60+0+0
 settle

@@ -36,6 +36,8 @@ program_cmd=(env -u GDK_BACKEND -C "$dist" "$wine" "$exe")
 # Windows draws the widgets in its smaller UI font: the header's buttons sit further left.
 dropdown_list=300x120+130+40
 tester_dropdown=(282 27) tester_entry=(220 79) download_button=(350 27)
+report_list=220x170+860+45
+report_menu=(965 27) report_short=(928 82) report_verbose=(997 82) report_pdf=(967 121) report_csv=(967 160)
 
 # The paths the program is given, as Windows names them ("Z:\tmp\...").
 winpath() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
@@ -63,3 +65,45 @@ wine_processes() {
 save_dialog="Save"
 file_name_field=(370 410)  # in Wine's file dialogs, from their top left
 open_dialog="Open"
+
+# to_origin NAME: the window of that name moved to the top left, where the regions below look.
+# Wine places a new window itself once it is shown, which can undo a move made before: the move
+# is made again until it holds.
+to_origin() {
+  moved_to_origin() {
+    xdotool windowmove "$(xdotool search --onlyvisible --name "^$1\$" | head -n1)" 0 0
+    sleep 0.2
+    geometry "$1"; [ "$X" = 0 ] && [ "$Y" = 0 ]
+  }
+  wait_for 20 "the window \"$1\" did not move" moved_to_origin "$1"
+}
+# native_path DIALOG PATH: the Windows file dialog of that name, open with the focus in its
+# file-name field, gets the path typed there and confirmed; it closes.
+native_path() {
+  wait_for 20 "no file dialog \"$1\"" has_window "$1"
+  # Without a window manager the dialog does not get the focus: a click into its file-name field
+  # gives it (X names another window as focused then, so what the keys do is what is checked).
+  # Keys with modifiers arrive without them: the name is taken back key by key.
+  xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "^$1\$" | head -n1)"
+  tap "$1" "${file_name_field[@]}"
+  settle
+  xdotool key End; xdotool key --repeat 80 --delay 10 BackSpace
+  xdotool type --delay 15 "$2"
+  xdotool key Return
+  wait_for 20 "the file dialog \"$1\" stayed" no_window "$1"
+}
+# sim NAME PORT ARGS...: a simulator on PORT, recording what it receives, as the prefix's port.
+declare -A sim_pid=()
+sim() {
+  local name=$1 port=$2; shift 2
+  start_simulator "$name" --port "$port" --record "$work/received-$name.bin" "$@"
+  sim_pid[$name]=${pids[-1]}
+  link_port "$port"
+}
+# stop_sim NAME PORT: that simulator ended (one that vanished has ended already), its port link
+# gone.
+stop_sim() {
+  kill "${sim_pid[$1]}" 2>/dev/null || true
+  wait "${sim_pid[$1]}" 2>/dev/null || true
+  wait_for 10 "the simulator $1 left its port link" test ! -e "$sim_ports/$2"
+}

@@ -12,4 +12,6 @@ bool show_native_box(BoxKind kind, const std::string& title, const std::string& 
     return MessageBoxW(nullptr, win::widen(text).c_str(), win::widen(title).c_str(), style) != 0;
 }
 
+bool has_native_box() { return true; }
+
 }  // namespace tvk310_exporter::platform::detail
