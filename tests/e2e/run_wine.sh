@@ -10,6 +10,7 @@
 set -euo pipefail
 export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/e2e-wine-shots}
 source "$(dirname "$0")/common.sh"
+rm -f "$shots"/crash_*.log
 # Wine's desktop process, which wineboot starts for the prefix, keeps the display it was started
 # on: the screen comes first.
 start_xvfb
@@ -340,4 +341,5 @@ grep -qF "EXCEPTION_ACCESS_VIOLATION" "$data/logs"/crash_*.log || fail "the cras
 cp "$data/logs"/crash_*.log "$shots/"
 
 cp "$app_out" "$shots/program.out"; cp "$work/app.err" "$shots/program.err"; cp "$log" "$shots/latest.log"
+cp "$out/short.pdf" "$out/verbose.pdf" "$out/sheet.csv" "$shots/"
 echo "PASS: $((SECONDS - started_at)) s; screenshots in $shots"
