@@ -273,7 +273,8 @@ for kind in short verbose; do
   awk '$1 !~ /LiterationSans/ || $(NF-4) != "yes" { bad = 1 } END { exit bad }' <<<"$fonts" ||
     fail "$kind.pdf has a font that is not an embedded report font: $fonts"
   text=$(pdftotext "$pdf" -)
-  for want in "Elektro Nord" "Contractor Ltd" "Jana Novak" "Acme Street 1"; do
+  for want in "Elektro Nord" "Contractor Ltd" "Jana Novak" "Acme Street 1" \
+    "Protective conductor R" "Insulation resistance R"; do
     grep -qF "$want" <<<"$text" || fail "$kind.pdf lacks \"$want\""
   done
 done
