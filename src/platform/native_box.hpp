@@ -10,7 +10,8 @@ namespace tvk310_exporter::platform::detail {
 // its own (here a box needs the GTK main loop, whose handler the application installs).
 bool show_native_box(BoxKind kind, const std::string& title, const std::string& text);
 
-// Whether show_native_box shows a box of the system's own (then the GUI keeps it).
+// Whether show_native_box shows a box of the system's own; where it does, the GUI installs no
+// box handler of its own.
 bool has_native_box();
 
 }  // namespace tvk310_exporter::platform::detail

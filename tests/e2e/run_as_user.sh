@@ -151,5 +151,6 @@ wait_for 10 "no CSV written, or it does not read back" csv_reads "$out/sheet.csv
 step "Closing the window ends the program"
 quit_program
 cp "$app_out" "$shots/program.out"; cp "$work/app.err" "$shots/program.err"
+cp "$out/report.pdf" "$out/sheet.csv" "$shots/"
 grep -E "CRITICAL|WARNING \*\*" "$work/app.err" && fail "GTK or GLib complained (program.err)"
 echo "PASS: screenshots in $shots"
