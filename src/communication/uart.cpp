@@ -11,6 +11,7 @@
 #include "communication/packages.hpp"
 #include "communication/text.hpp"
 #include "lang/lookup.hpp"
+#include "lang/filled.hpp"
 #include "log/console.hpp"
 #include "log/log.hpp"
 #include "models/tester_info.hpp"
@@ -27,10 +28,14 @@ using std::chrono::milliseconds;
 
 constexpr auto& logger = log::of<"tvk310_exporter::communication::uart">;
 
-void show_error_box(std::string_view text_key) {
-    platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"),
-                               lang::tr(text_key));
+void show_error_box(const std::string& text) {
+    platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"), text);
 }
+
+// How an open tells of a port whose device has gone.
+enum class GonePort { Tell, Skip };
+std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms,
+                                     GonePort gone);
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -104,6 +109,9 @@ struct ExchangeFailure {
     Error error;
     bool gave_up = false;      // the bounds were passed
     std::string partial = {};  // what was read before the failure
+    // What the user is told: a LINK_REASON_ key, and the byte count its text holds.
+    std::string_view reason = "LINK_REASON_NOT_SENT";
+    std::size_t bytes = 0;
 };
 
 // A reply as it came: `ended` when the end byte came, false when the line fell silent first.
@@ -204,13 +212,17 @@ std::expected<Reply, ExchangeFailure> run_exchange(std::string_view command,
             {fmt::format("Gave up after {} bytes in {} ms without an end byte", size,
                          std::chrono::duration_cast<milliseconds>(Clock::now() - start).count())},
             true,
-            reply.take_text()});
+            reply.take_text(),
+            "LINK_REASON_GAVE_UP",
+            size});
     // A reply cut off by a device that went away is not the whole reply.
     if (hung_up)
         return std::unexpected(ExchangeFailure{
             {fmt::format("The device hung up after {} bytes, before the end of its reply", size)},
             false,
-            reply.take_text()});
+            reply.take_text(),
+            "LINK_REASON_HUNG_UP",
+            size});
     Reply whole{reply.take_text(), ended, silence_limit};
     log->trace("Reading from the port finished!");
     return whole;
@@ -222,8 +234,10 @@ std::expected<std::vector<std::string>, Error> export_packages(std::string_view 
     auto reply = run_exchange(command, Bounds{export_reply_limit().load(), std::nullopt,
                                               EXPORT_MARKER_WINDOW, EXPORT_MARKER_TIME});
     std::expected<std::vector<std::string>, Error> result;
+    std::string reason;
     if (!reply) {
         ExchangeFailure& failure = reply.error();
+        reason = lang::tr_filled(failure.reason, std::to_string(failure.bytes));
         if (!failure.partial.empty())
             if (auto written = write_error_file(failure.partial); !written)
                 log->error("{}", written.error());
@@ -235,11 +249,14 @@ std::expected<std::vector<std::string>, Error> export_packages(std::string_view 
         log->trace("{}", success_line);
         if (reply->text.empty()) {
             log->trace("Didn't get a response.");
+            reason = lang::tr_filled("LINK_REASON_NO_ANSWER",
+                                     fmt::format("{:g}", reply->silence_limit.count() / 1000.0));
             result = std::unexpected(
                 Error{fmt::format("Nothing came within {} ms", reply->silence_limit.count())});
         } else if (!reply->ended) {
             // Silence in the middle of a reply: what came is not the whole reply.
             write_error_file(reply->text);
+            reason = lang::tr_filled("LINK_REASON_SILENT", std::to_string(reply->text.size()));
             result = std::unexpected(Error{fmt::format(
                 "Silent for more than {} ms after {} bytes, before the end of its reply",
                 reply->silence_limit.count(), reply->text.size())});
@@ -248,12 +265,15 @@ std::expected<std::vector<std::string>, Error> export_packages(std::string_view 
             remove_banner_lines(reply->text);
             log->trace("Parsing packages from the retrieved data...");
             result = take_packages(std::move(reply->text));
-            if (result->empty()) result = std::unexpected(Error{"The reply held no package"});
+            if (result->empty()) {
+                result = std::unexpected(Error{"The reply held no package"});
+                reason = lang::tr("LINK_REASON_UNREADABLE");
+            }
         }
     }
     if (!result) {
         log->error("Failed to read from the serial. {}", result.error().message);
-        show_error_box("DEBUGGING_STEPS");
+        show_no_answer_box(reason);
     }
     return result;
 }
@@ -292,7 +312,7 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
     close_port();
     for (const std::string& name : names) {
         log->debug("Testing port {}", name);
-        if (!open_port(name, SCAN_TIMEOUT_MS)) {
+        if (!open_port(name, SCAN_TIMEOUT_MS, GonePort::Skip)) {
             log->debug("Unable to open {}", name);
             continue;
         }
@@ -353,20 +373,34 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
 
 }  // namespace
 
+void show_no_answer_box(std::string_view reason) {
+    std::string text = lang::tr("DEBUGGING_STEPS");
+    if (!reason.empty()) text.append("\n").append(reason);
+    show_error_box(text);
+}
+
 Connection& CONNECTION() {
     static Connection connection;
     return connection;
 }
 
-std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms) {
+namespace {
+
+std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms,
+                                     GonePort gone) {
     if (is_connected()) close_port();
     const auto timeout = milliseconds(
         static_cast<milliseconds::rep>(std::min<std::uint64_t>(timeout_ms, 1ULL << 40)));
     auto opened = platform::SerialPort::open(name, BAUD_RATE, timeout);
     if (!opened) {
         if (opened.error().message.find("No such file or directory") != std::string::npos) {
-            logger()->error("The device of port {} is gone: {}", name, opened.error().message);
-            show_error_box("DEVICE_NO_LONGER_PRESENT");
+            if (gone == GonePort::Skip) {
+                // A name left behind by a device the user never chose: nothing to tell.
+                logger()->debug("Port {} is gone, skipped: {}", name, opened.error().message);
+            } else {
+                logger()->error("The device of port {} is gone: {}", name, opened.error().message);
+                show_error_box(lang::tr("DEVICE_NO_LONGER_PRESENT"));
+            }
         }
         return std::unexpected(Error{opened.error().message});
     }
@@ -378,6 +412,12 @@ std::expected<void, Error> open_port(const std::string& name, std::uint64_t time
     slot.reset();  // a port another task opened meanwhile is closed first
     slot.emplace(std::move(*opened));
     return {};
+}
+
+}  // namespace
+
+std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms) {
+    return open_port(name, timeout_ms, GonePort::Tell);
 }
 
 void close_port() {
@@ -445,7 +485,7 @@ std::vector<TesterEntry> scan_ports() {
     for (int n = 1; n <= 256; ++n) {
         std::string name = fmt::format("COM{}", n);
         log->trace("Trying to open port {}", name);
-        if (open_port(name, SCAN_TIMEOUT_MS)) names.push_back(std::move(name));
+        if (open_port(name, SCAN_TIMEOUT_MS, GonePort::Skip)) names.push_back(std::move(name));
     }
     return probe(std::move(names));
 }

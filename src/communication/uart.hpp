@@ -69,7 +69,8 @@ inline std::mutex LINK_SESSION;
 
 // Closes a held port, opens `name` at 115200 8N1 with `timeout_ms` as the read time-out, clears
 // its buffers and holds it. A port whose device has gone is logged with its name and raises the
-// FAILED_TO_FIND / DEVICE_NO_LONGER_PRESENT error box before the error returns.
+// FAILED_TO_FIND / DEVICE_NO_LONGER_PRESENT error box before the error returns. The scan opens
+// without the box: a gone port there is skipped with a debug line, as a silent one is.
 std::expected<void, Error> open_port(const std::string& name, std::uint64_t timeout_ms);
 // One caller's session on the line: LINK_SESSION taken and the port it opened held, until the
 // guard goes (the port stays open after it). A scan waits for it, so it cannot close the port
@@ -116,6 +117,10 @@ std::vector<std::uint8_t> read_pending();
 // is written to "error.json" (error_file.hpp).
 std::expected<std::vector<std::string>, Error> export_test_results();
 std::expected<std::vector<std::string>, Error> export_client_machines();
+
+// The FAILED_TO_FIND / DEBUGGING_STEPS error box, with `reason` (translated, may be empty) as
+// its second line: why the exchange failed.
+void show_no_answer_box(std::string_view reason);
 
 // For tests: another bound for export replies; 0 restores EXPORT_REPLY_LIMIT.
 void set_export_reply_limit_for_testing(std::size_t bytes);

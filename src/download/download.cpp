@@ -17,7 +17,6 @@
 #include "log/console.hpp"
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
-#include "platform/message_box.hpp"
 #include "state/state.hpp"
 #include "text/utf8.hpp"
 
@@ -51,8 +50,7 @@ DownloadFailure report_unreadable(std::string_view what, const std::vector<std::
         fmt::format("Not one of the {} package texts of the reply could be read: {}{}",
                     texts.size(), shown, shown.size() < first.size() ? "..." : "");
     logger()->error("{}", message);
-    platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"),
-                               lang::tr("DEBUGGING_STEPS"));
+    communication::uart::show_no_answer_box(lang::tr("LINK_REASON_UNREADABLE"));
     return {DownloadFailure::Kind::ExportFailed, fmt::format("{}: {}", what, message)};
 }
 
@@ -60,9 +58,8 @@ DownloadFailure export_failed(std::string_view what, const communication::uart::
     return {DownloadFailure::Kind::ExportFailed, fmt::format("{}: {}", what, error.message)};
 }
 
-// The packages one a line; each text is released once written.
-std::expected<void, DownloadFailure> keep_lines(const std::filesystem::path& path,
-                                                std::vector<std::string>& texts, bool release) {
+// The packages one a line; with `release`, each text is released once copied.
+std::string lines_of(std::vector<std::string>& texts, bool release) {
     std::string content;
     std::size_t size = 0;
     for (const auto& text : texts) size += text.size() + 1;
@@ -72,10 +69,22 @@ std::expected<void, DownloadFailure> keep_lines(const std::filesystem::path& pat
         content += texts[i];
         if (release) std::string().swap(texts[i]);
     }
-    if (auto written = platform::write_file(path, content); !written)
+    return content;
+}
+
+// Both files or neither: a disk that pairs new auto tests with old clients misleads.
+std::expected<void, DownloadFailure> keep_packages(std::vector<std::string>& autos,
+                                                   std::vector<std::string>& clients) {
+    const std::string auto_lines = lines_of(autos, true);
+    const std::string client_lines = lines_of(clients, false);
+    const platform::FileContent files[] = {
+        {state::APP_DATA_DIR() / "intermediate.json", auto_lines},
+        {state::APP_DATA_DIR() / "intermediate_clients.json", client_lines}};
+    if (auto written = platform::write_files(files); !written)
         return std::unexpected(DownloadFailure{
             DownloadFailure::Kind::NotWritten,
-            fmt::format("{}: {}", path.filename().string(), written.error())});
+            fmt::format("{}: {}", files[written.error().index].target.filename().string(),
+                        written.error().message)});
     return {};
 }
 
@@ -130,12 +139,7 @@ std::expected<Download, DownloadFailure> download_from_tester(const std::string&
         }))
         return std::unexpected(report_unreadable("The clients", *clients));
 
-    if (auto kept = keep_lines(state::APP_DATA_DIR() / "intermediate.json", *texts, true); !kept)
-        return std::unexpected(kept.error());
-    if (auto kept = keep_lines(state::APP_DATA_DIR() / "intermediate_clients.json", *clients,
-                               false);
-        !kept)
-        return std::unexpected(kept.error());
+    if (auto kept = keep_packages(*texts, *clients); !kept) return std::unexpected(kept.error());
     return Download{std::move(autos), std::move(*clients)};
 }
 

@@ -45,8 +45,9 @@ std::expected<T, json::ReadError> parse_reply(std::string_view text);
 
 // Opens a link session on `port` (15 s time-out) and runs both exports in it, so that a port
 // scan cannot close the port in between. A failed first export ends the download there. Only
-// when both exports worked are the packages kept, in "intermediate.json" and then
-// "intermediate_clients.json": a failed download leaves the files of the last good one. Blocks
+// when both exports worked are the packages kept, in "intermediate.json" and
+// "intermediate_clients.json", both or neither: a failed download, or a failed write of either
+// file, leaves the files of the last good one. Blocks
 // the calling thread; meant for a worker thread. Fails with "Failed to open port {port}!
 // {error}" (NotOpened), with the export's reason (ExportFailed) or with the I/O failure of
 // writing an intermediate file (NotWritten).

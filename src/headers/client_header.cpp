@@ -131,6 +131,7 @@ void ClientHeader::update(Input msg, Context& ctx) {
             if (m.language == language) return;
             logger()->debug("Switching language to {}!", m.language);
             lang::set_language(m.language);
+            if (nothing_found) tester_list_mark = true;  // the placeholder in the new language
             ctx.output.emit(out::RefreshTitles{m.language});
             ctx.output.emit(out::ToClientSelection{menus::client_selection::Refresh{}});
         },
@@ -154,8 +155,10 @@ void ClientHeader::update(Input msg, Context& ctx) {
         },
         [&](SetSerialPorts m) {
             logger()->debug("Received new serial ports.");
-            if (m.ports != serial_ports) tester_list_mark = true;
+            if (m.ports != serial_ports || m.ports.empty() != nothing_found)
+                tester_list_mark = true;
             serial_ports = std::move(m.ports);
+            nothing_found = serial_ports.empty();
             scanning = false;
             if (serial_ports.empty()) {
                 logger()->debug("Setting the serial port to None");
@@ -200,6 +203,8 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
     if (tester_list_mark) {
         tree.tester_combo.remove_all();
         for (const auto& port : serial_ports) tree.tester_combo.append(port.path, port.name);
+        // No id: DOWNLOAD never takes it for a port.
+        if (nothing_found) tree.tester_combo.append(lang::tr("NO_INSTRUMENT_FOUND"));
         tree.tester_combo.unset_active();
         logger()->debug("Removed previously selected serial!");
         self.emit(client_header::ResetChanges{});
@@ -209,6 +214,8 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
     tree.scan_spinner.set_visible(scanning);
     if (selected_serial)
         tree.tester_combo.set_active_id(*selected_serial);
+    else if (nothing_found)
+        tree.tester_combo.set_active(0);
     else
         tree.tester_combo.unset_active();
     tree.download_button.set_visible(!busy);

@@ -76,6 +76,8 @@ class ClientHeader {
     lang::Language language = lang::Language::ENG;
     // Set when `serial_ports` receives a different list; cleared only by ResetChanges.
     bool tester_list_mark = false;
+    // The last scan found no tester: the drop-down says so (an entry without a port).
+    bool nothing_found = false;
 
     // Set by SetDarkMode when the icon changes; cleared after every view pass.
     enum Change : std::uint8_t { THEME_ICON = 0x1 };

@@ -1,4 +1,5 @@
 #include "lang/lookup.hpp"
+#include "lang/filled.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -382,6 +383,12 @@ std::optional<std::string> try_tr(std::string_view text) {
     std::shared_ptr<const Lookups> keep;
     if (const Prepared* prepared = find_text(text, keep)) return prepared->stored;
     return std::nullopt;
+}
+
+std::string tr_filled(std::string_view key, std::string_view value) {
+    std::string text = tr(key);
+    if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
 }
 
 void set_language(Language language) {

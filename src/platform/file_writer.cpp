@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 #include <system_error>
 
@@ -105,6 +107,79 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
 }  // namespace tvk310_exporter::platform
 
 namespace tvk310_exporter::platform {
+
+std::expected<void, std::string> write_file(const std::filesystem::path& target,
+                                            std::string_view content) {
+    const FileContent file{target, content};
+    if (auto written = write_files({&file, 1}); !written)
+        return std::unexpected(std::move(written.error().message));
+    return {};
+}
+
+namespace {
+
+// A target as it was before the renames: kept under a temporary name (a second link to the same
+// file, or a copy where links are refused), to be put back when a later rename fails.
+struct Previous {
+    std::filesystem::path file;
+    std::optional<std::filesystem::path> kept;  // none: there was no file
+};
+
+Previous keep_previous(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return {file, std::nullopt};
+    const std::filesystem::path kept = detail::temporary_name(file, 0);
+    std::filesystem::create_hard_link(file, kept, error);
+    if (error) std::filesystem::copy_file(file, kept, error);
+    if (error) return {file, std::nullopt};
+    return {file, kept};
+}
+
+void put_back(const Previous& previous) {
+    if (previous.kept) {
+        (void)detail::move_into_place(*previous.kept, previous.file);
+    } else {
+        std::error_code error;
+        std::filesystem::remove(previous.file, error);
+    }
+}
+
+}  // namespace
+
+std::expected<void, FilesFailure> write_files(std::span<const FileContent> files) {
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> written;  // temp, file
+    for (const FileContent& f : files) {
+        const std::filesystem::path file = detail::resolve_target(f.target);
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        remove_stale_temporaries(folder, &file);
+        auto temp = detail::write_temporary(file, f.content);
+        if (!temp) {
+            for (const auto& done : written) detail::discard_temporary(done.first);
+            return std::unexpected(FilesFailure{written.size(), std::move(temp.error())});
+        }
+        written.emplace_back(std::move(*temp), file);
+    }
+    if (written.size() == 1) {
+        if (auto moved = detail::move_into_place(written[0].first, written[0].second); !moved)
+            return std::unexpected(FilesFailure{0, std::move(moved.error())});
+        return {};
+    }
+    std::vector<Previous> previous;
+    for (const auto& w : written) previous.push_back(keep_previous(w.second));
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (auto moved = detail::move_into_place(written[i].first, written[i].second); !moved) {
+            for (std::size_t j = i + 1; j < written.size(); ++j)
+                detail::discard_temporary(written[j].first);
+            for (std::size_t j = 0; j < i; ++j) put_back(previous[j]);
+            for (std::size_t j = i; j < written.size(); ++j)
+                if (previous[j].kept) detail::discard_temporary(*previous[j].kept);
+            return std::unexpected(FilesFailure{i, std::move(moved.error())});
+        }
+    }
+    for (const Previous& p : previous)
+        if (p.kept) detail::discard_temporary(*p.kept);
+    return {};
+}
 
 std::expected<std::string, std::string> read_file(const std::filesystem::path& path) {
     const auto failure = [](int error) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,21 @@ namespace tvk310_exporter::platform {
 // system's text, e.g. `Cannot create a file in "/no/such": No such file or directory`.
 std::expected<void, std::string> write_file(const std::filesystem::path& target,
                                             std::string_view content);
+
+// Several files replaced as one: each content goes to its temporary file first, and the targets
+// are replaced only once every temporary file is written. A rename that fails after an earlier
+// one (a target turned into a folder, or held open on Windows) puts the earlier targets back as
+// they were. So a failure leaves every target as it was. The error is that of the first step
+// that failed, as from write_file, with the index of its file.
+struct FileContent {
+    std::filesystem::path target;
+    std::string_view content;
+};
+struct FilesFailure {
+    std::size_t index = 0;
+    std::string message;
+};
+std::expected<void, FilesFailure> write_files(std::span<const FileContent> files);
 
 // The whole file, read in binary; the error is "Failed to read file: " and the system's text.
 std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
@@ -47,6 +63,15 @@ std::filesystem::path resolve_target(const std::filesystem::path& target);
 // The name of the n-th temporary file tried for `target`, in the same folder:
 // "." + file name + ".tmp-" + process id + "-" + counter + "-" + attempt.
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt);
+
+// The steps of write_file (each system has its own): `content` written to a new temporary file
+// beside `file` (links already followed) and flushed; the temporary file renamed over `file`
+// (removed when that fails); a temporary file removed.
+std::expected<std::filesystem::path, std::string> write_temporary(const std::filesystem::path& file,
+                                                                  std::string_view content);
+std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
+                                                 const std::filesystem::path& file);
+void discard_temporary(const std::filesystem::path& temp);
 
 // Whether a process with that id runs now (POSIX and Windows each have their own).
 bool process_running(std::uint64_t id);

@@ -109,14 +109,16 @@ TEST_F(RootDataPath, ScanDownloadSelectSaveAndOpenAgain) {
 }
 
 // A good download from COM4, then one from COM3 whose tester hangs up in its reply: the second
-// ends at the hang-up with the link's box alone, and the clients, packages and files of the
-// first stay. The scan that follows finds COM4 and says that COM3's device is gone.
+// ends at the hang-up with the link's box alone, its reason as the second line, and the clients,
+// packages and files of the first stay. The scan that follows finds COM4 and skips COM3, whose
+// device is gone, without a box: the user never chose it for that scan.
 TEST_F(RootDataPath, AFailedDownloadKeepsTheGoodOneBeforeIt) {
     const auto& home = test::process_data_folder();
     lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Default client"},
                                         {"FAILED_TO_FIND", "Tester not found"},
                                         {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
                                         {"DEBUGGING_STEPS", "Check the cable"},
+                                        {"LINK_REASON_HUNG_UP", "Hung up after {} bytes"},
                                         {"WARNING", "Warning"},
                                         {"SCAN_REQUIRED", "Scan first"}});
     sim::SimulatedTester good(home.ports_dir(), "COM4", sim::default_packages("TVK-310", "4"));
@@ -193,7 +195,10 @@ TEST_F(RootDataPath, AFailedDownloadKeepsTheGoodOneBeforeIt) {
     EXPECT_EQ(test::read_file(home.app_dir() / "intermediate_clients.json"), client_texts);
     Lines shown;
     for (const auto& box : boxes.boxes()) shown.push_back(box.title + "|" + box.text);
-    EXPECT_EQ(shown, (Lines{"Tester not found|Check the cable", "Tester not found|The device is gone"}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with("Tester not found|Check the cable\nHung up after "))
+        << shown[0];
+    EXPECT_TRUE(shown[0].ends_with(" bytes")) << shown[0];
     EXPECT_TRUE(effects.warning_box.texts().empty());
 }
 

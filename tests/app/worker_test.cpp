@@ -130,6 +130,7 @@ class WorkerTest : public ::testing::Test {
                                             {"FAILED_TO_FIND", "Tester not found"},
                                             {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
                                             {"DEBUGGING_STEPS", "Check the cable"},
+                                            {"LINK_REASON_NO_ANSWER", "Nothing in {} s"},
                                             {"ERROR", "Error"}});
         previous_ = platform::set_message_box_handler(
             [this](platform::BoxKind kind, const std::string& title, const std::string& text) {
@@ -203,8 +204,9 @@ TEST_F(WorkerTest, SilentTesterFailsTheDownloadWithTheLinksBoxAloneAndAScan) {
     test::ScopedCapture log;
     ClientWorker worker(timeline_.sender());
     worker.send(worker::DownloadClients{"COM3"});
-    EXPECT_EQ(settled(3), (std::vector<std::string>{"box error|Tester not found|Check the cable",
-                                                    "DownloadFailed", "ScanPorts"}));
+    EXPECT_EQ(settled(3),
+              (std::vector<std::string>{"box error|Tester not found|Check the cable\nNothing in 15 s",
+                                        "DownloadFailed", "ScanPorts"}));
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err),
               std::vector<std::string>{"The test results: Nothing came within 15000 ms"});
 }

@@ -83,6 +83,27 @@ TEST_F(Discovery, UnreadableAndEmptyPackagesAreLoggedAndSkipped) {
               lines.end());
 }
 
+// A name whose device has gone is skipped as a silent port is: logged, no box, the scan goes on.
+// A port the user chose still raises the box when its device has gone.
+TEST_F(Discovery, APortWhoseDeviceHasGoneIsSkippedWithoutTheBox) {
+    sim::SimulatedTester gone(home.ports_dir(), "COM2", sim::default_packages());
+    gone.vanish();
+    sim::SimulatedTester tester(home.ports_dir(), "COM5", sim::default_packages());
+    for (int scan = 0; scan < 2; ++scan) {
+        log->clear();
+        EXPECT_EQ(uart::scan_ports(), (Entries{{"TVK-310 - 31000042", "COM5"}}));
+        EXPECT_TRUE(recorder.boxes().empty());
+        const auto lines = debug();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("Port COM2 is gone, skipped: ");
+        }));
+        EXPECT_TRUE(errors().empty());
+    }
+    EXPECT_FALSE(uart::open_port("COM2", 15000));
+    ASSERT_EQ(recorder.boxes().size(), 1u);
+    EXPECT_EQ(recorder.boxes()[0].text, "The device is gone");
+}
+
 TEST_F(Discovery, ASilentLastPortStaysHeld) {
     sim::Behaviour silent;
     silent.silent = true;

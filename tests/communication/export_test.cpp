@@ -85,7 +85,7 @@ TEST_F(Exports, DeviceVanishingMidReplyFailsTheExchangeAndEachNextOpenTellsTheUs
     EXPECT_EQ(errors(), std::vector<std::string>{"Failed to read from the serial. The device hung "
                                                  "up after 300 bytes, before the end of its "
                                                  "reply"});
-    expect_debugging_box_once();
+    expect_debugging_box_once("Hung up after 300 bytes");
 
     log->clear();
     for (int k = 0; k < 2; ++k) ASSERT_FALSE(uart::open_port("COM3", 15000));

@@ -170,7 +170,7 @@ TEST_F(Exports, NoAnswerShowsTheBoxOnceAndGivesNothing) {
     auto tests = uart::export_test_results();
     ASSERT_TRUE(tests);
     EXPECT_TRUE(tests->empty());
-    expect_debugging_box_once();
+    expect_debugging_box_once("Nothing in 0.3 s");
     const auto lines = trace();
     EXPECT_TRUE(has(lines, "Didn't get a response."));
     EXPECT_FALSE(has(lines, "Got a response."));
@@ -184,7 +184,7 @@ TEST_F(Exports, WithoutAPortLogOneErrorAndShowTheBox) {
     EXPECT_TRUE(clients->empty());
     EXPECT_EQ(errors(), std::vector<std::string>{
                             "Failed to read from the serial. No serial currently open!"});
-    expect_debugging_box_once();
+    expect_debugging_box_once("Not sent");
 }
 
 TEST_F(Discovery, NothingFoundGivesAnEmptyList) {

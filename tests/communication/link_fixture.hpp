@@ -49,12 +49,18 @@ class LinkTest : public SimTest {
         return uart::CONNECTION().port->timeout();
     }
 
-    void expect_debugging_box_once() {
+    // The box with the exchange's reason as its second line (any reason when none is given).
+    void expect_debugging_box_once(const std::string& reason = {}) {
         auto boxes = recorder.boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
         EXPECT_EQ(boxes[0].title, "Tester not found");
-        EXPECT_EQ(boxes[0].text, "Check the cable");
+        if (reason.empty()) {
+            EXPECT_TRUE(boxes[0].text.starts_with("Check the cable\n")) << boxes[0].text;
+            EXPECT_GT(boxes[0].text.size(), std::string("Check the cable\n").size());
+        } else {
+            EXPECT_EQ(boxes[0].text, "Check the cable\n" + reason);
+        }
     }
 
 #ifndef _WIN32

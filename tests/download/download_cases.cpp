@@ -59,25 +59,37 @@ TEST_F(Download, SilentTesterFailsAfterTheFirstExportAndLeavesTheFilesAlone) {
     EXPECT_EQ(received("COM3", TEST_RESULT_LINE.size() + 2), TEST_RESULT_LINE + "\r\n");
     for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
         EXPECT_EQ(read_file(dir() / name), std::string("from an older download: ") + name);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"error|Tester not found|Check the cable"});
+    EXPECT_EQ(boxes(),
+              std::vector<std::string>{"error|Tester not found|Check the cable\nNothing in 15 s"});
 }
 
 // Both exports worked: a file that cannot be written fails the download with the file's name and
-// the system's reason, and the file written after it is left as it was.
-TEST_F(Download, UnwritableIntermediateFileFailsWithItsNameAndReason) {
+// the system's reason, and neither file is replaced: the disk never pairs new auto tests with old
+// clients. A file is blocked by a folder in its place (its rename fails) or by a link into a
+// folder that is not there (its temporary file cannot be made).
+TEST_F(Download, UnwritableIntermediateFileFailsWithItsNameAndReasonAndReplacesNeither) {
     require({{"COM3", "fixtures"}});
     const struct {
         const char* blocked;
-        const char* left;  // nullptr: none comes after it
-    } cases[] = {{"intermediate.json", "intermediate_clients.json"},
-                 {"intermediate_clients.json", nullptr}};
+        const char* other;
+        bool by_link;
+    } cases[] = {{"intermediate.json", "intermediate_clients.json", false},
+                 {"intermediate_clients.json", "intermediate.json", false},
+                 {"intermediate.json", "intermediate_clients.json", true},
+                 {"intermediate_clients.json", "intermediate.json", true}};
     std::string sent;  // by all downloads so far, to the one simulator
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.blocked);
+        SCOPED_TRACE(std::string(c.blocked) + (c.by_link ? " by a link" : " by a folder"));
+#ifdef _WIN32
+        if (c.by_link) continue;  // links need a privilege there
+#endif
         for (const char* name : {"intermediate.json", "intermediate_clients.json"})
             fs::remove_all(dir() / name);
-        fs::create_directory(dir() / c.blocked);
-        if (c.left != nullptr) write_file(dir() / c.left, "older");
+        if (c.by_link)
+            fs::create_symlink(dir() / "no such folder" / c.blocked, dir() / c.blocked);
+        else
+            fs::create_directory(dir() / c.blocked);
+        write_file(dir() / c.other, "older");
         testing::internal::CaptureStderr();
         auto download = download::download_from_tester("COM3");
         testing::internal::GetCapturedStderr();
@@ -88,9 +100,10 @@ TEST_F(Download, UnwritableIntermediateFileFailsWithItsNameAndReason) {
         EXPECT_GT(download.error().message.size(), std::string(c.blocked).size() + 2);
         sent += BOTH_EXPORT_LINES;
         EXPECT_EQ(received("COM3", sent.size()), sent);
-        if (c.left != nullptr) {
-            EXPECT_EQ(read_file(dir() / c.left), "older");
-        }
+        EXPECT_EQ(read_file(dir() / c.other), "older");
+        for (const auto& entry : fs::directory_iterator(dir()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                << entry.path();
         EXPECT_TRUE(boxes().empty());
         fs::remove_all(dir() / c.blocked);
         communication::uart::close_port();

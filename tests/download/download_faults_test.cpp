@@ -15,6 +15,7 @@ namespace {
 namespace uart = communication::uart;
 using Clock = std::chrono::steady_clock;
 
+// The box's first line; the exchange's reason is its second.
 const std::string BOX = "error|Tester not found|Check the cable";
 const std::string LINK_TARGET = "tvk310_exporter::communication::uart";
 
@@ -32,6 +33,15 @@ class FaultyTester : public Download {
         auto result = download::download_from_tester(port);
         testing::internal::GetCapturedStderr();
         return result;
+    }
+
+    // One box, saying that the exchange was given up after some bytes (a count that depends on
+    // how the reads fell).
+    void expect_box_given_up() {
+        const auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].starts_with(BOX + "\nGiven up after ")) << shown[0];
+        EXPECT_TRUE(shown[0].ends_with(" bytes")) << shown[0];
     }
 
     // Runs the download on COM3 while a scan of COM4 waits for the line; both must end, the
@@ -127,7 +137,7 @@ TEST_F(FaultyTester, VanishingInTheResultsReplyEndsTheDownloadAtTheHangUp) {
     const std::string reason = fmt::format(
         "The device hung up after {} bytes, before the end of its reply", kept.size());
     EXPECT_EQ(result.error().message, "The test results: " + reason);
-    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
+    EXPECT_EQ(boxes(), std::vector<std::string>{BOX + "\nHung up after 409 bytes"});
     EXPECT_EQ(link_errors(), std::vector<std::string>{"Failed to read from the serial. " + reason});
 }
 
@@ -146,7 +156,7 @@ TEST_F(FaultyTester, VanishingInTheClientsReplyFailsTheDownloadAndWritesNoFile) 
                   "The clients: The device hung up after 300 bytes, before the end of its reply"}));
     expect_older_files();
     EXPECT_EQ(read_file(dir() / "error.json"), sim::reply_bytes(packages.clients).substr(0, 300));
-    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
+    EXPECT_EQ(boxes(), std::vector<std::string>{BOX + "\nHung up after 300 bytes"});
 }
 
 // Each kind of failed exchange logs its own reason.
@@ -191,7 +201,7 @@ TEST_F(FaultyTester, AnInstrumentWithoutPackagesGetsOneBoxAndNoSecondExport) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, download::DownloadFailure::Kind::ExportFailed);
     EXPECT_EQ(other.commands(), std::vector<std::string>{TEST_RESULT_LINE});
-    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
+    EXPECT_EQ(boxes(), std::vector<std::string>{BOX + "\nNothing readable"});
     EXPECT_EQ(log_->messages("tvk310_exporter::download", spdlog::level::err),
               std::vector<std::string>{"Not one of the 1 package texts of the reply could be read: "
                                        "{\"Package\":U = 229.8 V"});
@@ -227,7 +237,7 @@ TEST_F(FaultyTester, AFloodPastTheBoundEndsTheExchangeAndReleasesTheLine) {
     const auto kept = fs::file_size(dir() / "error.json");
     EXPECT_GT(kept, 256u * 1024u);
     EXPECT_LT(kept, 256u * 1024u + 64u * 1024u);
-    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
+    expect_box_given_up();
 }
 
 TEST_F(FaultyTester, ATalkerWithoutPackageMarkerIsGivenUpAfterItsFirst64KiB) {
@@ -256,7 +266,7 @@ TEST_F(FaultyTester, ASlowTalkerWithoutPackageMarkerIsGivenUpAfter15Seconds) {
     const auto kept = fs::file_size(dir() / "error.json");
     EXPECT_GT(kept, 900u);  // about 15 s of it
     EXPECT_LT(kept, 1300u);
-    EXPECT_EQ(boxes(), std::vector<std::string>{BOX});
+    expect_box_given_up();
 }
 
 }  // namespace

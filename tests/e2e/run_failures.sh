@@ -17,10 +17,12 @@ close_box() {
   gone() { ! xdotool search --name "^$1\$" | grep -qx "$2"; }
   wait_for 5 "the box \"$1\" stayed after OK" gone "$1" "$win"
 }
-search_ends() { [ "$(grep -cF "ports to the dropdown" "$log")" -gt "$1" ]; }
-searches() { grep -cF "ports to the dropdown" "$log" || true; }
+# A scan has ended when the header has its result (its line comes after the link's "Added ...
+# ports to the dropdown"), not when the link has logged it.
+searches() { log_count "Received new serial ports."; }
+search_ends() { log_more "Received new serial ports." "$1"; }
 last_search() { grep -F "ports to the dropdown" "$log" | tail -n1; }
-# scan: SEARCH_INSTRUMENT pressed, until the scan has ended.
+# scan: SEARCH_INSTRUMENT pressed, until the header has the scan's result.
 scan() {
   local n
   n=$(searches)
@@ -42,9 +44,12 @@ last_search | grep -qF "Added 0 ports to the dropdown: []" || fail "a port was l
 in_log "Port COM4 keeps sending without an end byte, skipped" || fail "the flood on COM4 was not seen"
 in_log "Port COM5 did not send any data" || fail "the silence on COM5 was not seen"
 shot 02-searched-nothing
+# The drop-down says that nothing was found; the placeholder is no port (below: DOWNLOAD asks for
+# a search).
+in_log "Setting the serial port to None" || fail "the placeholder was taken for a port"
 
 step "DOWNLOAD without a tester: the box asking for a search"
-tap "$main" 369 27  # left of where it is with a tester listed: the drop-down is empty and narrow
+tap "$main" "${download_button[@]}"  # the placeholder is about as wide as a tester's name
 wait_for 10 "DOWNLOAD raised no box" has_window "Warning"
 shot 03-scan-required-box screen
 close_box "Warning"
@@ -59,11 +64,14 @@ wait_for 10 "the tester was not chosen" in_log "Setting the serial port to: COM3
 shot 05-before-download
 
 step "DOWNLOAD: the tester vanishes, the box says it was not found"
+rescans=$(searches)
 tap "$main" "${download_button[@]}"
 wait_for 30 "the vanishing tester raised no box" has_window "Instrument not found"
 grep -qF "vanished" "$work/sim-vanish.log" || fail "the simulator did not vanish"
 shot 06-not-found-box screen
-# Each export that fails says so; every box is answered, until the header has its buttons back.
+# Each export that fails says so; every box is answered. The failed download is followed by a
+# new scan, which finds nothing (the tester is gone): once the header has its result, it is as
+# after the first search that found nothing.
 boxes=0
 download_over() {
   if has_window "Instrument not found" >/dev/null 2>&1; then
@@ -72,10 +80,14 @@ download_over() {
     [ "$boxes" -lt 5 ] || fail "more than 4 boxes for one download"
     return 1
   fi
-  like_shot 05-before-download 1280x60+0+0
+  search_ends "$rescans" && like_shot 02-searched-nothing 1280x60+0+0
 }
-wait_for 60 "the header is not as before the download (buttons missing)" download_over
+wait_for 90 "the header is not as after a search that found nothing, once the rescan ended" \
+  download_over
 echo "   $boxes box(es) answered"
+last_search | grep -qF "Added 0 ports to the dropdown: []" || fail "the rescan listed: $(last_search)"
+grep -F "Failed to read from the serial. " "$log" | tail -n1 | grep -qF "hung up" ||
+  fail "the failed export's reason was not the hang-up"
 no_window "Instrument not found" >/dev/null || fail "a box came after the header was back"
 
 step "A working tester on COM3 again: SEARCH_INSTRUMENT and DOWNLOAD come back"

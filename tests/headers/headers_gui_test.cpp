@@ -30,7 +30,8 @@ std::unordered_map<std::string, std::string> texts(const std::string& suffix) {
     std::unordered_map<std::string, std::string> t;
     for (const char* key :
          {"BACK", "CREATE_REPORT", "SAVE_CLIENT", "SCARCE", "VERBOSE", "SAVE_TO_PDF", "SAVE_TO_CSV",
-          "SEARCH_MACHINES", "DOWNLOAD", "SEARCH_INSTRUMENT", "REPORT_SETTINGS", "CLIENT_SETTINGS"})
+          "SEARCH_MACHINES", "DOWNLOAD", "SEARCH_INSTRUMENT", "REPORT_SETTINGS", "CLIENT_SETTINGS",
+          "NO_INSTRUMENT_FOUND"})
         t[key] = std::string(key) + suffix;
     return t;
 }
@@ -185,6 +186,43 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     send(ch::SetDarkMode{false});
     EXPECT_EQ(icon_of(tree().theme_button), "dark-mode-symbolic");
     EXPECT_EQ(tree().settings_menu.get_icon_name(), "dark-menu-symbolic");
+}
+
+// A scan that finds nothing says so in the drop-down, with an entry that is no port: the root
+// is told of no tester. The next scan that finds one replaces it.
+TEST_F(ClientHeaderShown, AScanThatFindsNothingSaysSoInTheDropDown) {
+    show(ClientHeader("light-mode-symbolic", true, [] { return false; }));
+    auto entries = [&] {
+        return gtk_tree_model_iter_n_children(
+            gtk_combo_box_get_model(GTK_COMBO_BOX(tree().tester_combo.gobj())), nullptr);
+    };
+    auto ports_told = [&] {
+        std::vector<std::string> told;
+        for (auto& m : root.messages())
+            if (auto* p = std::get_if<ch::out::SerialPortChanged>(&m); p && p->port)
+                told.push_back(p->port->path);
+        return told;
+    };
+    EXPECT_EQ(entries(), 0) << "no placeholder before a scan";
+    const std::vector<state::QzSerialInfo> ports = {{"TVK-310 - 1", "COM3"}};
+    for (int round = 0; round < 2; ++round) {
+        send(ch::SetSerialPorts{{}});
+        EXPECT_EQ(entries(), 1);
+        EXPECT_EQ(tree().tester_combo.get_active_text(), "NO_INSTRUMENT_FOUND");
+        EXPECT_EQ(tree().tester_combo.get_active_id(), "");
+        EXPECT_EQ(controller->model().selected_serial, std::nullopt);
+        send(ch::SetSerialPorts{{}});  // nothing again: still one placeholder
+        EXPECT_EQ(entries(), 1);
+        EXPECT_EQ(tree().tester_combo.get_active_text(), "NO_INSTRUMENT_FOUND");
+
+        send(ch::SetSerialPorts{ports});
+        EXPECT_EQ(entries(), 1);
+        EXPECT_EQ(tree().tester_combo.get_active_id(), "COM3");
+        EXPECT_EQ(tree().tester_combo.get_active_text(), "TVK-310 - 1");
+    }
+    const auto told = ports_told();
+    EXPECT_FALSE(told.empty());
+    for (const auto& port : told) EXPECT_EQ(port, "COM3");
 }
 
 TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {

@@ -330,6 +330,12 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"CLIENT_FILE_NOT_OPENED",
          {"The client file could not be opened", "Die Kundendatei konnte nicht geöffnet werden",
           "Impossibile aprire il file del cliente", "Soubor klienta se nepodařilo otevřít"}},
+        {"NO_INSTRUMENT_FOUND",
+         {"No instrument found", "Kein Prüfgerät gefunden", "Nessuno strumento trovato",
+          "Nebyl nalezen žádný přístroj"}},
+        {"LINK_REASON_NO_ANSWER",
+         {"No answer came within {} seconds.", "Innerhalb von {} Sekunden kam keine Antwort.",
+          "Nessuna risposta entro {} secondi.", "Do {} sekund nepřišla žádná odpověď."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -401,7 +407,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 244);
+            EXPECT_EQ(rows, 252);
         }
     }
 }

@@ -4,11 +4,17 @@
 
 namespace tvk310_exporter::test {
 
-// The texts of the tester link's error boxes.
+// The texts of the tester link's error boxes and of their reason lines.
 inline void pin_link_box_texts() {
     lang::set_translations_for_testing({{"FAILED_TO_FIND", "Tester not found"},
                                         {"DEVICE_NO_LONGER_PRESENT", "The device is gone"},
-                                        {"DEBUGGING_STEPS", "Check the cable"}});
+                                        {"DEBUGGING_STEPS", "Check the cable"},
+                                        {"LINK_REASON_HUNG_UP", "Hung up after {} bytes"},
+                                        {"LINK_REASON_SILENT", "Silent after {} bytes"},
+                                        {"LINK_REASON_NO_ANSWER", "Nothing in {} s"},
+                                        {"LINK_REASON_GAVE_UP", "Given up after {} bytes"},
+                                        {"LINK_REASON_UNREADABLE", "Nothing readable"},
+                                        {"LINK_REASON_NOT_SENT", "Not sent"}});
 }
 
 }  // namespace tvk310_exporter::test

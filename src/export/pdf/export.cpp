@@ -15,10 +15,12 @@
 #include "export/pdf/step_tables.hpp"
 #include "json/writer.hpp"
 #include "lang/lookup.hpp"
+#include "lang/filled.hpp"
 #include "log/console.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
+#include "platform/message_box.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::exports::pdf {
@@ -126,9 +128,13 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
     std::thread([opener = std::move(seams.opener), target, logger = log::get(LOG_TARGET)] {
         if (auto opened = opener->open(target); opened)
             logger->info("Opened {} with its default application", target.string());
-        else
+        else {
             logger->warn("Could not open {} with its default application: {}", target.string(),
                          opened.error());
+            // The report is there all the same; the user must know where.
+            platform::show_message_box(platform::BoxKind::Warning, lang::tr("WARNING"),
+                                       lang::tr_filled("PDF_NOT_OPENED", target.string()));
+        }
     }).detach();
     return {};
 }

@@ -47,7 +47,8 @@ struct ReportExtras {
 
 // `path` with ".pdf" appended unless it already ends with exactly ".pdf"; prints "Exporting PDF
 // into <path>", exports, prints "Exported PDF into <path>" and has the file opened by
-// `seams.opener` from a detached thread, whose outcome is ignored. An error comes back as it is
+// `seams.opener` from a detached thread; a file that cannot be opened raises a warning box naming
+// it (PDF_NOT_OPENED), the file stays. An error comes back as it is
 // and nothing is opened.
 std::expected<void, std::string> export_pdf_file(const std::filesystem::path& path,
                                                  const models::autos::AutoWrapper& wrapper,

@@ -42,36 +42,44 @@ std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid(
 
 }  // namespace detail
 
-std::expected<void, std::string> write_file(const std::filesystem::path& target,
-                                            std::string_view content) {
-    const std::filesystem::path file = detail::resolve_target(target);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    remove_stale_temporaries(folder, &file);
+namespace detail {
 
+std::expected<std::filesystem::path, std::string> write_temporary(const std::filesystem::path& file,
+                                                                  std::string_view content) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     std::filesystem::path temp;
     int fd = -1;
     for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = detail::temporary_name(file, attempt);
+        temp = temporary_name(file, attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return std::unexpected(failure("Cannot create a file in", folder, errno));
 
-    auto abandon = [&](const char* step, const std::filesystem::path& path) {
+    auto abandon = [&](const char* step) {
         int error = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        return std::unexpected(failure(step, path, error));
+        return std::unexpected(failure(step, temp, error));
     };
-    if (!write_all(fd, content)) return abandon("Cannot write", temp);
-    if (::fsync(fd) != 0) return abandon("Cannot flush", temp);
+    if (!write_all(fd, content)) return abandon("Cannot write");
+    if (::fsync(fd) != 0) return abandon("Cannot flush");
     int closed = ::close(fd);
     fd = -1;
-    if (closed != 0) return abandon("Cannot write", temp);
-    if (::rename(temp.c_str(), file.c_str()) != 0) return abandon("Cannot replace", file);
+    if (closed != 0) return abandon("Cannot write");
+    return temp;
+}
 
+std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
+                                                 const std::filesystem::path& file) {
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        return std::unexpected(failure("Cannot replace", file, error));
+    }
     // The rename itself reaches the disk with the folder's entry; a folder that cannot be synced
     // (some file systems refuse) still holds the whole new file.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -79,6 +87,10 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
     }
     return {};
 }
+
+void discard_temporary(const std::filesystem::path& temp) { ::unlink(temp.c_str()); }
+
+}  // namespace detail
 
 std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode) {
     return std::fopen(path.c_str(), mode == OpenFor::reading ? "rb" : "wb");

@@ -31,17 +31,16 @@ std::uint64_t current_process_id() { return GetCurrentProcessId(); }
 
 }  // namespace detail
 
-std::expected<void, std::string> write_file(const std::filesystem::path& target,
-                                            std::string_view content) {
-    const std::filesystem::path file = detail::resolve_target(target);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : L".";
-    remove_stale_temporaries(folder, &file);
+namespace detail {
 
+std::expected<std::filesystem::path, std::string> write_temporary(const std::filesystem::path& file,
+                                                                  std::string_view content) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : L".";
     std::filesystem::path temp;
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_SUCCESS;
     for (unsigned attempt = 0; handle == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
-        temp = detail::temporary_name(file, attempt);
+        temp = temporary_name(file, attempt);
         handle = CreateFileW(temp.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
@@ -52,30 +51,42 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
     if (handle == INVALID_HANDLE_VALUE)
         return std::unexpected(failure("Cannot create a file in", folder, error));
 
-    auto abandon = [&](const char* step, const std::filesystem::path& path) {
+    auto abandon = [&](const char* step) {
         DWORD code = GetLastError();
         if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
         DeleteFileW(temp.wstring().c_str());
-        return std::unexpected(failure(step, path, code));
+        return std::unexpected(failure(step, temp, code));
     };
     std::string_view rest = content;
     while (!rest.empty()) {
         DWORD chunk = rest.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(rest.size());
         DWORD written = 0;
         if (!WriteFile(handle, rest.data(), chunk, &written, nullptr))
-            return abandon("Cannot write", temp);
+            return abandon("Cannot write");
         rest.remove_prefix(written);
     }
-    if (!FlushFileBuffers(handle)) return abandon("Cannot flush", temp);
+    if (!FlushFileBuffers(handle)) return abandon("Cannot flush");
     BOOL closed = CloseHandle(handle);
     handle = INVALID_HANDLE_VALUE;
-    if (!closed) return abandon("Cannot write", temp);
+    if (!closed) return abandon("Cannot write");
+    return temp;
+}
+
+std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
+                                                 const std::filesystem::path& file) {
     // Fails while another program holds the target open without sharing its deletion.
     if (!MoveFileExW(temp.wstring().c_str(), file.wstring().c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return abandon("Cannot replace", file);
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD code = GetLastError();
+        DeleteFileW(temp.wstring().c_str());
+        return std::unexpected(failure("Cannot replace", file, code));
+    }
     return {};
 }
+
+void discard_temporary(const std::filesystem::path& temp) { DeleteFileW(temp.wstring().c_str()); }
+
+}  // namespace detail
 
 std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode) {
     return ::_wfopen(path.c_str(), mode == OpenFor::reading ? L"rb" : L"wb");

@@ -20,6 +20,7 @@
 #include "lang/lookup.hpp"
 #include "platform/file_writer.hpp"
 #include "report/report_kit.hpp"
+#include "support/box_recorder.hpp"
 #include "support/capture_sink.hpp"
 #include "support/data_folder.hpp"
 #include "support/file_size_limit.hpp"
@@ -389,6 +390,50 @@ TEST_F(PdfExport, WhatTheOpenerAnsweredIsLoggedWithThePath) {
             if (logged.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_EQ(logged, std::vector<std::string>{line});
+    }
+}
+
+// A report that no application opens is there all the same: the user is told where, in the
+// language of the program; one that opens raises nothing.
+TEST_F(PdfExport, AReportThatCannotBeOpenedRaisesAWarningNamingIt) {
+    const auto wrapper = fixture("riso");
+    for (const lang::Language language : {lang::Language::ENG, lang::Language::GER}) {
+        lang::set_language(language);  // the shipped databases of the working folder
+        for (const bool opens : {false, true}) {
+            SCOPED_TRACE(std::string(language.code()) + (opens ? " opens" : " does not open"));
+            tvk310_exporter::test::BoxRecorder recorder;
+            tvk310_exporter::test::ScopedCapture capture;
+            auto own = seams();
+            own.opener = std::make_shared<AnsweringOpener>(
+                opens ? std::expected<void, std::string>{}
+                      : std::expected<void, std::string>{std::unexpected("No association")});
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(
+                export_pdf_file(out_ / "unopened", wrapper, false, sample_form(), std::move(own)));
+            testing::internal::GetCapturedStdout();
+            // The box comes after the log line, from the opening thread.
+            const auto level = opens ? spdlog::level::info : spdlog::level::warn;
+            for (int i = 0; i < 500 && capture->messages(std::string(LOG_TARGET), level).empty();
+                 ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto boxes = recorder.boxes();
+            EXPECT_TRUE(fs::exists(out_ / "unopened.pdf"));
+            if (opens) {
+                EXPECT_TRUE(boxes.empty());
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].kind, platform::BoxKind::Warning);
+            EXPECT_EQ(boxes[0].title, lang::tr("WARNING"));
+            const std::string path = (out_ / "unopened.pdf").string();
+            EXPECT_EQ(
+                boxes[0].text,
+                language == lang::Language::ENG
+                    ? "The report was saved as " + path + ", but no application could open it."
+                    : "Der Bericht wurde als " + path +
+                          " gespeichert, aber keine Anwendung konnte ihn öffnen.");
+        }
     }
 }
 
