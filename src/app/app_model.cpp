@@ -235,7 +235,8 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
             // The packages and the lists of the last good download stay as they are.
             const bool single = selection::find_single_memory_auto(auto_packages).has_value();
             ctx.children.client_header.emit(ch::SetDownloadState{false, single});
-        });
+        },
+        [&](ClientFileOpened m) { client_file_opened(std::move(m), ctx); });
     return running;
 }
 
@@ -327,6 +328,20 @@ void AppModel::select_client(SelectClient msg, Context<AppModel>& ctx) {
     if (!selected_client) selected_client = selection::ClientKey{-1, msg.label};
     selected_devices = std::move(msg.devices);
     ctx.self.emit(ShowClient{true});
+}
+
+// The file replaces the data set as a download does: its auto tests are the only ones left, so a
+// downloaded client kept in the list would show none and save an empty file. Its key has the
+// number -1, the key a file's label got before any download, so the file's single-memory auto
+// test shows and saves under it too.
+void AppModel::client_file_opened(ClientFileOpened msg, Context<AppModel>& ctx) {
+    default_client_label_ = lang::tr("DEFAULT_CLIENT");
+    clients.clear();
+    client_map.clear();
+    client_map.emplace(selection::ClientKey{-1, default_client_label_}, std::vector<Device>{});
+    client_map.insert_or_assign(selection::ClientKey{-1, std::move(msg.label)},
+                                std::move(msg.machines).value_or(std::vector<Device>{}));
+    ctx.children.client_selection.emit(menus::client_selection::SetClients{client_map});
 }
 
 void AppModel::ports_found(PortsFound msg, Context<AppModel>& ctx) {

@@ -130,6 +130,7 @@ class AppModel {
     void set_client_devices(SetClientDevices msg);
     void relabel_default_client(component::Context<AppModel>& ctx);
     void select_client(SelectClient msg, component::Context<AppModel>& ctx);
+    void client_file_opened(ClientFileOpened msg, component::Context<AppModel>& ctx);
     void ports_found(PortsFound msg, component::Context<AppModel>& ctx);
     void refresh_titles(lang::Language language, component::Context<AppModel>& ctx);
     void save_client_to(const SaveClientTo& msg, component::Context<AppModel>& ctx);

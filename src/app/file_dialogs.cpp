@@ -170,6 +170,7 @@ void apply_loaded_client(const component::Sender<AppMsg>& root, std::string clie
     const auto here = std::source_location::current();
     log::print_value(here, "machines",
                      machines ? "Some(" + models::clients::debug_text(*machines) + ")" : "None");
+    root.emit(ClientFileOpened{client, machines});
     root.emit(SelectClient{std::move(client), std::move(machines)});
 }
 

@@ -89,7 +89,7 @@ void on_client_open_response(const platform::ChooserAnswer& answer, platform::Wa
                              const component::Sender<AppMsg>& root);
 
 // One package of the file's auto tests (check sum 0, machines dropped); SELECTED_SERIAL becomes
-// the file's tester; then SetAutos and SelectClient to the root.
+// the file's tester; then SetAutos, ClientFileOpened and SelectClient to the root.
 void apply_loaded_client(const component::Sender<AppMsg>& root, std::string client,
                          std::optional<state::QzSerialInfo> tester,
                          std::vector<models::autos::AutoWrapper> autos,

@@ -77,6 +77,12 @@ struct RefreshTitles {
 };
 // LOAD: the open dialog for a ".client" file.
 struct OpenClientDialog {};
+// An opened ".client" file, after its SetAutos: its client's label and machines (none when the
+// file's machine block did not read) replace the client list and map.
+struct ClientFileOpened {
+    std::string label;
+    std::optional<std::vector<models::clients::Device>> machines;
+};
 // The path chosen in the ".client" save dialog (".client" not yet appended).
 struct SaveClientTo {
     std::filesystem::path path;
@@ -96,8 +102,8 @@ using AppMsg =
                  SaveClientDialog, ShowClient, ToMainScreen, ToClientSelection, ToMainScreenHeader,
                  ToClientHeader, SetSelectedAuto, SetClientDevices, SelectClient, ScanPorts,
                  PortsFound, SerialPortChanged, RefreshTitles, OpenClientDialog, SaveClientTo,
-                 ExportClientPreferences, ThemeChanged, Quit, DownloadFailed>;
+                 ExportClientPreferences, ThemeChanged, Quit, DownloadFailed, ClientFileOpened>;
 
-static_assert(std::variant_size_v<AppMsg> == 25);
+static_assert(std::variant_size_v<AppMsg> == 26);
 
 }  // namespace tvk310_exporter::app

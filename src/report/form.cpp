@@ -286,4 +286,31 @@ std::string limit_lines(std::string_view text, std::uint64_t max_lines) {
     return out;
 }
 
+std::string join_lines_past(std::string_view text, std::uint64_t max_lines) {
+    constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
+    std::string out;
+    out.reserve(text.size());
+    std::uint64_t lines = 1;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t length = 0;
+        if (text[pos] == '\n')
+            length = 1;
+        else if (text[pos] == '\r')
+            length = text.substr(pos, 2) == "\r\n" ? 2 : 1;
+        else if (text.substr(pos, PARAGRAPH_SEPARATOR.size()) == PARAGRAPH_SEPARATOR)
+            length = PARAGRAPH_SEPARATOR.size();
+        if (length == 0) {
+            out += text[pos++];
+            continue;
+        }
+        if (lines < max_lines)
+            out += text.substr(pos, length);
+        else
+            out += ", ";
+        ++lines;
+        pos += length;
+    }
+    return out;
+}
+
 }  // namespace tvk310_exporter::report

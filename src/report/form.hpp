@@ -116,4 +116,10 @@ ReportForm open_report_form(const models::autos::AutoWrapper& test,
 // final line break starts no further line.
 std::string limit_lines(std::string_view text, std::uint64_t max_lines);
 
+// `text` with every line past the first `max_lines` joined to the line before it with ", ", so
+// that it has at most `max_lines` lines and keeps every character. Line breaks are LF, CR LF, a
+// lone CR and U+2029, as a GTK text buffer counts lines; the breaks that stay are kept as they
+// are.
+std::string join_lines_past(std::string_view text, std::uint64_t max_lines);
+
 }  // namespace tvk310_exporter::report

@@ -107,24 +107,43 @@ Gtk::TextView* limited_text_view(int line_height, const std::string& value,
                                  std::uint64_t line_limit, std::function<void(std::string)> store) {
     auto* view = Gtk::make_managed<Gtk::TextView>();
     auto buffer = Gtk::TextBuffer::create();
-    buffer->set_text(value);
+    const std::string shown = join_lines_past(value, line_limit);
+    buffer->set_text(shown);
     view->set_size_request(-1, 3 * line_height);
     view->set_accepts_tab(false);
     view->set_hexpand(true);
     view->set_wrap_mode(Gtk::WrapMode::NONE);
+    // A stored text of more lines is shown joined, and the field holds what is shown.
+    if (shown != value) store(limit_lines(shown, line_limit));
     // The handler holds the buffer weakly: the buffer owns the handler.
     Gtk::TextBuffer* raw = buffer.get();
-    buffer->signal_changed().connect([raw, line_limit, store = std::move(store)] {
-        store(limit_lines(raw->get_text(raw->begin(), raw->end(), true).raw(), line_limit));
-        if (raw->get_line_count() > 3) {
-            // From the line break that ends the third line; CR LF and CR count as one break,
-            // as GTK counts lines.
-            auto from = raw->get_iter_at_line(2);
-            // On an empty line the iterator already stands at the break; moving on would
-            // skip to the end of the next line.
+    auto joining = std::make_shared<bool>(false);
+    buffer->signal_changed().connect([raw, line_limit, joining, store = std::move(store)] {
+        if (*joining) return;
+        if (static_cast<std::uint64_t>(raw->get_line_count()) > line_limit) {
+            // From the line break that ends the last line kept; on an empty line the iterator
+            // already stands at the break.
+            auto from = raw->get_iter_at_line(static_cast<int>(line_limit) - 1);
             if (!from.ends_line()) from.forward_to_line_end();
+            const int start = from.get_offset();
+            auto cursor = raw->get_insert()->get_iter();
+            // Where the cursor goes: behind the same character as before the join.
+            int after = cursor.get_offset();
+            if (after > start)
+                after =
+                    start +
+                    static_cast<int>(
+                        Glib::ustring(join_lines_past(raw->get_text(from, cursor, true).raw(), 1))
+                            .size());
+            const std::string joined =
+                join_lines_past(raw->get_text(from, raw->end(), true).raw(), 1);
+            *joining = true;
             raw->erase(from, raw->end());
+            raw->insert(raw->end(), joined);
+            *joining = false;
+            raw->place_cursor(raw->get_iter_at_offset(after));
         }
+        store(limit_lines(raw->get_text(raw->begin(), raw->end(), true).raw(), line_limit));
     });
     view->set_buffer(buffer);
     return view;

@@ -79,8 +79,9 @@ int work_area_height();
 std::string cut_to_bytes(std::string_view text, std::size_t limit);
 
 // A text view over a new buffer holding `value`, 3 L high, Tab moving the focus, hexpand, no
-// wrapping. On every change `store` gets the first `line_limit` lines of the whole text; a
-// buffer of more than 3 lines is then cut after its third (the nested change stores again).
+// wrapping. Lines past the `line_limit`th are joined to it (join_lines_past), in the buffer at
+// once with the cursor kept behind the same character, and `store` gets the whole text with LF
+// breaks on every change. A `value` of more lines is shown joined and stored so once.
 Gtk::TextView* limited_text_view(int line_height, const std::string& value,
                                  std::uint64_t line_limit, std::function<void(std::string)> store);
 

@@ -104,6 +104,9 @@ inline std::string describe(const app::AppMsg& msg) {
             sizes.push_back(fmt::format("{}x{}", p.package.check_sum, p.package.package.size()));
         return fmt::format("SetAutos [{}]", fmt::join(sizes, " "));
     }
+    if (auto* m = std::get_if<app::ClientFileOpened>(&msg))
+        return fmt::format("ClientFileOpened {} {}", m->label,
+                           m->machines ? fmt::format("{} machines", m->machines->size()) : "None");
     if (auto* m = std::get_if<app::SelectClient>(&msg))
         return fmt::format("SelectClient {} {}", m->label,
                            m->devices ? fmt::format("{} machines", m->devices->size()) : "None");

@@ -517,6 +517,7 @@ TEST_F(RootWorld, OnlySaveClientToWritesAFile) {
         RefreshTitles{lang::Language::GER},
         ThemeChanged{true},
         DownloadFailed{},
+        ClientFileOpened{"1 - Elektro Nord", nord},
         Quit{},
     };
     std::set<std::size_t> kinds;
@@ -608,7 +609,8 @@ TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
                   ChooserAction::Open, "", {{"Client", {"client"}, {}}}, std::nullopt}));
     EXPECT_EQ(box_texts(), (Lines{"Wrong file type", "Wrong file type"}));
     // No auto tests: one package with an empty list, not an empty list of packages.
-    const Lines loaded = {"Self SetAutos [0x0]", "Self SelectClient 12 - Acme 0 machines"};
+    const Lines loaded = {"Self SetAutos [0x0]", "Self ClientFileOpened 12 - Acme 0 machines",
+                          "Self SelectClient 12 - Acme 0 machines"};
     EXPECT_EQ(sent, (std::vector<Lines>{{}, {}, loaded, loaded, loaded}));
     EXPECT_EQ(state::SELECTED_SERIAL().get(), (state::QzSerialInfo{"TVK-310 - 1", ""}));
 }
@@ -627,14 +629,82 @@ TEST_F(RootFiles, OpenedFileReplacesTheTesterAndShowsItsAutoTests) {
     root.effects.file_chooser.accept(dir() / "a.client");
     root.pump();
     EXPECT_EQ(state::SELECTED_SERIAL().get(), std::nullopt) << "the file names no tester";
-    // The file's machine list is empty: the auto tests of no known machine are shown (none).
+    // The file's machine list is empty: the auto tests of no known machine are shown, and the
+    // file's client list knows no machine.
     EXPECT_EQ(root.sent(),
               (Lines{"Self SetAutos [0x3]", "ClientHeader SetBusy false",
+                     "Self ClientFileOpened 1 - Elektro Nord 0 machines",
+                     "ClientSelection SetClients [-1:1 - Elektro Nord:0, -1:Default client:0]",
                      "Self SelectClient 1 - Elektro Nord 0 machines",
                      "MainScreenHeader SetClientName 1 - Elektro Nord", "Self ShowClient true",
-                     "MainScreen SetAutos []", "MainScreenHeader Retranslate",
+                     "MainScreen SetAutos [1 2 3]", "MainScreenHeader Retranslate",
                      "MainScreenHeader SetBusy false"}));
-    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
+    EXPECT_EQ(root.model.selected_client, (selection::ClientKey{-1, "1 - Elektro Nord"}));
+}
+
+// Download, BACK, LOAD of a saved client, BACK: the list offers what the file holds, and every
+// client offered shows its auto tests and saves them, none an empty list it did not show.
+TEST_F(RootFiles, LoadAfterADownloadReplacesTheClientsAsADownloadDoes) {
+    downloaded();
+    state::SELECTED_SERIAL().set(TESTER);
+    // A double click in the list: SetClientDevices, then SelectClient; what the main page shows.
+    auto open = [&](const std::string& label, const std::vector<models::clients::Device>& m) {
+        root.run(SetClientDevices{label, m});
+        root.run(SelectClient{label, m});
+        std::string shown = "<nothing>";
+        for (const auto& line : root.sent())
+            if (line.starts_with("MainScreen SetAutos ")) shown = line.substr(20);
+        return shown;
+    };
+    auto saved_autos = [&](const char* name) {
+        root.run(SaveClientTo{dir() / name});
+        auto text = platform::read_file(dir() / (std::string(name) + ".client"));
+        if (!text) return "<no file: " + text.error() + ">";
+        auto loaded = open_save::read_client_text(*text);
+        return loaded ? test::codes(loaded->autos) : "<unreadable>";
+    };
+    std::map<std::string, std::string> downloaded_shows;
+    for (const auto& [key, machines] : root.model.client_map)
+        downloaded_shows[key.label] = open(key.label, machines);
+    ASSERT_EQ(downloaded_shows.at("1 - Elektro Nord"), "[1@M-100 2@M-101]");
+    ASSERT_EQ(downloaded_shows.at("2 - Werkstatt Süd"), "[3@M-200]");
+    open("2 - Werkstatt Süd", root.model.client_map.at({2, "2 - Werkstatt Süd"}));
+    ASSERT_EQ(saved_autos("sud"), "[3@M-200]");
+    root.run(ShowClient{false});  // BACK
+
+    root.run(OpenClientDialog{});  // LOAD
+    root.effects.file_chooser.accept(dir() / "sud.client");
+    root.pump();
+    EXPECT_EQ(root.sent(),
+              (Lines{"Self SetAutos [0x1]", "ClientHeader SetBusy false",
+                     "Self ClientFileOpened 2 - Werkstatt Süd 1 machines",
+                     "ClientSelection SetClients [-1:2 - Werkstatt Süd:1, -1:Default client:0]",
+                     "Self SelectClient 2 - Werkstatt Süd 1 machines",
+                     "MainScreenHeader SetClientName 2 - Werkstatt Süd", "Self ShowClient true",
+                     "MainScreen SetAutos [3@M-200]", "MainScreenHeader Retranslate",
+                     "MainScreenHeader SetBusy false"}));
+    EXPECT_TRUE(root.model.clients.empty()) << "no downloaded client stays for the export";
+    root.run(ShowClient{false});  // BACK
+
+    // Each client the list offers now, as the client list's double click opens it.
+    Lines offered;
+    for (const auto& [key, machines] : root.model.client_map) {
+        const std::string shown = open(key.label, machines);
+        const std::string saved = saved_autos("again");
+        EXPECT_EQ(saved, shown) << key.label << ": SAVE_CLIENT writes what the page shows";
+        if (downloaded_shows.contains(key.label) && downloaded_shows[key.label] != "[]") {
+            EXPECT_NE(saved, "[]") << key.label << " had auto tests before the LOAD";
+        }
+        offered.push_back(fmt::format("{}|{}|{}", key.number, key.label, shown));
+        root.run(ShowClient{false});
+    }
+    EXPECT_EQ(offered, (Lines{"-1|2 - Werkstatt Süd|[3@M-200]", "-1|Default client|[]"}));
+
+    // The loaded client's report names it from its label, as after a LOAD without a download.
+    open("2 - Werkstatt Süd", root.model.client_map.at({-1, "2 - Werkstatt Süd"}));
+    const auto& file_auto = root.model.auto_packages.at(0).package.package.at(0).auto_;
+    root.run(RequestExport{{file_auto, std::nullopt}, true, false});
+    EXPECT_EQ(root.sent(), Lines{"ReportSettings 3 for 2|Werkstatt Süd|0 machines, verbose true"});
 }
 
 TEST_F(RootFiles, BrokenFileIsShownWithItsRuleAndChangesNothing) {

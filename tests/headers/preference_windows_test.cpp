@@ -133,21 +133,79 @@ TEST_F(ReportPreferencesWindow, OpensWithTheCurrentPreferencesAndTheStoredLogo) 
     EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::PAINTABLE);
 }
 
-TEST_F(ReportPreferencesWindow, RowsKeepThreeLinesAndOnlyOkHandsThemOn) {
+TEST_F(ReportPreferencesWindow, RowsJoinLinesPastTheThirdAndOnlyOkHandsThemOn) {
     report::REPORT_PREFERENCES().set({"old", "old", std::nullopt});
     open();
     auto v = views();
     v[0]->get_buffer()->set_text("");
-    test::type_at_end(*v[0], "a\nb\nc\nd\ne");
-    test::type_at_end(*v[1], "\n2\n3\n");  // Enter at the end of the third line
-    EXPECT_EQ(test::text_of(*v[0]), "a\nb\nc");
-    EXPECT_EQ(test::text_of(*v[1]), "old\n2\n3");
+    test::type_at_end(*v[0], "a\nb\nc\nd\ne");  // pasted
+    test::type_at_end(*v[1], "\n2\n3\n");       // Enter at the end of the third line
+    EXPECT_EQ(test::text_of(*v[0]), "a\nb\nc, d, e");
+    EXPECT_EQ(test::text_of(*v[1]), "old\n2\n3, ");
     EXPECT_EQ(report::REPORT_PREFERENCES().get().contractor_address, "old");
     EXPECT_TRUE(sends.sent.empty());
     close_with("OK");
     ASSERT_EQ(sends.sent.size(), 1u);
-    EXPECT_EQ(sends.sent[0], (ReportPreferences{"a\nb\nc", "old\n2\n3", std::nullopt}));
+    EXPECT_EQ(sends.sent[0], (ReportPreferences{"a\nb\nc, d, e", "old\n2\n3, ", std::nullopt}));
     EXPECT_FALSE(fs::exists(logo()));
+}
+
+// Keys pressed at the cursor: what the field shows after each, and where the cursor stands.
+TEST_F(ReportPreferencesWindow, AFourthLineTypedIsJoinedAtOnceAndTheCursorStaysBehindIt) {
+    const std::string address = "Elektro s.r.o.\nHlavní 5\n12345 Brno";
+    struct Case {
+        const char* what;
+        int at;  // cursor offset before typing
+        std::vector<std::string> keys;
+        std::string shown;
+        int cursor;  // after the last key
+    };
+    const int end = static_cast<int>(Glib::ustring(address).size());
+    const std::vector<Case> cases = {
+        {"Enter at the end, then the fourth line",
+         end,
+         {"\n", "Line four"},
+         address + ", Line four",
+         end + 11},
+        {"Enter inside the third line",
+         end - 5,
+         {"\n"},
+         "Elektro s.r.o.\nHlavní 5\n12345,  Brno",
+         end - 3},
+        {"Enter inside the first line: the last line joins",
+         7,
+         {"\n"},
+         "Elektro\n s.r.o.\nHlavní 5, 12345 Brno",
+         8},
+        {"two lines pasted into the third",
+         end - 5,
+         {"A\nB\nC"},
+         "Elektro s.r.o.\nHlavní 5\n12345A, B, C Brno",
+         end + 2},
+    };
+    for (const auto& c : cases) {
+        report::REPORT_PREFERENCES().set({address, "", std::nullopt});
+        open();
+        auto& field = *views().at(0);
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            test::type_at_cursor(field, c.keys[i], i == 0 ? c.at : -1);
+        EXPECT_EQ(test::text_of(field), c.shown) << c.what;
+        EXPECT_EQ(test::cursor_of(field), c.cursor) << c.what;
+        close_with("OK");
+        ASSERT_FALSE(sends.sent.empty());
+        EXPECT_EQ(sends.sent.back().contractor_address, c.shown) << c.what;
+    }
+}
+
+// A stored text of more lines (a hand-edited "config.toml") opens joined, and OK keeps it so.
+TEST_F(ReportPreferencesWindow, AStoredTextOfMoreLinesOpensJoined) {
+    report::REPORT_PREFERENCES().set({"1\n2\n3\n4\n5", "a\r\nb", std::nullopt});
+    open();
+    EXPECT_EQ(test::text_of(*views().at(0)), "1\n2\n3, 4, 5");
+    EXPECT_EQ(test::text_of(*views().at(1)), "a\r\nb");
+    close_with("OK");
+    ASSERT_EQ(sends.sent.size(), 1u);
+    EXPECT_EQ(sends.sent[0], (ReportPreferences{"1\n2\n3, 4, 5", "a\r\nb", std::nullopt}));
 }
 
 TEST_F(ReportPreferencesWindow, LogoChoicesThatTakeNoFile) {
@@ -378,12 +436,13 @@ TEST_F(ClientPreferencesWindow, Imports) {
     };
     const std::string error = lang::tr("ERROR") + "\n";
     const std::vector<Case> cases = {
-        {"five.cprefs", "1\n2\n3", "Rep", "five.cprefs", ""},
-        {"broken.cprefs", "1\n2\n3", "Rep", "", error},
-        {"twice.cprefs", "1\n2\n3", "Rep", "", error},
-        {"other.json", "1\n2\n3", "Rep", "", lang::tr("INVALID_FILE_TYPE")},
-        {"folder.cprefs", "1\n2\n3", "Rep", "", error + "Failed to read file: Is a directory"},
-        {"latin1.cprefs", "1\n2\n3", "Rep", "", error + "The file is not UTF-8 text"},
+        {"five.cprefs", "1\n2\n3, 4, 5", "Rep", "five.cprefs", ""},
+        {"broken.cprefs", "1\n2\n3, 4, 5", "Rep", "", error},
+        {"twice.cprefs", "1\n2\n3, 4, 5", "Rep", "", error},
+        {"other.json", "1\n2\n3, 4, 5", "Rep", "", lang::tr("INVALID_FILE_TYPE")},
+        {"folder.cprefs", "1\n2\n3, 4, 5", "Rep", "",
+         error + "Failed to read file: Is a directory"},
+        {"latin1.cprefs", "1\n2\n3, 4, 5", "Rep", "", error + "The file is not UTF-8 text"},
         {"plain", "plain", "plain rep", "plain", ""},
     };
     report::CLIENT_PREFERENCES().set({"before", "before rep", std::nullopt});
@@ -433,7 +492,8 @@ TEST_F(ClientPreferencesWindow, ExportSendsWhatIsShownAndTheWindowStays) {
     click(*test::button_labelled(*window, lang::tr("EXPORT")));
     click(*test::button_labelled(*window, lang::tr("EXPORT")));
     ASSERT_EQ(exports.sent.size(), 2u);
-    EXPECT_EQ(exports.sent[0], (ClientPreferences{"Client\nStreet\nTown", "Rep", std::nullopt}));
+    EXPECT_EQ(exports.sent[0],
+              (ClientPreferences{"Client\nStreet\nTown, extra", "Rep", std::nullopt}));
     EXPECT_FALSE(gone->gone());
     close_with("CANCEL");
     EXPECT_TRUE(saves.sent.empty());

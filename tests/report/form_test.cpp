@@ -198,6 +198,26 @@ TEST(LimitLines, Cases) {
         EXPECT_EQ(limit_lines(c.text, c.max), c.expected) << "text: " << c.text << " max " << c.max;
 }
 
+// Every character stays; only the breaks past the kept lines become ", ".
+TEST(JoinLinesPast, Cases) {
+    const std::vector<LinesCase> cases = {
+        {"a\nb\nc", 3, "a\nb\nc"},
+        {"12345 Brno\nLine two\nLine three\nLine four", 3,
+         "12345 Brno\nLine two\nLine three, Line four"},
+        {"1\n2\n3\n4\n5", 3, "1\n2\n3, 4, 5"},
+        {"a\nb\nc\n", 3, "a\nb\nc, "},                        // Enter at the end of the third line
+        {"a\r\nb\r\nc\r\nd\r\ne", 3, "a\r\nb\r\nc, d, e"},    // kept breaks stay as they are
+        {"a\rb\rc\rd", 3, "a\rb\rc, d"},                      // a lone CR breaks a line in GTK
+        {"a\u2029b\u2029c\u2029d", 3, "a\u2029b\u2029c, d"},  // so does the paragraph separator
+        {"\n\n\n\n", 3, "\n\n, , "},
+        {"x\ny", 1, "x, y"},
+        {"", 3, ""},
+        {"Žluťoučký\nkůň\núpěl\nďábelské ódy", 3, "Žluťoučký\nkůň\núpěl, ďábelské ódy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(join_lines_past(c.text, c.max), c.expected) << "text: " << c.text;
+}
+
 struct NumberCase {
     const char* zone;
     std::int64_t seconds;

@@ -201,7 +201,7 @@ TEST_F(SettingsWindow, FirstOpeningShowsTheDefaultsAndStoresNothingMore) {
     EXPECT_EQ(sends, 0);
 }
 
-TEST_F(SettingsWindow, TextRowsKeepThreeLinesOfAnyLength) {
+TEST_F(SettingsWindow, TextRowsJoinLinesPastTheThirdOfAnyLength) {
     struct Case {
         std::string typed;
         std::string kept;
@@ -209,14 +209,14 @@ TEST_F(SettingsWindow, TextRowsKeepThreeLinesOfAnyLength) {
     const std::string long_line(500, 'x');
     const std::vector<Case> cases = {
         {"one\ntwo\nthree", "one\ntwo\nthree"},
-        {"one\ntwo\nthree\n", "one\ntwo\nthree"},  // Enter on the third line
-        {"1\n2\n3\n4\n5", "1\n2\n3"},              // five lines pasted
+        {"one\ntwo\nthree\n", "one\ntwo\nthree, "},  // Enter on the third line
+        {"1\n2\n3\n4\n5", "1\n2\n3, 4, 5"},          // five lines pasted
         {long_line + "\n" + long_line + "\n" + long_line,
          long_line + "\n" + long_line + "\n" + long_line},
-        {"a\r\nb\r\nc\r\nd", "a\r\nb\r\nc"},       // the view keeps its CR LF; the field has LF
-        {"tab\there\n\n\nfour", "tab\there\n\n"},  // the cut on an empty third line
-        {"\n\n\n\n", "\n\n"},
-        {"a\rb\rc\rd", "a\rb\rc"},  // a lone CR breaks a line in the view
+        {"a\r\nb\r\nc\r\nd", "a\r\nb\r\nc, d"},  // the view keeps its CR LF; the field has LF
+        {"tab\there\n\n\nfour", "tab\there\n\n, four"},  // joined to an empty third line
+        {"\n\n\n\n", "\n\n, , "},
+        {"a\rb\rc\rd", "a\rb\rc, d"},  // a lone CR breaks a line in the view
     };
     open(auto_test("12", "Press"));
     for (const auto& c : cases) {

@@ -70,6 +70,18 @@ inline void type_at_end(Gtk::TextView& view, const std::string& text) {
     buffer->insert(buffer->end(), text);
 }
 
+// Typing at the cursor as a key press does (Enter is "\n"), after putting the cursor at `offset`
+// (characters; negative: where it is).
+inline void type_at_cursor(Gtk::TextView& view, const std::string& text, int offset = -1) {
+    auto buffer = view.get_buffer();
+    if (offset >= 0) buffer->place_cursor(buffer->get_iter_at_offset(offset));
+    g_signal_emit_by_name(view.gobj(), "insert-at-cursor", text.c_str());
+}
+// The cursor's position in characters.
+inline int cursor_of(Gtk::TextView& view) {
+    return view.get_buffer()->get_insert()->get_iter().get_offset();
+}
+
 // Watches a window until it is finalized.
 class Gone {
   public:

@@ -12,6 +12,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/init.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include "report/gtk_start.hpp"
@@ -43,6 +44,24 @@ void shoot(Gtk::Window& window, const std::filesystem::path& png) {
     std::printf("%s %dx%d\n", png.c_str(), pic.width, pic.height);
     window.close();
     test::iterate_until([&] { return !window.get_mapped(); });
+}
+
+Gtk::TextView* first_text_view(Gtk::Widget& root) {
+    if (auto* view = dynamic_cast<Gtk::TextView*>(&root)) return view;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* view = first_text_view(*child)) return view;
+    return nullptr;
+}
+
+// Enter and a fourth line typed at the end of the first field, as the keys would.
+Gtk::Window& with_fourth_line(Gtk::Window& window) {
+    auto* view = first_text_view(window);
+    auto buffer = view->get_buffer();
+    buffer->place_cursor(buffer->end());
+    g_signal_emit_by_name(view->gobj(), "insert-at-cursor", "\n");
+    g_signal_emit_by_name(view->gobj(), "insert-at-cursor", "Line four");
+    view->grab_focus();
+    return window;
 }
 
 models::autos::AutoWrapper an_auto_test() {
@@ -103,6 +122,8 @@ int main(int argc, char** argv) {
               out / ("report_preferences_" + suffix + ".png"));
         shoot(headers::client_preferences_dialog({ok, ok}, effects.effects()),
               out / ("client_preferences_" + suffix + ".png"));
+        shoot(with_fourth_line(headers::client_preferences_dialog({ok, ok}, effects.effects())),
+              out / ("client_preferences_fourth_line_" + suffix + ".png"));
     }
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_FORCE_LIGHT);
     app::load_css();
