@@ -30,15 +30,22 @@ class RootPages : public test::GuiTest {
         lang::set_translations_for_testing(
             {{"DEFAULT_CLIENT", "Default client"}, {"APPLICATION_TITLE", "Exporter"}});
     }
+    // The root with its four screens in a window shown, with a worker that does nothing.
+    std::unique_ptr<component::Controller<AppModel>> shown_root() {
+        AppSetup setup;
+        setup.worker = [](ReplySender) { return std::make_unique<IdleWorker>(); };
+        auto root = std::make_unique<component::Controller<AppModel>>(AppModel::create(setup),
+                                                                      effects.effects());
+        root->widgets().window->present();
+        return root;
+    }
+    test::RecordedEffects effects;
 };
 
 TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
-    test::RecordedEffects effects;
-    AppSetup setup;
-    setup.worker = [](ReplySender) { return std::make_unique<IdleWorker>(); };
-    component::Controller<AppModel> root(AppModel::create(setup), effects.effects());
+    const auto shown = shown_root();
+    auto& root = *shown;
     auto& w = root.widgets();
-    w.window->present();
     auto send = [&](AppMsg msg) { root.sender().emit(std::move(msg)); };
 
     GtkWindow* window = GTK_WINDOW(w.window->gobj());
@@ -90,12 +97,9 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
 // back: that unrealizes and realizes every widget of it, hundreds of list rows with a large
 // client, on every keystroke of the search.
 TEST_F(RootPages, AMessageThatKeepsThePageLeavesItsWidgetsInTheWindow) {
-    test::RecordedEffects effects;
-    AppSetup setup;
-    setup.worker = [](ReplySender) { return std::make_unique<IdleWorker>(); };
-    component::Controller<AppModel> root(AppModel::create(setup), effects.effects());
+    const auto shown = shown_root();
+    auto& root = *shown;
     auto& w = root.widgets();
-    w.window->present();
     auto send = [&](AppMsg msg) { root.sender().emit(std::move(msg)); };
     send(SetAutos{test::default_auto_packages()});
     send(ClientsDownloaded{tester_sim::default_packages().clients, true});
