@@ -12,6 +12,8 @@
 // runs them, with the screens' own messages handled as the controller handles them.
 //   Default data: the simulator's built-in set (client 1: two auto tests).
 //   Large data: the simulator's large set, all 1,000 auto tests, auto test "1" with 500 steps.
+// The Root cases start where the user acts instead, in the whole window with the real root;
+// with valgrind --tool=callgrind --collect-atstart=no they count only the timed path.
 // Run under xvfb-run with GSK_RENDERER=cairo. The file uses only what the screens had before
 // their views rebuilt just what changed, so the same cases can be built against that code too.
 #include <fcntl.h>
@@ -30,6 +32,13 @@
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+#include "app/app_model.hpp"
 #include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
 #include "headers/client_header.hpp"
@@ -37,6 +46,7 @@
 #include "menus/client_selection.hpp"
 #include "menus/main_screen.hpp"
 #include "menus/sim_data.hpp"
+#include "selection/client_packages.hpp"
 #include "support/effects.hpp"
 #include "support/recording_sender.hpp"
 
@@ -184,7 +194,8 @@ std::unique_ptr<Shown<menus::MainScreen>> main_screen(bool large) {
 void BM_MainScreen_SearchKeystroke(benchmark::State& state) {
     auto s = main_screen(state.range(0) != 0);
     bool longer = false;
-    run(state, *s, [&] { return ms::Search{(longer = !longer) ? "m-0" : "m-"}; });
+    // A keystroke that changes the rows, as typing a machine code does: 999 rows, then 99.
+    run(state, *s, [&] { return ms::Search{(longer = !longer) ? "m-00" : "m-0"}; });
 }
 
 void BM_MainScreen_StepActivation(benchmark::State& state) {
@@ -281,6 +292,124 @@ void BM_MainScreen_ViewParts(benchmark::State& state) {
     state.counters["pass_ms"] = pass / n;
 }
 
+// The whole window as the program shows it: the root, its four screens and their controllers,
+// with the large data's client 1 (701 auto tests) on the main page and auto test "2" open. The
+// paths start where the user acts: a text put into the header's search entry (as a keystroke
+// does, GTK's search delay included, 150 ms unless set), or an auto row's "activate" (a double
+// click or Enter); each ends with the first frame painted after the list shows the new rows.
+class IdleWorker : public app::Worker {
+  public:
+    void send(app::WorkerMsg) override {}
+};
+
+struct RootShown {
+    test::RecordedEffects effects;
+    component::Controller<app::AppModel> root;
+    FrameWatch watch;
+
+    RootShown() : root(create(), effects.effects()) {
+        auto& w = root.widgets();
+        w.window->set_default_size(1280, 720);
+        w.window->present();
+        const tester_sim::Packages sim = tester_sim::large_packages();
+        std::vector<models::autos::PackageHolder> packages;
+        for (const std::string& text : sim.test_results)
+            packages.push_back(models::autos::read_package(text).value());
+        const auto map = selection::parse_clients(sim.clients).second;
+        auto client = map.begin();
+        while (client->first.number != 1) ++client;
+        const auto& [key, devices] = *client;
+        send(app::SetAutos{std::move(packages)});
+        send(app::ClientsDownloaded{sim.clients, true});
+        send(app::SetClientDevices{key.label, devices});
+        send(app::SelectClient{key.label, devices});
+        until([&] { return rows(tree().column_view) == 701; });
+        watch.attach(*w.window);
+        activate(1);
+        until([&] { return screen().converted_auto.has_value(); });
+        drain();
+    }
+    static app::AppModel create() {
+        app::AppSetup setup;
+        setup.worker = [](app::ReplySender) { return std::make_unique<IdleWorker>(); };
+        return app::AppModel::create(std::move(setup));
+    }
+    void send(app::AppMsg msg) { root.sender().emit(std::move(msg)); }
+    const menus::MainScreen& screen() { return root.widgets().main_screen->model(); }
+    menus::MainScreenView& tree() { return *root.widgets().main_screen->widgets().tree; }
+    Gtk::SearchEntry& entry() {
+        return root.widgets().main_screen_header->widgets().tree->search_entry;
+    }
+    static guint rows(Gtk::ColumnView& view) {
+        auto* model = gtk_column_view_get_model(view.gobj());
+        return model ? g_list_model_get_n_items(G_LIST_MODEL(model)) : 0;
+    }
+    template <class Done>
+    static void until(Done done) {
+        while (!done()) g_main_context_iteration(nullptr, TRUE);
+    }
+    void activate(guint position) {
+        g_signal_emit_by_name(tree().column_view.gobj(), "activate", position);
+    }
+    // From `act` to the first frame painted after `done` holds, in milliseconds.
+    // Under valgrind --tool=callgrind --collect-atstart=no, only this path is counted.
+    template <class Act, class Done>
+    double timed(Act act, Done done) {
+        CALLGRIND_TOGGLE_COLLECT;
+        const auto start = Clock::now();
+        act();
+        until(done);
+        const unsigned frames = watch.frames;
+        until([&] { return watch.frames != frames; });
+        CALLGRIND_TOGGLE_COLLECT;
+        return ms_since(start, watch.after_paint);
+    }
+};
+
+RootShown& root_shown() {
+    static RootShown* shown = new RootShown();  // kept to the end: GTK goes with the process
+    return *shown;
+}
+
+// One keystroke that changes the rows: "M-0" (701 rows) and "M-00" (99 rows) in turn.
+void BM_Root_SearchKeystroke(benchmark::State& state) {
+    RootShown& r = root_shown();
+    gtk_search_entry_set_search_delay(r.entry().gobj(), static_cast<guint>(state.range(0)));
+    double total = 0;
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        const guint want = longer ? 99 : 701;
+        const double ms = r.timed([&] { r.entry().set_text(longer ? "M-00" : "M-0"); },
+                                  [&] { return RootShown::rows(r.tree().column_view) == want; });
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+    }
+    state.counters["after_delay_ms"] =
+        total / static_cast<double>(state.iterations()) - static_cast<double>(state.range(0));
+    r.entry().set_text("");
+    RootShown::until([&] { return RootShown::rows(r.tree().column_view) == 701; });
+    drain();
+}
+
+// Auto test "1" (500 steps) and auto test "2" in turn, each from its row's activation.
+void BM_Root_AutoActivation(benchmark::State& state) {
+    RootShown& r = root_shown();
+    bool first = false;
+    for (auto _ : state) {
+        first = !first;
+        const std::string code = first ? "1" : "2";
+        const double ms = r.timed(
+            [&] { r.activate(first ? 0 : 1); },
+            [&] {
+                const auto& m = r.screen();
+                return m.selected_auto && m.selected_auto->auto_.code == code && !m.refresh_steps &&
+                       RootShown::rows(r.tree().step_view) == m.converted_auto->measurements.size();
+            });
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
 }  // namespace
 
 #define SCREEN_BENCH(fn) \
@@ -293,6 +422,13 @@ SCREEN_BENCH(BM_ClientSelection_SearchKeystroke);
 SCREEN_BENCH(BM_MainScreen_NextFrameAlone);
 BENCHMARK(BM_MainScreenHeader_SetClientName)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientHeader_SetBusy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Root_SearchKeystroke)
+    ->ArgName("delay_ms")
+    ->Arg(150)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Root_AutoActivation)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreen_ViewParts)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

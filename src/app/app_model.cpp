@@ -192,13 +192,15 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
 
 void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) const {
     widgets.window->set_title(title_);
-    if (main_screen_shown_) {
-        widgets.window->set_titlebar(widgets.main_screen_header->widgets().root());
-        widgets.window->set_child(widgets.main_screen->widgets().root());
-    } else {
-        widgets.window->set_titlebar(widgets.client_header->widgets().root());
-        widgets.window->set_child(widgets.client_selection->widgets().root());
-    }
+    Gtk::Widget& bar = main_screen_shown_ ? widgets.main_screen_header->widgets().root()
+                                          : widgets.client_header->widgets().root();
+    Gtk::Widget& content = main_screen_shown_ ? widgets.main_screen->widgets().root()
+                                              : widgets.client_selection->widgets().root();
+    // GTK takes out and puts back even the page it already holds, unrooting and rooting every
+    // widget of it: with hundreds of rows that cost more than the rest of a message.
+    GtkWindow* window = GTK_WINDOW(widgets.window->gobj());
+    if (gtk_window_get_titlebar(window) != bar.gobj()) widgets.window->set_titlebar(bar);
+    if (gtk_window_get_child(window) != content.gobj()) widgets.window->set_child(content);
 }
 
 bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {

@@ -374,8 +374,19 @@ void MainScreen::refresh_auto_list(MainScreenView& tree, bool force) const {
 }
 
 void MainScreen::select_auto_row(MainScreenView& tree) const {
-    if (!select_row(tree.column_view, selected_auto_index))
+    GtkSelectionModel* model = gtk_column_view_get_model(tree.column_view.gobj());
+    if (model != nullptr && !GTK_IS_SINGLE_SELECTION(model)) {
         logger()->debug("column_view has a NoSelection model!");
+        return;
+    }
+    // The row shown selected is the auto test an export takes, wherever the search or the
+    // sorting put it; none when the search hides it.
+    std::optional<std::size_t> position;
+    if (selected_auto) {
+        for (std::size_t i = 0; i < autos.size() && !position; ++i)
+            if (autos[i] == *selected_auto) position = i;
+    }
+    ui::show_selected_auto(tree.column_view, position);
 }
 
 void MainScreen::refresh_step_list(MainScreenView& tree, bool force) const {

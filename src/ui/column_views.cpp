@@ -576,6 +576,45 @@ void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::
     build(view, AUTO_TABLE, &rule, true, force);
 }
 
+namespace {
+
+GQuark shown_auto_quark() { return g_quark_from_static_string("tvk-shown-auto"); }
+
+// Selects the row of the auto test that show_selected_auto named, or none when it is hidden.
+void apply_shown_auto(GtkColumnView* view) {
+    GtkSelectionModel* model = gtk_column_view_get_model(view);
+    if (model == nullptr || !GTK_IS_SINGLE_SELECTION(model)) return;
+    const std::size_t wanted =
+        GPOINTER_TO_SIZE(g_object_get_qdata(G_OBJECT(view), shown_auto_quark()));
+    guint found = GTK_INVALID_LIST_POSITION;
+    const guint n = wanted == 0 ? 0 : g_list_model_get_n_items(G_LIST_MODEL(model));
+    for (guint i = 0; i < n && found == GTK_INVALID_LIST_POSITION; ++i) {
+        auto* row = static_cast<GObject*>(g_list_model_get_item(G_LIST_MODEL(model), i));
+        if (GPOINTER_TO_SIZE(g_object_get_qdata(row, row_position_quark())) == wanted) found = i;
+        g_object_unref(row);
+    }
+    auto* single = GTK_SINGLE_SELECTION(model);
+    if (gtk_single_selection_get_selected(single) != found)
+        gtk_single_selection_set_selected(single, found);
+}
+
+// The highlighted row is the one an export takes: neither a click, nor the arrow keys, nor a
+// filter that hides the selected row may highlight another.
+void pin_selection(Gtk::ColumnView& view) {
+    GtkSelectionModel* model = gtk_column_view_get_model(view.gobj());
+    if (model == nullptr || !GTK_IS_SINGLE_SELECTION(model)) return;
+    gtk_single_selection_set_autoselect(GTK_SINGLE_SELECTION(model), FALSE);
+    gtk_single_selection_set_can_unselect(GTK_SINGLE_SELECTION(model), TRUE);
+    g_signal_connect_object(model, "selection-changed",
+                            G_CALLBACK(+[](GtkSelectionModel*, guint, guint, gpointer view) {
+                                apply_shown_auto(GTK_COLUMN_VIEW(view));
+                            }),
+                            view.gobj(), GConnectFlags(0));
+    apply_shown_auto(view.gobj());
+}
+
+}  // namespace
+
 void build_filtered_auto_view(const std::vector<models::autos::AutoWrapper>& autos,
                               std::vector<bool> shown, Gtk::ColumnView& view, bool force) {
     auto* state = new AutoFilter{std::move(shown)};
@@ -585,6 +624,13 @@ void build_filtered_auto_view(const std::vector<models::autos::AutoWrapper>& aut
     const RowRule rule = auto_rows(autos, true);
     build(view, AUTO_TABLE, &rule, true, force, nullptr, GTK_FILTER(filter));
     g_object_set_qdata_full(G_OBJECT(view.gobj()), auto_filter_quark(), filter, g_object_unref);
+    pin_selection(view);
+}
+
+void show_selected_auto(Gtk::ColumnView& view, std::optional<std::size_t> position) {
+    g_object_set_qdata(G_OBJECT(view.gobj()), shown_auto_quark(),
+                       GSIZE_TO_POINTER(position ? *position + 1 : 0));
+    apply_shown_auto(view.gobj());
 }
 
 bool refilter_auto_view(Gtk::ColumnView& view, std::vector<bool> shown) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,10 @@ void build_auto_view(const std::vector<models::autos::AutoWrapper>& autos, Gtk::
 void build_filtered_auto_view(const std::vector<models::autos::AutoWrapper>& autos,
                               std::vector<bool> shown, Gtk::ColumnView& view, bool force);
 bool refilter_auto_view(Gtk::ColumnView& view, std::vector<bool> shown);
+// Shows selected, in a list of build_filtered_auto_view, the row of the auto test at `position`
+// of its `autos`, or no row at all when there is none or the filter hides it; the filter, later
+// builds, the user's clicks and arrow keys (which still move the focus) keep to it.
+void show_selected_auto(Gtk::ColumnView& view, std::optional<std::size_t> position);
 void build_machine_info_view(const convert::ConvertedAuto& converted, Gtk::ColumnView& view,
                              bool force);
 void build_auto_info_view(const convert::ConvertedAuto* converted, Gtk::ColumnView& view,

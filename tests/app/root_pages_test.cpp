@@ -5,6 +5,7 @@
 
 #include "app/app_model.hpp"
 #include "app/gui_fixture.hpp"
+#include "support/frames.hpp"
 #include "root_support.hpp"
 #include "tester_sim/simulator.hpp"
 #include "selection/client_packages.hpp"
@@ -29,15 +30,22 @@ class RootPages : public test::GuiTest {
         lang::set_translations_for_testing(
             {{"DEFAULT_CLIENT", "Default client"}, {"APPLICATION_TITLE", "Exporter"}});
     }
+    // The root with its four screens in a window shown, with a worker that does nothing.
+    std::unique_ptr<component::Controller<AppModel>> shown_root() {
+        AppSetup setup;
+        setup.worker = [](ReplySender) { return std::make_unique<IdleWorker>(); };
+        auto root = std::make_unique<component::Controller<AppModel>>(AppModel::create(setup),
+                                                                      effects.effects());
+        root->widgets().window->present();
+        return root;
+    }
+    test::RecordedEffects effects;
 };
 
 TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
-    test::RecordedEffects effects;
-    AppSetup setup;
-    setup.worker = [](ReplySender) { return std::make_unique<IdleWorker>(); };
-    component::Controller<AppModel> root(AppModel::create(setup), effects.effects());
+    const auto shown = shown_root();
+    auto& root = *shown;
     auto& w = root.widgets();
-    w.window->present();
     auto send = [&](AppMsg msg) { root.sender().emit(std::move(msg)); };
 
     GtkWindow* window = GTK_WINDOW(w.window->gobj());
@@ -83,6 +91,43 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
     EXPECT_TRUE(effects.warning_box.texts().empty());
     for (auto*& page : pages)
         if (page) g_object_remove_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&page));
+}
+
+// A message that leaves the page as it is must not take the page out of the window and put it
+// back: that unrealizes and realizes every widget of it, hundreds of list rows with a large
+// client, on every keystroke of the search.
+TEST_F(RootPages, AMessageThatKeepsThePageLeavesItsWidgetsInTheWindow) {
+    const auto shown = shown_root();
+    auto& root = *shown;
+    auto& w = root.widgets();
+    auto send = [&](AppMsg msg) { root.sender().emit(std::move(msg)); };
+    send(SetAutos{test::default_auto_packages()});
+    send(ClientsDownloaded{tester_sim::default_packages().clients, true});
+    const auto map = selection::parse_clients(tester_sim::default_packages().clients).second;
+    const selection::ClientKey nord{1, "1 - Elektro Nord"};
+    send(SetClientDevices{nord.label, map.at(nord)});
+    send(SelectClient{nord.label, map.at(nord)});
+    auto& autos = w.main_screen->widgets().tree->column_view;
+    ASSERT_TRUE(test::iterate_until([&] { return rows(autos) == 2; }));
+
+    struct Taken {
+        int bar = 0, page = 0;
+    } taken;
+    auto count = [](GtkWidget* widget, int* n) {
+        g_signal_connect(widget, "unrealize",
+                         G_CALLBACK(+[](GtkWidget*, gpointer n) { ++*static_cast<int*>(n); }), n);
+    };
+    count(w.main_screen_header->widgets().root().gobj(), &taken.bar);
+    count(w.main_screen->widgets().root().gobj(), &taken.page);
+    const auto handled = root.handled();
+    send(ToMainScreen{menus::main_screen::Search{"m-1"}});
+    send(ToMainScreen{menus::main_screen::Search{""}});
+    send(ToMainScreenHeader{headers::main_screen_header::SetClientName{nord.label}});
+    ASSERT_TRUE(test::iterate_until([&] { return root.handled() >= handled + 3; }));
+    ASSERT_TRUE(test::caught_up());
+    EXPECT_EQ(taken.bar, 0) << "the header bar was taken out of the window";
+    EXPECT_EQ(taken.page, 0) << "the page was taken out of the window";
+    EXPECT_EQ(rows(autos), 2u);
 }
 
 }  // namespace

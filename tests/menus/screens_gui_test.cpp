@@ -102,7 +102,8 @@ TEST_F(MainScreenShown, PanelsFollowTheSelection) {
     without.machine.reset();
     send(ms::SetAutos{{with_machine, without}});
     EXPECT_EQ(rows(tree().column_view), 2u);
-    EXPECT_EQ(selected(tree().column_view), 0u) << "the first row is shown selected";
+    EXPECT_EQ(selected(tree().column_view), GTK_INVALID_LIST_POSITION)
+        << "no row is shown selected while no auto test is";
     EXPECT_FALSE(tree().auto_panels.get_visible()) << "nothing is selected yet";
 
     activate(tree().column_view, 0);
@@ -150,6 +151,67 @@ std::string text_property(Gtk::ColumnView& view, guint position, const char* nam
     g_free(text);
     g_object_unref(item);
     return out;
+}
+
+// The row shown selected is the auto test the panels show and an export takes: a search that
+// hides it leaves no row selected, and neither a click nor a sorting highlights another.
+TEST_F(MainScreenShown, OnlyTheSelectedAutoTestsRowIsShownSelected) {
+    auto on_machine = [](const char* code, const char* device, const char* machine) {
+        AutoWrapper w = fixture("rpe");
+        w.auto_.code = code;
+        w.auto_.name = std::string("Test ") + code;
+        w.auto_.device_code = device;
+        w.machine->code = device;
+        w.machine->name = machine;
+        return w;
+    };
+    const AutoWrapper press = on_machine("101", "PRESS-1", "Press");
+    const AutoWrapper former = on_machine("102", "FORM-3", "Former");
+    send(ms::SetAutos{{press, former}});
+    EXPECT_EQ(selected(tree().column_view), GTK_INVALID_LIST_POSITION)
+        << "no auto test is selected yet";
+    activate(tree().column_view, 0);
+    ASSERT_EQ(controller->model().selected_auto, press);
+    EXPECT_EQ(selected(tree().column_view), 0u);
+
+    send(ms::Search{"rm-3"});
+    ASSERT_EQ(rows(tree().column_view), 1u);
+    EXPECT_EQ(text_property(tree().column_view, 0, "code"), "102");
+    EXPECT_EQ(selected(tree().column_view), GTK_INVALID_LIST_POSITION)
+        << "102's row is shown selected while 101 is open";
+    EXPECT_TRUE(tree().auto_panels.get_visible()) << "the panels keep showing 101";
+    EXPECT_EQ(test::plain_text(tree().memory_label.get_label()), "MEMORY_NAME: Test 101");
+    auto* model = gtk_column_view_get_model(tree().column_view.gobj());
+    gtk_selection_model_select_item(model, 0, TRUE);  // a click on the row, without activation
+    EXPECT_EQ(selected(tree().column_view), GTK_INVALID_LIST_POSITION);
+    send(ms::CreateReport{true, true});
+    ASSERT_EQ(root.messages().size(), 2u);
+    EXPECT_EQ(std::get<ms::out::RequestExport>(root.messages()[1]).selected, press)
+        << "the export takes the auto test the panels show";
+
+    send(ms::Search{""});
+    ASSERT_EQ(rows(tree().column_view), 2u);
+    EXPECT_EQ(selected(tree().column_view), 0u) << "101's row again";
+    // Sorted the other way round, 101's row is the second, and it is the one shown selected.
+    GtkColumnViewColumn* code_column = nullptr;
+    GListModel* columns = gtk_column_view_get_columns(tree().column_view.gobj());
+    for (guint i = 0; i < g_list_model_get_n_items(columns) && !code_column; ++i) {
+        auto* c = GTK_COLUMN_VIEW_COLUMN(g_list_model_get_item(columns, i));
+        if (i == 5)
+            code_column = c;  // MEMORY_CODE
+        else
+            g_object_unref(c);
+    }
+    ASSERT_NE(code_column, nullptr);
+    gtk_column_view_sort_by_column(tree().column_view.gobj(), code_column, GTK_SORT_DESCENDING);
+    g_object_unref(code_column);
+    ASSERT_EQ(text_property(tree().column_view, 1, "code"), "101");
+    EXPECT_EQ(selected(tree().column_view), 1u);
+    model = gtk_column_view_get_model(tree().column_view.gobj());
+    gtk_selection_model_select_item(model, 0, TRUE);
+    EXPECT_EQ(selected(tree().column_view), 1u) << "a click moves no highlight";
+    send(ms::Search{"press"});
+    EXPECT_EQ(selected(tree().column_view), 0u);
 }
 
 // The conversion translates the main result's name and the step's outcome; the screen shows

@@ -164,6 +164,12 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
             ASSERT_TRUE(body.model().selected_step.has_value());
             pictures(window, header.widgets().tree->report_menu,
                      header.widgets().tree->report_popover, "main_page", theme, dark);
+            // A search that hides the open auto test: its panels stay, no row is highlighted.
+            const std::string other = data.autos(1).at(1).auto_.device_code;
+            header.widgets().tree->search_entry.set_text(other);
+            ASSERT_TRUE(test::send_and_wait(body, main_screen::Search{other}, window));
+            const auto hidden = grab(window, "main_page_search_" + theme);
+            EXPECT_GT(hidden.width, 1000);
             window.destroy();
         }
     }
