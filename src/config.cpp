@@ -48,6 +48,7 @@ std::string to_ron(const Config& config) {
 }
 
 std::expected<Config, std::string> from_ron(const std::string& text) {
+    if (auto fits = ron::check_file_text(text); !fits) return std::unexpected(fits.error());
     auto value = ron::parse(text);
     if (!value) return std::unexpected(value.error().message);
     auto field = ron::required_field(*value, "Config", "dark_theme");
@@ -75,8 +76,10 @@ std::expected<bool, std::string> read_dark_theme() {
         logger()->warn("{} {}: {}; the light theme is used", failure, path.string(), reason);
         return std::expected<bool, std::string>(std::unexpected(std::string(failure)));
     };
-    auto text = platform::read_file(path);
+    auto text = platform::read_file(path, ron::MAX_FILE_TEXT + 1);
     if (!text) return refused(kReadFailed, text.error());
+    // Before the UTF-8 test, which a text cut off in a character would fail.
+    if (auto fits = ron::check_file_text(*text); !fits) return refused(kParseFailed, fits.error());
     if (!text::is_valid_utf8(*text)) return refused(kReadFailed, "the file is not UTF-8 text");
     auto config = from_ron(*text);
     if (!config) return refused(kParseFailed, config.error());

@@ -18,6 +18,7 @@
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
 #include "state/state.hpp"
+#include "text/debug_quote.hpp"
 #include "text/utf8.hpp"
 
 namespace tvk310_exporter::download {
@@ -46,9 +47,11 @@ DownloadFailure report_unreadable(std::string_view what, const std::vector<std::
     constexpr std::size_t SHOWN = 200;
     const std::string_view first(texts.front());
     const std::string_view shown = text::utf8_prefix(first, SHOWN);
-    std::string message =
-        fmt::format("Not one of the {} package texts of the reply could be read: {}{}",
-                    texts.size(), shown, shown.size() < first.size() ? "..." : "");
+    // The device's bytes as every link line shows them: a NUL or a terminal's escape sequence
+    // must not reach the log file as it came.
+    std::string message = fmt::format(
+        "Not one of the {} package texts of the reply could be read: {}{}", texts.size(),
+        text::debug_quoted(shown), shown.size() < first.size() ? "..." : "");
     logger()->error("{}", message);
     communication::uart::show_no_answer_box(lang::tr("LINK_REASON_UNREADABLE"));
     return {DownloadFailure::Kind::ExportFailed, fmt::format("{}: {}", what, message)};

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include <gdkmm/pixbuf.h>
+#include <gdkmm/texture.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
@@ -28,6 +30,7 @@ using lang::tr;
 namespace {
 
 constexpr std::string_view LOG_TARGET = "tvk310_exporter::headers::client_header";
+constexpr int PREVIEW_SIDE = 300;
 
 struct ReportPreferencesWindow {
     std::shared_ptr<ReportPreferencesWindow> self;  // the window keeps its state until closed
@@ -42,6 +45,17 @@ struct ReportPreferencesWindow {
     Gtk::Label* file_name = nullptr;
     Gtk::Image* preview = nullptr;
 };
+
+// The preview is decoded at the size it is shown: a photograph of tens of megapixels costs a
+// fraction of its pixels, and one the report would refuse shows the missing-image icon.
+void show_preview(Gtk::Image& preview, const std::filesystem::path& path) {
+    auto decoded = exports::pdf::decode_image(path, PREVIEW_SIDE);
+    if (!decoded) {
+        preview.set_from_icon_name("image-missing");
+        return;
+    }
+    preview.set(Gdk::Texture::create_for_pixbuf(Glib::wrap(decoded->release(), false)));
+}
 
 void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& answer) {
     const auto choice = report::chosen_file(answer);
@@ -61,7 +75,7 @@ void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& a
     w.copy->lock()->logo_display_filename = file_name;
     w.file_name->set_text(file_name);
     w.chosen_logo_path->set(*path);
-    w.preview->set(*path);
+    show_preview(*w.preview, *choice.path);
 }
 
 void choose_logo(ReportPreferencesWindow& w) {
@@ -87,7 +101,8 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
         // What the report could not print is not stored; the window stays for another choice.
-        if (auto decoded = exports::pdf::decode_image(report::path_of_text(chosen)); !decoded) {
+        auto decoded = exports::pdf::decode_image(report::path_of_text(chosen));
+        if (!decoded) {
             log::get(LOG_TARGET)->error("Refused the logo {}: {}", text::debug_quoted(chosen),
                                         decoded.error());
             w.effects.warning_box().show(tr("ERROR") + "\n" + decoded.error());
@@ -98,6 +113,9 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
             log::get(LOG_TARGET)->error("Failed to copy the logo: {}", copied.error());
             w.copy->lock()->logo_display_filename = w.stored_logo_name;
             w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
+        } else {
+            // What was decoded here is what the next report prints.
+            exports::pdf::keep_logo(state::stored_logo_path(), decoded->get());
         }
     }
     if (!w.send(w.copy->get())) crash::fail("Failed to send new preferences to the main!");
@@ -144,7 +162,8 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     auto* preview_column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     w->file_name = Gtk::make_managed<Gtk::Label>(preferences.logo_display_filename.value_or(""));
     // The missing-image icon when there is no readable logo.
-    w->preview = Gtk::make_managed<Gtk::Image>(state::stored_logo_path().string());
+    w->preview = Gtk::make_managed<Gtk::Image>();
+    show_preview(*w->preview, state::stored_logo_path());
     w->preview->set_size_request(300, 300);
     w->preview->set_hexpand(true);
     preview_column->append(*w->file_name);

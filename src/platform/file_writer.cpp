@@ -1,5 +1,6 @@
 #include "platform/file_writer.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -41,9 +42,6 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, unsign
 namespace tvk310_exporter::platform {
 namespace {
 
-// Taken while the program loads, before any file of this process is written.
-const std::filesystem::file_time_type PROCESS_START = std::filesystem::file_time_type::clock::now();
-
 constexpr std::string_view TEMP_MARK = ".tmp-";
 
 bool all_digits(std::string_view text) {
@@ -72,16 +70,16 @@ std::optional<TemporaryName> parse_temporary(std::string_view name) {
     return TemporaryName{std::string(name.substr(1, mark - 1)), std::string(parts[0])};
 }
 
-bool writer_gone(const TemporaryName& name, const std::filesystem::path& file) {
+bool writer_gone(const TemporaryName& name) {
     std::uint64_t id = 0;
     const auto* end = name.writer.data() + name.writer.size();
     const auto [at, ec] = std::from_chars(name.writer.data(), end, id);
     // Older versions named their files by a clock reading, far above any process id.
     if (ec != std::errc() || at != end || id > 0x7FFFFFFF) return true;
-    if (id != detail::current_process_id()) return !detail::process_running(id);
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(file, error);
-    return !error && written < PROCESS_START;
+    // A file of this process may be a write in flight on another thread. Its time stamp cannot
+    // tell it from an earlier process's of the same id: the file system's tick is coarser than
+    // the clock, so a file made just after the start looks older than the process.
+    return id != detail::current_process_id() && !detail::process_running(id);
 }
 
 }  // namespace
@@ -98,7 +96,7 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
         const auto name = parse_temporary(path.filename().string());
         if (!name || (target && name->target != wanted)) continue;
         if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
-        if (!writer_gone(*name, path)) continue;
+        if (!writer_gone(*name)) continue;
         if (std::filesystem::remove(path, error)) ++removed;
     }
     return removed;
@@ -181,7 +179,8 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
     return {};
 }
 
-std::expected<std::string, std::string> read_file(const std::filesystem::path& path) {
+std::expected<std::string, std::string> read_file(const std::filesystem::path& path,
+                                                  std::size_t at_most) {
     const auto failure = [](int error) {
         return std::unexpected("Failed to read file: " +
                                std::error_code(error, std::generic_category()).message());
@@ -191,7 +190,12 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
     std::string content;
     char buffer[64 * 1024];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+    // A bounded read asks for no more than is still wanted.
+    while (content.size() < at_most) {
+        got = std::fread(buffer, 1, std::min(sizeof buffer, at_most - content.size()), file);
+        if (got == 0) break;
+        content.append(buffer, got);
+    }
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);

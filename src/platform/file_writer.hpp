@@ -38,12 +38,16 @@ struct FilesFailure {
 std::expected<void, FilesFailure> write_files(std::span<const FileContent> files);
 
 // The whole file, read in binary; the error is "Failed to read file: " and the system's text.
-std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
+// With `at_most`, reading stops there: a longer file gives only its first `at_most` bytes.
+std::expected<std::string, std::string> read_file(const std::filesystem::path& path,
+                                                  std::size_t at_most = std::string::npos);
 
 // A writer killed between creating its temporary file and the rename leaves that file behind.
 // This removes, in `folder`, the temporary files of `write_file` whose writer is gone: the process
-// named in the file's name no longer runs, or it is this process and the file is older than it
-// (a process of the same id before it). With `target`, only those of that target's file name.
+// named in the file's name no longer runs. A file named by this process's id is never removed
+// here, whatever its time (it may be a write in flight); one left by an earlier process of the
+// same id goes with the next process of another id. With `target`, only those of that target's
+// file name.
 // `write_file` does this for its target before it writes; the start-up does it for the data
 // folder. Files that cannot be removed are skipped; gives the number removed.
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,

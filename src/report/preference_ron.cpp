@@ -52,6 +52,7 @@ std::string client_preferences_ron(const ClientPreferences& preferences) {
 }
 
 std::expected<ClientPreferences, std::string> read_client_preferences_ron(std::string_view text) {
+    if (auto fits = ron::check_file_text(text); !fits) return std::unexpected(fits.error());
     auto value = ron::parse(text);
     if (!value) return std::unexpected(value.error().message);
     if (auto ok = ron::expect_struct(*value, Record<ClientPreferences>::type_name); !ok)

@@ -8,6 +8,7 @@
 
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"
+#include "ron/ron.hpp"
 #include "text/utf8.hpp"
 
 namespace tvk310_exporter::report {
@@ -19,15 +20,21 @@ constexpr std::string_view kClientFile = "current_client_selection.ron";
 constexpr auto& logger = log::of<"tvk310_exporter::report">;
 
 // A file that is there but gives nothing is worth a warning: the user's preferences look lost.
+// A RON file is read no further than its bound, and one beyond it is refused as broken.
 template <class R>
 R load_or_default(const std::filesystem::path& path,
-                  std::expected<R, std::string> (*read)(std::string_view)) {
+                  std::expected<R, std::string> (*read)(std::string_view), bool is_ron = false) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) return R{};
-    auto text = platform::read_file(path);
+    auto text = platform::read_file(path, is_ron ? ron::MAX_FILE_TEXT + 1 : std::string::npos);
     if (!text) {
         logger()->warn("{} cannot be read, so the preferences are empty: {}", path.string(),
                        text.error());
+        return R{};
+    }
+    if (auto fits = ron::check_file_text(*text); is_ron && !fits) {
+        logger()->warn("{} does not read, so the preferences are empty: {}", path.string(),
+                       fits.error());
         return R{};
     }
     if (!text::is_valid_utf8(*text)) {
@@ -60,7 +67,7 @@ ClientPreferences load_client_preferences(const std::filesystem::path& path) {
     // Exactly "ron": any other spelling of the extension is read as TOML.
     const bool ron = path.extension() == ".ron";
     return load_or_default<ClientPreferences>(
-        path, ron ? &read_client_preferences_ron : &read_client_preferences_toml);
+        path, ron ? &read_client_preferences_ron : &read_client_preferences_toml, ron);
 }
 
 std::expected<void, std::string> save_client_preferences(const std::filesystem::path& path,

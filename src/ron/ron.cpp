@@ -482,6 +482,12 @@ Value::Value() = default;
 
 std::expected<Value, Error> parse(std::string_view text) { return Parser(text).document(); }
 
+std::expected<void, std::string> check_file_text(std::string_view text) {
+    if (text.size() > MAX_FILE_TEXT)
+        return std::unexpected(std::string("The file is larger than 1 MiB"));
+    return {};
+}
+
 std::expected<void, std::string> expect_struct(const Value& record, std::string_view name) {
     // An empty group "()" reads as a struct without fields.
     bool empty_group = record.kind == Value::Kind::Tuple && record.items.empty();

@@ -54,6 +54,13 @@ struct Value {
 // Reads one value; only blanks and comments may follow it.
 std::expected<Value, Error> parse(std::string_view text);
 
+// The files kept in RON hold a few fields that the program writes itself, while a value tree
+// costs many times the bytes of its text: a text above this size is refused before it is parsed.
+inline constexpr std::size_t MAX_FILE_TEXT = 1024 * 1024;
+// "The file is larger than 1 MiB" for a text above MAX_FILE_TEXT; the readers of the RON files
+// check this first, and read no more than MAX_FILE_TEXT + 1 bytes of a file.
+std::expected<void, std::string> check_file_text(std::string_view text);
+
 // How a record is read from a parsed value: a struct, without a name or with exactly `name`.
 // Returns the value of `field` when it is present exactly once; absent or repeated is a failure.
 std::expected<const Value*, std::string> required_field(const Value& record, std::string_view name,

@@ -7,6 +7,7 @@
 #include "models/clients.hpp"
 #include "download/download_fixture.hpp"
 #include "support/capture_sink.hpp"
+#include "text/debug_quote.hpp"
 #include "text/utf8.hpp"
 
 namespace tvk310_exporter {
@@ -204,8 +205,26 @@ TEST_F(FaultyTester, AnInstrumentWithoutPackagesGetsOneBoxAndNoSecondExport) {
     EXPECT_EQ(boxes(), std::vector<std::string>{BOX + "\nNothing readable"});
     EXPECT_EQ(log_->messages("tvk310_exporter::download", spdlog::level::err),
               std::vector<std::string>{"Not one of the 1 package texts of the reply could be read: "
-                                       "{\"Package\":U = 229.8 V"});
+                                       "\"{\\\"Package\\\":U = 229.8 V\""});
     expect_older_files();
+}
+
+// What the device sent reaches the log in debug quotes, so its control bytes (a NUL, a
+// terminal's escape sequence) never stand in the file as they came.
+TEST_F(FaultyTester, TheUnreadableReplyInTheLogIsQuotedWithItsControlBytesEscaped) {
+    sim::Packages packages;
+    packages.test_results = {std::string("U\0\x1b[2J\x1b]0;x\a\"\\ \xc2\x85", 17)};
+    packages.clients = {"I = 0.02 A"};
+    sim::SimulatedTester other(ports(), "COM3", packages);
+    auto result = download("COM3");
+    ASSERT_FALSE(result.has_value());
+    const auto errors = log_->messages("tvk310_exporter::download", spdlog::level::err);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "Not one of the 1 package texts of the reply could be read: "
+              "\"{\\\"Package\\\":U\\0\\u{1b}[2J\\u{1b}]0;x\\u{7}\\\"\\\\ \\u{85}\"");
+    for (const char c : errors[0])
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << int(c);
 }
 
 // The unreadable package shown in the log is cut at 200 bytes, but never inside a character.
@@ -223,7 +242,7 @@ TEST_F(FaultyTester, TheShownStartOfAnUnreadablePackageEndsAtACharacter) {
     // 11 bytes of marker, "U=", then 93 whole characters: 199 bytes.
     std::string shown = "{\"Package\":U=";
     for (int i = 0; i < 93; ++i) shown += "\u0159";
-    EXPECT_EQ(errors[0], head + shown + "...");
+    EXPECT_EQ(errors[0], head + text::debug_quoted(shown) + "...");
     EXPECT_TRUE(text::is_valid_utf8(errors[0]));
 }
 

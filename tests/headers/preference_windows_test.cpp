@@ -17,6 +17,7 @@
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/effects.hpp"
+#include "support/stated_size.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tvk310_exporter::headers {
@@ -366,6 +367,37 @@ TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByIts
     const auto printed = exports::pdf::load_logo(logo());
     ASSERT_EQ(printed.rgb.size(), 256u * 256u * 3u);
     EXPECT_EQ(printed.rgb[(128 * 256 + 128) * 3 + 1], 0xa0);  // the PNG's green, not a stand-in
+}
+
+// A picture beyond any camera's is refused at OK with the decoder's reason, before its pixels
+// are decoded, and the preview does not decode it either; a logo taken at OK is what the next
+// report prints, without decoding it again.
+TEST_F(ReportPreferencesWindow, OkRefusesAnImageAbove100MegapixelsAndHandsATakenLogoToTheReport) {
+    ASSERT_TRUE(platform::write_file(files.path() / "huge.jpg", test::png_header(16000, 16000)));
+    write_jpeg(files.path() / "fine.jpg", 7);
+    open();
+    choose(files.path() / "huge.jpg");
+    EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME);
+    click(*test::button_labelled(*window, lang::tr("OK")));
+    EXPECT_EQ(effects.warning_box.texts(),
+              std::vector<std::string>{lang::tr("ERROR") +
+                                       "\nThe image is 16000 x 16000 pixels, more than 100 "
+                                       "megapixels"});
+    EXPECT_FALSE(gone->gone());
+    EXPECT_TRUE(sends.sent.empty());
+    EXPECT_FALSE(fs::exists(logo()));
+
+    choose(files.path() / "fine.jpg");
+    EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::PAINTABLE);
+    close_with("OK");
+    EXPECT_EQ(slurp(logo()), slurp(files.path() / "fine.jpg"));
+    const auto decodes = exports::pdf::detail::logo_decodes();
+    const auto printed = exports::pdf::load_logo(logo());
+    EXPECT_EQ(exports::pdf::detail::logo_decodes(), decodes);
+    GdkPixbuf* fine = gdk_pixbuf_new_from_file((files.path() / "fine.jpg").c_str(), nullptr);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(printed.rgb, exports::pdf::detail::logo_of(fine).rgb);
+    g_object_unref(fine);
 }
 
 using ReportPreferencesWindowDeathTest = ReportPreferencesWindow;

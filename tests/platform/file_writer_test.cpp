@@ -176,22 +176,47 @@ TEST_F(FileWriter, TheStartUpCleanupRemovesOnlyTheFilesOfWritersThatAreGone) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_EQ(names().size(), 1u);
     const std::string dead = names().front();
-    // A writer that still runs (this process, and process 1) keeps its file; a file of this
-    // process's id from before it started is stale; so is the form of older versions, named by
-    // a clock reading instead of a process id.
+    // A writer that still runs (this process, and process 1) keeps its file, whatever its time:
+    // one of this process's id stamped before the start may be a write in flight. The form of
+    // older versions, named by a clock reading instead of a process id, is stale.
     const std::string mine = ".config.ron.tmp-" + std::to_string(::getpid()) + "-7-0";
-    const std::string before = ".config.toml.tmp-" + std::to_string(::getpid()) + "-8-0";
+    const std::string stamped_early = ".config.toml.tmp-" + std::to_string(::getpid()) + "-8-0";
     put(folder / mine, "writing");
-    put(folder / before, "old");
+    put(folder / stamped_early, "writing too");
     std::filesystem::last_write_time(
-        folder / before, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        folder / stamped_early,
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     put(folder / ".logo.jpg.tmp-1-0-0", "init's");
     put(folder / ".intermediate.json.tmp-5489123467810-0-0", "older version");
     put(folder / "config.ron", "kept");
 
-    EXPECT_EQ(remove_stale_temporaries(folder), 3u);
-    EXPECT_EQ(names(), (std::vector<std::string>{mine, ".logo.jpg.tmp-1-0-0", "config.ron"}));
+    EXPECT_EQ(remove_stale_temporaries(folder), 2u);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{mine, stamped_early, ".logo.jpg.tmp-1-0-0", "config.ron"}));
     EXPECT_NE(dead, mine);
+}
+
+// The file system stamps a file with its coarse tick, so a file made within milliseconds of the
+// start carries a time before it. Fresh processes, each sweeping its folder right after making
+// its own temporary file, must all find it there.
+TEST_F(FileWriter, AFreshProcessKeepsTheTemporaryFileItMadeRightAfterItsStart) {
+    constexpr int RUNS = 40;
+    int lost = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::execl(TVK_FRESH_WRITER, TVK_FRESH_WRITER, folder.c_str(), nullptr);
+            ::_exit(3);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        ASSERT_NE(WEXITSTATUS(status), 3) << "cannot start " << TVK_FRESH_WRITER;
+        if (WEXITSTATUS(status) != 0) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << lost << " of " << RUNS << " fresh processes lost their own file";
+    EXPECT_TRUE(names().empty());
 }
 
 TEST_F(FileWriter, ALinkIsFollowedAndStays) {

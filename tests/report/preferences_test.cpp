@@ -252,6 +252,35 @@ TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultStayAsTheyAreAndAreLogged) {
     EXPECT_TRUE(capture->messages("tvk310_exporter::report", spdlog::level::warn).empty());
 }
 
+// "current_client_selection.ron" holds what the program wrote; above 1 MiB it is refused with
+// the warning a broken one gets, before any value tree is built, and left as it is.
+TEST_F(PreferenceFiles, AClientSelectionAbove1MiBIsRefusedAsBroken) {
+    const auto of_size = [](std::size_t size) {
+        const std::string head = "(client:\"a\",client_representative:\"b\",imported_from:None)";
+        return head + "//" + std::string(size - head.size() - 2, 'x');
+    };
+    const std::string file = client_preferences_path().string();
+    for (const std::size_t size :
+         {std::size_t{1024 * 1024}, std::size_t{1024 * 1024 + 1}, std::size_t{10 * 1024 * 1024}}) {
+        SCOPED_TRACE(size);
+        put(client_preferences_path(), of_size(size));
+        tvk310_exporter::test::ScopedCapture capture;
+        const auto read = load_client_preferences(client_preferences_path());
+        const auto warnings = capture->messages("tvk310_exporter::report", spdlog::level::warn);
+        if (size <= 1024 * 1024) {
+            EXPECT_EQ(read, (ClientPreferences{"a", "b", std::nullopt}));
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            EXPECT_EQ(read, ClientPreferences{});
+            EXPECT_EQ(warnings, std::vector<std::string>{file + " does not read, so the preferences "
+                                                                "are empty: The file is larger "
+                                                                "than 1 MiB"});
+            EXPECT_FALSE(read_client_preferences_ron(of_size(size)).has_value());
+        }
+        EXPECT_EQ(std::filesystem::file_size(client_preferences_path()), size);
+    }
+}
+
 TEST_F(PreferenceFiles, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
     put(data("config.toml"),
         "zz = \"x\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");

@@ -99,6 +99,51 @@ TEST_F(ConfigFile, TextsThatAreNoConfigFailToParseAndAreLogged) {
     }
 }
 
+// A file of many small values would cost a tree of many times its size before the field is
+// looked up: above 1 MiB it is refused as a broken one is, valid or not, and left as it is.
+TEST_F(ConfigFile, AFileAbove1MiBIsRefusedAsBrokenBeforeItIsParsed) {
+    const std::string head = "(dark_theme:true,other:[";
+    const auto valid_of_size = [&](std::size_t size) {
+        std::string text = head;
+        while (text.size() + 3 < size) text += "0,";
+        text.resize(size - 2, ' ');
+        return text + "])";
+    };
+    struct Case {
+        std::size_t size;
+        bool refused;
+    } cases[] = {{1024 * 1024, false}, {1024 * 1024 + 1, true}, {10 * 1024 * 1024, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string text = valid_of_size(c.size);
+        ASSERT_EQ(text.size(), c.size);
+        ASSERT_EQ(config::from_ron(text).has_value(), !c.refused);
+        write_file(config_file(), text);
+        test::ScopedCapture capture;
+        auto dark = config::read_dark_theme();
+        const auto warnings = capture->messages("tvk310_exporter::config", spdlog::level::warn);
+        if (!c.refused) {
+            EXPECT_EQ(dark, true);
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ASSERT_FALSE(dark.has_value());
+        EXPECT_EQ(dark.error(), "Failed to parse the config!");
+        EXPECT_EQ(warnings,
+                  std::vector<std::string>{"Failed to parse the config! " + config_file().string() +
+                                           ": The file is larger than 1 MiB; the light "
+                                           "theme is used"});
+        EXPECT_EQ(std::filesystem::file_size(config_file()), c.size) << "left as it is";
+    }
+    // Cut at the bound in the middle of a character, it is still the size that is said.
+    write_file(config_file(), "(dark_theme:true)//" + std::string(1024 * 1024, 'x') + "\u0159");
+    test::ScopedCapture capture;
+    EXPECT_FALSE(config::read_dark_theme().has_value());
+    const auto warnings = capture->messages("tvk310_exporter::config", spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("larger than 1 MiB"), std::string::npos) << warnings[0];
+}
+
 TEST_F(ConfigFile, OtherFieldsAndCommentsAreSkipped) {
     write_file(config_file(),
                "/* theme */ Config( language: \"GER\", dark_theme: true, size: (1, 2), )");

@@ -2,6 +2,12 @@
 // The report logo: the stored logo file as the square RGB image in the header of the report's
 // first page. Never fails: a file that is missing or cannot be decoded gives a white square, so
 // a report without a logo shows an empty cell rather than a black block.
+//
+// A logo may be a photograph of tens of megapixels: it is decoded at no more than
+// LOGO_DECODE_SIDE on its larger side (the JPEG decoder then works at a fraction of the size),
+// one whose stated size is beyond any camera's is refused before it is decoded, and the logo of
+// the report is kept for the run instead of being decoded at every export.
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -15,12 +21,22 @@
 namespace tvk310_exporter::exports::pdf {
 
 inline constexpr int LOGO_SIZE = 256;
+// Four times the printed side: an image up to this size is printed from all its pixels.
+inline constexpr int LOGO_DECODE_SIDE = 1024;
+inline constexpr std::int64_t MAX_LOGO_PIXELS = 100'000'000;
 
 // Prints "Loading logo from <path as a quoted debug text>", decodes the file in the format its
 // content shows (whatever its name says, as the preview does), centres it on a white square
 // canvas and scales that to 256 x 256 with gdk-pixbuf's bilinear filter. A missing file (no logo
 // ever chosen) logs "No logo set for the report!" at info level.
+// The result is kept: a later call for the same path, while its file has the same size and
+// time, gives it again without decoding.
 exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path);
+
+// The report preferences replaced the file at `path` with one they decoded (by decode_image):
+// the logo made from `image` is kept for it, so the next export decodes nothing, and whatever
+// was kept for the old file is dropped even when the new one has its size and time.
+void keep_logo(const std::filesystem::path& path, const GdkPixbuf* image);
 
 struct PixbufUnref {
     void operator()(GdkPixbuf* pixbuf) const { g_object_unref(pixbuf); }
@@ -31,9 +47,13 @@ using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufUnref>;
 // the white stand-in (empty only when even that cannot be allocated).
 PixbufPtr fallback_logo(std::string_view error);
 
-// The file decoded by the loader that its content names; the loader's or the file system's text
-// on failure. The report preferences window refuses a logo that this cannot read.
-std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path);
+// The file decoded by the loader that its content names, scaled while it is decoded to at most
+// `max_side` pixels on its larger side (aspect kept; a smaller image keeps its size); the
+// loader's or the file system's text on failure. An image whose header states more than
+// MAX_LOGO_PIXELS is refused before its pixels are decoded: "The image is 16000 x 16000 pixels,
+// more than 100 megapixels". The report preferences window refuses a logo that this cannot read.
+std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
+                                                   int max_side = LOGO_DECODE_SIDE);
 
 // The steps of load_logo, for tests.
 namespace detail {
@@ -43,6 +63,11 @@ namespace detail {
 PixbufPtr square_canvas(const GdkPixbuf* image);
 // The pixels of an 8-bit RGB or RGBA image as packed RGB.
 exports::pdf::layout::RgbImage to_rgb_image(const GdkPixbuf* image);
+// The printed logo of a decoded image: its square canvas scaled to 256 x 256; empty when the
+// canvas cannot be allocated (with the failure logged as a logo that cannot be loaded).
+exports::pdf::layout::RgbImage logo_of(const GdkPixbuf* image);
+// How many times load_logo decoded a file, for tests of what is kept.
+std::size_t logo_decodes();
 }  // namespace detail
 
 }  // namespace tvk310_exporter::exports::pdf

@@ -2,6 +2,7 @@
 // files, and the white stand-in with its events.
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "export/pdf/report_logo.hpp"
 #include "lang/lang_fixture.hpp"
 #include "support/capture_sink.hpp"
+#include "support/stated_size.hpp"
 
 namespace tvk310_exporter::exports::pdf {
 namespace {
@@ -221,6 +223,173 @@ TEST_F(ReportLogo, WhatCannotBeDecodedGivesWhiteAndBothErrors) {
         EXPECT_TRUE(infos().empty());
         EXPECT_FALSE(decode_image(c.path).has_value());
     }
+}
+
+// What the report printed before decoding at scale: every pixel decoded, the canvas of the
+// larger side, scaled to 256.
+exports::pdf::layout::RgbImage printed_from_every_pixel(const fs::path& path) {
+    PixbufPtr image(gdk_pixbuf_new_from_file(path.c_str(), nullptr));
+    EXPECT_TRUE(image);
+    if (!image) return {};
+    const auto canvas = detail::square_canvas(image.get());
+    PixbufPtr scaled(
+        gdk_pixbuf_scale_simple(canvas.get(), LOGO_SIZE, LOGO_SIZE, GDK_INTERP_BILINEAR));
+    return detail::to_rgb_image(scaled.get());
+}
+
+void put(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(ReportLogo, ALargeImageIsDecodedAtTheSizeTheReportNeeds) {
+    struct Case {
+        int width, height;
+        const char* type;
+        int max_side;
+        int decoded_width, decoded_height;
+    } cases[] = {
+        {1024, 700, "png", LOGO_DECODE_SIDE, 1024, 700},  // up to the side: every pixel
+        {1025, 10, "png", LOGO_DECODE_SIDE, 1024, 10},
+        {3000, 2000, "jpeg", LOGO_DECODE_SIDE, 1024, 683},
+        {700, 3000, "png", LOGO_DECODE_SIDE, 239, 1024},
+        {3000, 2000, "jpeg", 300, 300, 200},  // the preview's size
+        {20, 10, "jpeg", 300, 20, 10},        // never scaled up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << " x " << c.height << " " << c.type << " at most " << c.max_side);
+        const auto path = save(image_of(c.width, c.height), "image", c.type);
+        const auto decoded = decode_image(path, c.max_side);
+        ASSERT_TRUE(decoded.has_value()) << decoded.error();
+        EXPECT_EQ(gdk_pixbuf_get_width(decoded->get()), c.decoded_width);
+        EXPECT_EQ(gdk_pixbuf_get_height(decoded->get()), c.decoded_height);
+    }
+}
+
+// A logo of normal size prints exactly as it did; a large photograph prints as near to its
+// every-pixel form as the eye can tell.
+TEST_F(ReportLogo, TheDecodeAtScaleKeepsWhatIsPrinted) {
+    const auto normal = save(image_of(1024, 700), "normal.png", "png");
+    const auto small_jpeg = save(image_of(300, 100), "small.jpg", "jpeg");
+    for (const auto& path : {normal, small_jpeg}) {
+        SCOPED_TRACE(path.string());
+        ::testing::internal::CaptureStdout();
+        const auto logo = load_logo(path);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(logo.rgb, printed_from_every_pixel(path).rgb);
+    }
+    // Smooth colours, as a photograph has them.
+    PixbufPtr photo(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4000, 3000));
+    guint8* pixels = gdk_pixbuf_get_pixels(photo.get());
+    const int stride = gdk_pixbuf_get_rowstride(photo.get());
+    for (int y = 0; y < 3000; ++y)
+        for (int x = 0; x < 4000; ++x) {
+            guint8* p = pixels + y * stride + x * 3;
+            p[0] = static_cast<guint8>(x * 255 / 3999), p[1] = static_cast<guint8>(y * 255 / 2999),
+            p[2] = static_cast<guint8>(((x / 400 + y / 300) % 2) * 200);
+        }
+    const auto large = save(photo, "photo.jpg", "jpeg");
+    ::testing::internal::CaptureStdout();
+    const auto logo = load_logo(large);
+    ::testing::internal::GetCapturedStdout();
+    const auto full = printed_from_every_pixel(large);
+    ASSERT_EQ(logo.rgb.size(), full.rgb.size());
+    long total = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < logo.rgb.size(); ++i) {
+        const int d = std::abs(int(logo.rgb[i]) - int(full.rgb[i]));
+        total += d;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LT(double(total) / logo.rgb.size(), 1.0);
+    EXPECT_LT(worst, 64);  // only at the squares' edges
+}
+
+TEST_F(ReportLogo, AnImageStatedAbove100MegapixelsIsRefusedBeforeItIsDecoded) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // empty: not refused for its size
+    } cases[] = {
+        {"wide.png", test::png_header(16000, 16000),
+         "The image is 16000 x 16000 pixels, more than 100 megapixels"},
+        {"long.png", test::png_header(100'000, 1'001),
+         "The image is 100000 x 1001 pixels, more than 100 megapixels"},
+        {"photo.jpg", test::jpeg_stating(12000, 9000),
+         "The image is 12000 x 9000 pixels, more than 100 megapixels"},
+        {"exactly.jpg", test::jpeg_stating(10000, 10000), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.path() / c.name;
+        put(path, c.bytes);
+        const auto decoded = decode_image(path);
+        if (*c.reason == '\0') {
+            if (!decoded) {
+                EXPECT_EQ(decoded.error().find("megapixels"), std::string::npos);
+            }
+            continue;
+        }
+        ASSERT_FALSE(decoded.has_value());
+        EXPECT_EQ(decoded.error(), c.reason);
+        capture->clear();
+        ::testing::internal::CaptureStdout();
+        expect_white(load_logo(path));
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(errors(),
+                  (std::vector<std::string>{std::string("Failed to load logo: ") + c.reason,
+                                            "No logo set for the report!"}));
+    }
+}
+
+// The logo is decoded once for the run; a changed file, or one the report preferences hand
+// over, is what the next report prints.
+TEST_F(ReportLogo, TheLogoIsKeptForTheRunUntilItsFileChanges) {
+    const auto path = dir.path() / "logo.jpg";
+    const auto load = [&] {
+        ::testing::internal::CaptureStdout();
+        auto logo = load_logo(path);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "Loading logo from \"" + path.string() + "\"\n");
+        return logo;
+    };
+    fs::copy_file(save(image_of(40, 40), "first.png", "png"), path);
+    const auto first = printed_from_every_pixel(path);
+    auto decodes = detail::logo_decodes();
+    EXPECT_EQ(load().rgb, first.rgb);
+    EXPECT_EQ(load().rgb, first.rgb);
+    EXPECT_EQ(detail::logo_decodes(), decodes + 1);
+
+    // Replaced behind the program's back: another size.
+    PixbufPtr green(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 50, 50));
+    gdk_pixbuf_fill(green.get(), 0x20A040FFu);
+    fs::copy_file(save(green, "green.png", "png"), path, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(load().rgb, printed_from_every_pixel(path).rgb);
+    EXPECT_EQ(detail::logo_decodes(), decodes + 2);
+
+    // Handed over by OK: printed without decoding, even when the new file has the old one's
+    // size and time.
+    const auto time = fs::last_write_time(path);
+    PixbufPtr blue(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 50, 50));
+    gdk_pixbuf_fill(blue.get(), 0x2040A0FFu);
+    const auto blue_file = save(blue, "blue.png", "png");
+    ASSERT_EQ(fs::file_size(blue_file), fs::file_size(path));
+    fs::copy_file(blue_file, path, fs::copy_options::overwrite_existing);
+    fs::last_write_time(path, time);
+    keep_logo(path, blue.get());
+    EXPECT_EQ(load().rgb, detail::logo_of(blue.get()).rgb);
+    EXPECT_EQ(at(load(), 128, 128), (Rgb{0x20, 0x40, 0xA0}));
+    EXPECT_EQ(detail::logo_decodes(), decodes + 2);
+
+    // What cannot be decoded is not kept: every report says again why.
+    put(path, "this is no image\n");
+    decodes = detail::logo_decodes();
+    for (int i = 0; i < 2; ++i) {
+        capture->clear();
+        expect_white(load());
+        EXPECT_EQ(errors().size(), 2u);
+    }
+    EXPECT_EQ(detail::logo_decodes(), decodes + 2);
 }
 
 TEST_F(ReportLogo, ThePathIsPrintedInItsDebugForm) {
