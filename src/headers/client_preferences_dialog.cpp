@@ -56,7 +56,7 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
     }
     w.copy->lock()->imported_from = report::path_text_lossy(choice.path->filename());
     show_imported_from(*w.copy->lock(), *w.source);
-    // Each change stores through the row's own handler, cut to 3 lines.
+    // Each change stores through the row's own handler, lines past the third joined to it.
     w.client->get_buffer()->set_text(imported->client);
     w.representative->get_buffer()->set_text(imported->client_representative);
 }

@@ -40,7 +40,8 @@ using SharedClientPreferences = std::shared_ptr<state::Guarded<report::ClientPre
 Gtk::Window& client_preferences_dialog(ClientPreferencesSends sends, component::Effects effects);
 
 // A label and a text view bound to `field` ("client" or "client_representative") of the copy;
-// at most 3 lines. Gives the text view (for the import) and the row.
+// at most 3 lines, later ones joined to the third. Gives the text view (for the import) and the
+// row.
 std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(const SharedClientPreferences& copy,
                                                            int line_height,
                                                            const std::string& label,

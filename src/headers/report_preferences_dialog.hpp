@@ -35,7 +35,7 @@ using SharedReportPreferences = std::shared_ptr<state::Guarded<report::ReportPre
 Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Effects effects);
 
 // A label and a text view bound to `field` ("contractor_address" or
-// "contractor_contact_details") of the copy; at most 3 lines.
+// "contractor_contact_details") of the copy; at most 3 lines, later ones joined to the third.
 Gtk::Box* report_preference_row(const SharedReportPreferences& copy, int line_height,
                                 const std::string& label, const std::string& value,
                                 const std::string& field);

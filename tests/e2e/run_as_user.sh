@@ -114,6 +114,18 @@ wait_for 10 "the opened file selected no client" selected_again
 wait_for 20 "the loaded file shows other auto tests" like_shot 08-main-page-autos 1230x100+25+70
 shot 15-main-page-loaded
 
+step "BACK after the LOAD: the file's client and the default client; the file's client opens"
+tap "$main" 45 27
+wait_for 20 "BACK did not show the client page" like_shot 03-client-page-light 1280x60+0+0
+# Two rows now, the file's client first: the third row of the download is gone.
+wait_for 10 "the client list is still the downloaded one" unlike_shot 14-client-page-back 1250x30+15+226
+shot 15a-client-page-after-load
+opened=$(count_out 'Selected client #1: Some((-1, "1 - Elektro Nord"))')
+tap "$main" 72 177 2
+opened_again() { [ "$(count_out 'Selected client #1: Some((-1, "1 - Elektro Nord"))')" -gt "$opened" ]; }
+wait_for 10 "the double click opened no client" opened_again
+wait_for 20 "the loaded client shows other auto tests" like_shot 08-main-page-autos 1230x100+25+70
+
 step "CREATE_REPORT, SAVE_TO_PDF: the report settings window, then the PDF"
 tap "$main" 200 119 2
 wait_for 20 "the auto row opened no panels" unlike_shot 15-main-page-loaded 620x360+640+70

@@ -180,6 +180,20 @@ wait_for 5 "the client preferences window stayed" no_window "Client settings"
 wait_for 5 "the imported preferences were not stored" grep -qF \
   '(client:"Acme Street 1",client_representative:"Petr Dvorak",imported_from:Some("acme.cprefs"))' \
   "$data/current_client_selection.ron"
+
+step "A fourth line typed into the client field: joined to the third with \", \" at once, and stored so"
+open_client_preferences
+tap "Client settings" 503 113
+type_text "Acme Street 1"
+xdotool key Return; xdotool type --delay 15 "Street 2"
+xdotool key Return; xdotool type --delay 15 "12345 Brno"
+xdotool key Return; xdotool type --delay 15 "Line four"
+wait_for 20 "the typed text was never drawn" still
+shot 17-fourth-line-joined screen
+tap "Client settings" -205 -28
+wait_for 5 "the client preferences window stayed" no_window "Client settings"
+wait_for 5 "the fourth line was not joined to the third" grep -qF \
+  'client:"Acme Street 1\nStreet 2\n12345 Brno, Line four"' "$data/current_client_selection.ron"
 quit_program
 
 cp "$work/app.err" "$shots/program.err"
