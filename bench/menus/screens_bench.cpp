@@ -194,7 +194,7 @@ std::unique_ptr<Shown<menus::MainScreen>> main_screen(bool large) {
 void BM_MainScreen_SearchKeystroke(benchmark::State& state) {
     auto s = main_screen(state.range(0) != 0);
     bool longer = false;
-    // A keystroke that changes the rows, as typing a machine code does: 999 rows, then 99.
+    // A keystroke that changes the rows, as typing a machine code does: 99 rows and 999 in turn.
     run(state, *s, [&] { return ms::Search{(longer = !longer) ? "m-00" : "m-0"}; });
 }
 
@@ -371,7 +371,10 @@ RootShown& root_shown() {
     return *shown;
 }
 
-// One keystroke that changes the rows: "M-0" (701 rows) and "M-00" (99 rows) in turn.
+// One keystroke that changes the rows: "M-00" (99 rows) and "M-0" (701 rows) in turn.
+// after_delay_ms takes off the delay set; GLib counts a timeout from the main loop's last
+// iteration, not from the keystroke, so it can come out a little below 0: delay_ms:0 is the
+// path alone.
 void BM_Root_SearchKeystroke(benchmark::State& state) {
     RootShown& r = root_shown();
     gtk_search_entry_set_search_delay(r.entry().gobj(), static_cast<guint>(state.range(0)));
