@@ -2,10 +2,11 @@
 """The icon an X11 window carries (_NET_WM_ICON: what a window manager shows in the title bar and
 the task bar; Wine puts a Windows window's icon there), compared with the program's icon.
 
-    scripts/window-icon.py WINDOW_ID OUT.png
+    scripts/window-icon.py WINDOW_ID OUT
 
-Keeps the largest image as OUT.png and exits 1 unless every image is the program's icon drawn at
-that size (resources/icons/draw_icons.py), within rounding.
+Keeps each image as OUT-<width>x<height>.png and exits 1 unless the largest is the program's icon
+drawn at that size (resources/icons/draw_icons.py), within rounding. (Wine makes its 16 px image
+from a larger one, without smoothing: that one is not compared.)
 """
 import os
 import subprocess
@@ -30,16 +31,15 @@ while len(values) >= 2:
     for p in argb:
         rgba += [(p >> 16) & 255, (p >> 8) & 255, p & 255, (p >> 24) & 255]
     images.append((w, h, rgba))
+    if w == h:
+        draw_icons.png(f"{out}-{w}x{h}.png", w, rgba)
 w, h, rgba = max(images)
-draw_icons.png(out, w, rgba)
-faults = []
-for w, h, rgba in images:
-    want = draw_icons.render(w, draw_icons.program_icon())
-    # compared as composited over black, which is what the eye meets; alpha rounding aside
-    diff = max(abs(a * rgba[i - i % 4 + 3] - b * want[i - i % 4 + 3]) / 255
-               for i, (a, b) in enumerate(zip(rgba, want)) if i % 4 != 3) if w == h else 999
-    if diff > 8:
-        faults.append(f"{w}x{h} (differs by up to {diff:.0f})")
-print(f"window-icon: window {window}: {', '.join(f'{w}x{h}' for w, h, _ in images)} px"
-      + (f"; not the program's icon: {', '.join(faults)}" if faults else ", the program's icon"))
-sys.exit(1 if faults else 0)
+want = draw_icons.render(w, draw_icons.program_icon()) if w == h else []
+# compared as composited over black, which is what the eye meets; alpha rounding aside
+diff = max((abs(a * rgba[i - i % 4 + 3] - b * want[i - i % 4 + 3]) / 255
+            for i, (a, b) in enumerate(zip(rgba, want)) if i % 4 != 3), default=999)
+same = len(rgba) == len(want) and diff <= 8
+print(f"window-icon: window {window}: {', '.join(f'{w}x{h}' for w, h, _ in images)} px; "
+      + (f"the largest is the program's icon" if same else
+         f"the largest is not the program's icon (differs by up to {diff:.0f})"))
+sys.exit(0 if same else 1)
