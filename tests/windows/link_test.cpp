@@ -19,8 +19,9 @@ TEST_F(WinConnection, AVanishedDeviceFailsToOpenLikeANameWithoutAPort) {
     require({{"COM3", "vanish-early"}});
     ASSERT_TRUE(uart::open_port("COM3", 200));
     auto reply = uart::write_and_read(uart::TESTER_INFO_COMMAND);
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(*reply, "QZ-44");
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().message,
+              "The device hung up after 5 bytes, before the end of its reply");
     auto gone = uart::open_port("COM3", 100);
     auto never = uart::open_port("COM4", 100);
     ASSERT_FALSE(gone);
@@ -32,14 +33,16 @@ TEST_F(WinConnection, AVanishedDeviceFailsToOpenLikeANameWithoutAPort) {
 
 class WinExchange : public LinkTest {};
 
-TEST_F(WinExchange, DeviceThatVanishesMidReplyGivesWhatCameSoFar) {
+// Wine keeps the reads of a hung-up port quiet, but its status fails (ClearCommError): the cut
+// reply ends the exchange at once, as on Linux, not after the silence limit.
+TEST_F(WinExchange, DeviceThatVanishesMidReplyFailsTheExchangeAtOnce) {
     require({{"COM3", "vanish-mid"}});
-    ASSERT_TRUE(uart::open_port("COM3", 400));
+    ASSERT_TRUE(uart::open_port("COM3", 15000));
     auto [reply, took] = timed_exchange(uart::TESTER_INFO_COMMAND);
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(*reply, identity_reply.substr(0, 100));
-    EXPECT_GE(took, 400ms);
-    EXPECT_LT(took, 2000ms);
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().message,
+              "The device hung up after 100 bytes, before the end of its reply");
+    EXPECT_LT(took, 1000ms);
 }
 
 class WinExports : public LinkTest {};

@@ -54,9 +54,10 @@ TEST(WinSerialNames, NamesWithoutAPortFailWithoutTheWordsOfAVanishedDevice) {
 
 class WinSerial : public SimulatedPort {};
 
-// Under Wine a device that has gone reads as silence, fails writes with ERROR_NOT_READY, and
-// cannot be opened again with the same error as a name that never had a port.
-TEST_F(WinSerial, VanishedDeviceTimesOutFailsWritesAndLooksLikeAMissingName) {
+// Under Wine a device that has gone keeps reads quiet, but the port's status (ClearCommError)
+// and writes fail with ERROR_NOT_READY: a read fails after the time-out, not as one; the port
+// cannot be opened again, with the same error as a name that never had a port.
+TEST_F(WinSerial, VanishedDeviceFailsReadsAndWritesAndLooksLikeAMissingName) {
     require({{"COM5", "vanish-early"}});
     auto port = SerialPort::open("COM5", BAUD, 200ms);
     ASSERT_TRUE(port) << port.error().message;
@@ -69,6 +70,8 @@ TEST_F(WinSerial, VanishedDeviceTimesOutFailsWritesAndLooksLikeAMissingName) {
         auto got = port->read(buffer);
         auto took = Clock::now() - start;
         ASSERT_FALSE(got) << i;
+        EXPECT_FALSE(got.error().timed_out) << i;
+        EXPECT_EQ(got.error().message, win::error_text(ERROR_NOT_READY)) << i;
         EXPECT_GE(took, 190ms) << i;
         EXPECT_LT(took, 2000ms) << i;
     }

@@ -29,6 +29,24 @@ SerialError last_error() { return SerialError{win::error_text(GetLastError()), f
 
 SerialError timed_out() { return SerialError{"Operation timed out", true}; }
 
+// The errors of a port whose device has gone. A pulled USB adapter's driver fails reads and
+// ClearCommError with one of the first six (which one depends on the driver); Wine fails
+// ClearCommError with ERROR_NOT_READY once the terminal behind the port has hung up.
+bool device_gone(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_BAD_COMMAND:
+        case ERROR_DEVICE_REMOVED:
+        case ERROR_OPERATION_ABORTED:
+        case ERROR_GEN_FAILURE:
+        case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_NOT_READY:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Reads return as soon as one byte is there, or after the time-out with none.
 bool apply_timeout(HANDLE handle, milliseconds timeout) {
     DWORD ms = static_cast<DWORD>(std::clamp<long long>(timeout.count(), 1, MAXDWORD - 1));
@@ -89,6 +107,15 @@ std::expected<std::size_t, SerialError> SerialPort::read(std::span<std::uint8_t>
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), MAXDWORD));
     if (ReadFile(impl_->handle, buffer.data(), want, &got, nullptr)) {
         if (got > 0) return static_cast<std::size_t>(got);
+        // Nothing came: silence, unless the port's status says that the device has gone (some
+        // drivers and Wine keep reads quiet then).
+        DWORD errors = 0;
+        COMSTAT status{};
+        if (!ClearCommError(impl_->handle, &errors, &status)) {
+            const DWORD error = GetLastError();
+            if (device_gone(error))
+                return std::unexpected(SerialError{win::error_text(error), false});
+        }
         return std::unexpected(timed_out());
     }
     // A removed adapter fails every read at once; waiting out the time-out keeps the caller's
