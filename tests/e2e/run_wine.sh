@@ -96,6 +96,12 @@ to_origin "$main"
 echo "   first frame $((SECONDS - t0)) s after the start"
 shot 01-client-page-start
 
+step "DOWNLOAD without a scan: the system's own box asking for a search"
+tap "$main" 307 27  # left of where it is with a tester listed: the drop-down is empty and narrow
+wait_for 20 "DOWNLOAD raised no box" has_window "Warning"
+box_shot "Warning" 01-download-without-scan-box
+answer_box "Warning"
+
 step "SEARCH_INSTRUMENT through the Windows serial layer: COM3 in the drop-down"
 scan
 last_search | grep -qF '[("TVK-310 - 31000042", "COM3")]' || fail "not COM3 alone: $(last_search)"
