@@ -429,8 +429,8 @@ TEST_F(RootUpdate, SaveClientDialogSuggestsLabelAndLocalTimeStamp) {
         ::unsetenv("TZ");
     ::tzset();
     ASSERT_EQ(root.effects.file_chooser.requests.size(), 1u);
-    platform::ChooserRequest expected{
-        ChooserAction::Save, "", {{"Client", {}, {"*.client"}}}, "12 - Acme_2024.03.05_09.07.02"};
+    platform::ChooserRequest expected{ChooserAction::Save, "", {{"Client", {}, {"*.client"}}},
+                                      "12 - Acme_2024.03.05_09.07.02", platform::FileKind::Client};
     EXPECT_EQ(root.effects.file_chooser.requests[0], expected);
 
     // The answer: the chosen path back to the root as it stands.
@@ -604,8 +604,8 @@ TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
         sent.push_back(root.sent());
     }
     EXPECT_EQ(root.effects.file_chooser.requests[0],
-              (platform::ChooserRequest{
-                  ChooserAction::Open, "", {{"Client", {"client"}, {}}}, std::nullopt}));
+              (platform::ChooserRequest{ChooserAction::Open, "", {{"Client", {"client"}, {}}},
+                                        std::nullopt, platform::FileKind::Client}));
     EXPECT_EQ(box_texts(), (Lines{"Wrong file type", "Wrong file type"}));
     // No auto tests: one package with an empty list, not an empty list of packages.
     const Lines loaded = {"Self SetAutos [0x0]", "Self SelectClient 12 - Acme 0 machines"};
@@ -672,8 +672,9 @@ TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
     root.run(ExportClientPreferences{{"Main St 1\nTown", "Ann", std::nullopt}});
     EXPECT_EQ(
         root.effects.file_chooser.requests[0],
-        (platform::ChooserRequest{
-            ChooserAction::Save, "", {{"Client preferences", {}, {"*.cprefs"}}}, std::nullopt}));
+        (platform::ChooserRequest{ChooserAction::Save, "",
+                                  {{"Client preferences", {}, {"*.cprefs"}}}, std::nullopt,
+                                  platform::FileKind::ClientPreferences}));
     root.effects.file_chooser.accept(dir() / "prefs.cprefs");
     EXPECT_EQ(platform::read_file(dir() / "prefs.cprefs").value(),
               R"({"client":"Main St 1\nTown","client_representative":"Ann","imported_from":null})");
