@@ -694,5 +694,33 @@ TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
     EXPECT_EQ(errors[0].rfind("Error occured while saving client preferences: ", 0), 0u);
 }
 
+// The root's dialogs through the chooser that the program puts in front of GTK's: LOAD opens
+// where SAVE_CLIENT saved, the other kinds where nothing of theirs was chosen yet.
+TEST_F(RootFiles, DialogsOpenWhereTheirKindWasLastChosen) {
+    const fs::path documents = dir() / "Documents", sites = dir() / "sites";
+    fs::create_directories(documents);
+    fs::create_directories(sites);
+    platform::FolderMemory chooser(root.effects.file_chooser, [&] { return documents; });
+    auto run = [&](AppMsg msg) {
+        component::Context<AppModel> ctx{root.self.sender(), {}, root.children,
+                                         component::Effects(chooser, root.effects.warning_box,
+                                                            root.effects.shared_opener,
+                                                            root.effects.clock)};
+        root.model.update(std::move(msg), ctx);
+    };
+    const auto& asked = root.effects.file_chooser.requests;
+    root.model.selected_client = selection::ClientKey{12, "12 - Acme"};
+    run(SaveClientDialog{});
+    EXPECT_EQ(asked.back().folder, documents);
+    root.effects.file_chooser.accept(sites / "site");
+    run(OpenClientDialog{});
+    EXPECT_EQ(asked.back().folder, sites);
+    root.effects.file_chooser.cancel();
+    run(ExportClientPreferences{{"Main St 1", "Ann", std::nullopt}});
+    EXPECT_EQ(asked.back().folder, documents);
+    root.effects.file_chooser.cancel();
+    EXPECT_EQ(root.sent(), Lines{"Self SaveClientTo " + (sites / "site").string()});
+}
+
 }  // namespace
 }  // namespace tvk310_exporter::app
