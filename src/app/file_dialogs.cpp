@@ -26,21 +26,25 @@ constexpr auto& logger = log::of<"tvk310_exporter">;
 struct DialogShape {
     platform::ChooserAction action;
     platform::FileFilter filter;
+    platform::FileKind kind;
 };
 
 DialogShape shape(Dialog dialog) {
     using platform::ChooserAction;
+    using platform::FileKind;
     switch (dialog) {
         case Dialog::Pdf:
-            return {ChooserAction::Save, {"PDF", {"pdf"}, {}}};
+            return {ChooserAction::Save, {"PDF", {"pdf"}, {}}, FileKind::Pdf};
         case Dialog::Csv:
-            return {ChooserAction::Save, {"CSV", {"csv"}, {}}};
+            return {ChooserAction::Save, {"CSV", {"csv"}, {}}, FileKind::Csv};
         case Dialog::ClientSave:
-            return {ChooserAction::Save, {"Client", {}, {"*.client"}}};
+            return {ChooserAction::Save, {"Client", {}, {"*.client"}}, FileKind::Client};
         case Dialog::ClientOpen:
-            return {ChooserAction::Open, {"Client", {"client"}, {}}};
+            return {ChooserAction::Open, {"Client", {"client"}, {}}, FileKind::Client};
         case Dialog::ClientPreferences:
-            return {ChooserAction::Save, {"Client preferences", {}, {"*.cprefs"}}};
+            return {ChooserAction::Save,
+                    {"Client preferences", {}, {"*.cprefs"}},
+                    FileKind::ClientPreferences};
     }
     throw std::logic_error("unknown file dialog");
 }
@@ -59,6 +63,7 @@ platform::ChooserRequest dialog_request(Dialog dialog, std::optional<std::string
     request.action = s.action;
     request.filters.push_back(std::move(s.filter));
     request.suggested_name = std::move(suggested_name);
+    request.kind = s.kind;
     return request;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The file dialogs of the root component and what happens when they answer. Every dialog is
 // built by `open_dialog` through the file-chooser seam: the action, one filter added and made
-// current, the suggested name, modal, no title and no parent window. Every handler starts with
-// `chosen_path`, the steps all of them share; the PDF and CSV exports plug their jobs in there.
+// current, the suggested name, the kind of file, modal, no title and no parent window. Every
+// handler starts with `chosen_path`, the steps all of them share; the PDF and CSV exports plug
+// their jobs in there.
 //
 // Main thread only; each handler runs once, when its dialog answers.
 #include <chrono>
@@ -30,12 +31,13 @@ namespace tvk310_exporter::app {
 
 inline constexpr std::string_view CPREFS_EXTENSION = ".cprefs";
 
-// The dialogs the root opens, each with its action and filter:
-//   Pdf                save  "PDF"                 suffix "pdf"
-//   Csv                save  "CSV"                 suffix "csv"
-//   ClientSave         save  "Client"              pattern "*.client"
-//   ClientOpen         open  "Client"              suffix "client"
-//   ClientPreferences  save  "Client preferences"  pattern "*.cprefs"
+// The dialogs the root opens, each with its action, filter and kind of file (the chooser opens a
+// dialog where the last file of its kind was chosen):
+//   Pdf                save  "PDF"                 suffix "pdf"         Pdf
+//   Csv                save  "CSV"                 suffix "csv"         Csv
+//   ClientSave         save  "Client"              pattern "*.client"   Client
+//   ClientOpen         open  "Client"              suffix "client"      Client
+//   ClientPreferences  save  "Client preferences"  pattern "*.cprefs"   ClientPreferences
 enum class Dialog { Pdf, Csv, ClientSave, ClientOpen, ClientPreferences };
 
 platform::ChooserRequest dialog_request(Dialog dialog,

@@ -1,5 +1,10 @@
 #include "headers/client_header.hpp"
 
+#include <utility>
+
+#include <gtkmm/root.h>
+#include <gtkmm/window.h>
+
 #include "config.hpp"
 #include "headers/client_preferences_dialog.hpp"
 #include "headers/report_preferences_dialog.hpp"
@@ -17,6 +22,31 @@ constexpr auto& logger = log::of<CLIENT_HEADER_TARGET>;
 const char* menu_icon_for(bool dark) { return dark ? "light-menu-symbolic" : "dark-menu-symbolic"; }
 
 void hide_popover(Gtk::Popover& popover) { popover.popdown(); }
+
+Gtk::Widget* focus_of(Gtk::Widget& widget) {
+    Gtk::Root* root = widget.get_root();
+    return root ? root->get_focus() : nullptr;
+}
+
+bool holds_focus(Gtk::Widget& widget) {
+    Gtk::Widget* focus = focus_of(widget);
+    return focus && (focus == &widget || focus->is_ancestor(widget));
+}
+
+// Whether the window shows its focus ring, as it does after keys were pressed.
+bool ring_shown(Gtk::Widget& widget) {
+    auto* window = dynamic_cast<Gtk::Window*>(widget.get_root());
+    return window && window->get_focus_visible();
+}
+
+// A hidden focus would go to whatever GTK finds next, the theme button, where Enter flips the
+// theme: it goes to the testers found, or to DOWNLOAD when the drop-down cannot take it, with
+// the ring shown as it was.
+void focus_testers(ClientHeaderView& tree, bool ring) {
+    if (!tree.tester_combo.grab_focus()) tree.download_button.grab_focus();
+    if (auto* window = dynamic_cast<Gtk::Window*>(tree.left_box.get_root()))
+        window->set_focus_visible(ring);
+}
 
 }  // namespace
 
@@ -200,16 +230,23 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
     tree.search_button.set_label(lang::tr("SEARCH_INSTRUMENT"));
     tree.report_settings_label.set_text(lang::tr("REPORT_SETTINGS"));
     tree.client_settings_label.set_markup(lang::tr("CLIENT_SETTINGS"));
+    const bool ring = ring_shown(tree.left_box);
     if (tester_list_mark) {
+        // Emptied, the drop-down cannot hold the focus; it takes it back once refilled.
+        const bool focused = holds_focus(tree.tester_combo);
         tree.tester_combo.remove_all();
         for (const auto& port : serial_ports) tree.tester_combo.append(port.path, port.name);
         // No id: DOWNLOAD never takes it for a port.
         if (nothing_found) tree.tester_combo.append(lang::tr("NO_INSTRUMENT_FOUND"));
         tree.tester_combo.unset_active();
+        if (focused) focus_testers(tree, ring);
         logger()->debug("Removed previously selected serial!");
         self.emit(client_header::ResetChanges{});
     }
     tree.header_bar.widget().set_visible(visible);
+    const bool scan_starts = scanning && tree.search_button.get_visible();
+    const bool scan_ends = !scanning && !tree.search_button.get_visible();
+    const bool search_focused = holds_focus(tree.search_button);
     tree.search_button.set_visible(!scanning);
     tree.scan_spinner.set_visible(scanning);
     if (selected_serial)
@@ -220,6 +257,14 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
         tree.tester_combo.unset_active();
     tree.download_button.set_visible(!busy);
     tree.download_spinner.set_visible(busy);
+    if (scan_starts && search_focused) {
+        tree.focus_follows_scan = true;
+        focus_testers(tree, ring);
+    } else if (scan_ends && std::exchange(tree.focus_follows_scan, false)) {
+        // Again, with the testers of this scan, unless the user has gone on elsewhere.
+        if (focus_of(tree.left_box) == nullptr || holds_focus(tree.left_box))
+            focus_testers(tree, ring);
+    }
     tree.language_combo.set_active_id(std::string(language.code()));
     // A new image for the same icon would only cost a layout of the bar.
     if (changes.changed(THEME_ICON)) {

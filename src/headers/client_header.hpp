@@ -45,6 +45,8 @@ struct ClientHeaderView {
     Gtk::Button client_settings;
     Gtk::Label client_settings_label;
     HeaderBar header_bar;  // last: it goes first
+    // The scan hid SEARCH_INSTRUMENT while it had the focus, which then went to the testers.
+    bool focus_follows_scan = false;
 };
 
 class ClientHeader {

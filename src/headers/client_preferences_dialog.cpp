@@ -66,6 +66,7 @@ void import_client_preferences(ClientPreferencesWindow& w) {
     request.action = platform::ChooserAction::Open;
     request.title = tr("IMPORT");
     request.filters = {{"Client preferences", {"cprefs"}, {}}};
+    request.kind = platform::FileKind::ClientPreferences;
     std::weak_ptr<ClientPreferencesWindow> weak = w.self;
     w.effects.file_chooser().choose(std::move(request), [weak](platform::ChooserAnswer answer) {
         if (auto w = weak.lock()) on_cprefs_chosen(*w, answer);

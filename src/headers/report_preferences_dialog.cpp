@@ -83,6 +83,7 @@ void choose_logo(ReportPreferencesWindow& w) {
     request.action = platform::ChooserAction::Open;
     request.title = tr("CHANGE_LOGO");
     request.filters = {{"Logo image", {"jpg", "jpeg"}, {}}};
+    request.kind = platform::FileKind::Logo;
     // An answer after the window has gone finds nothing to change.
     std::weak_ptr<ReportPreferencesWindow> weak = w.self;
     w.effects.file_chooser().choose(std::move(request), [weak](platform::ChooserAnswer answer) {

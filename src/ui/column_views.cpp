@@ -222,6 +222,9 @@ void build(Gtk::ColumnView& view, const Table& table, const RowRule* rule, bool 
            const char* builder = __builtin_FUNCTION()) {
     ++build_counts()[builder];
     GtkColumnView* v = view.gobj();
+    // Only a table whose rows can be chosen is a Tab stop: Tab went through every row of the
+    // information tables before it reached the step list. Their text shows as before.
+    gtk_widget_set_can_focus(GTK_WIDGET(v), table.wrapped == Selection::Single);
     GListStore* store = g_list_store_new(table.row_type());
     Glib::RefPtr<Gtk::SelectionModel> first =
         fill_view(view, store, table.fill == Selection::None, rule);

@@ -7,7 +7,8 @@
 // has none (for some tables only when there is data) or when forced, with the titles translated
 // now. The view gets its model once per call, and columns are replaced while it holds none: a
 // column view makes the cells of the rows shown at every model change and for a column inserted
-// while a model is set. Main thread only.
+// while a model is set. A table whose rows cannot be selected (the information tables) takes no
+// keyboard focus, so Tab passes it. Main thread only.
 #include <gtk/gtk.h>
 
 #include <cstdint>

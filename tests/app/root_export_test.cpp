@@ -86,10 +86,12 @@ TEST_F(RootExport, DialogsAskForTheirKindWithTheSuggestedName) {
     ASSERT_EQ(root.effects.file_chooser.requests.size(), 2u);
     EXPECT_EQ(
         root.effects.file_chooser.requests[0],
-        (platform::ChooserRequest{ChooserAction::Save, "", {{"PDF", {"pdf"}, {}}}, "05_03_24"}));
+        (platform::ChooserRequest{
+            ChooserAction::Save, "", {{"PDF", {"pdf"}, {}}}, "05_03_24", platform::FileKind::Pdf}));
     EXPECT_EQ(
         root.effects.file_chooser.requests[1],
-        (platform::ChooserRequest{ChooserAction::Save, "", {{"CSV", {"csv"}, {}}}, "report"}));
+        (platform::ChooserRequest{
+            ChooserAction::Save, "", {{"CSV", {"csv"}, {}}}, "report", platform::FileKind::Csv}));
     EXPECT_EQ(root.sent(), Lines{});
 
     // No stored form: no PDF dialog.

@@ -429,8 +429,8 @@ TEST_F(RootUpdate, SaveClientDialogSuggestsLabelAndLocalTimeStamp) {
         ::unsetenv("TZ");
     ::tzset();
     ASSERT_EQ(root.effects.file_chooser.requests.size(), 1u);
-    platform::ChooserRequest expected{
-        ChooserAction::Save, "", {{"Client", {}, {"*.client"}}}, "12 - Acme_2024.03.05_09.07.02"};
+    platform::ChooserRequest expected{ChooserAction::Save, "", {{"Client", {}, {"*.client"}}},
+                                      "12 - Acme_2024.03.05_09.07.02", platform::FileKind::Client};
     EXPECT_EQ(root.effects.file_chooser.requests[0], expected);
 
     // The answer: the chosen path back to the root as it stands.
@@ -605,8 +605,8 @@ TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
         sent.push_back(root.sent());
     }
     EXPECT_EQ(root.effects.file_chooser.requests[0],
-              (platform::ChooserRequest{
-                  ChooserAction::Open, "", {{"Client", {"client"}, {}}}, std::nullopt}));
+              (platform::ChooserRequest{ChooserAction::Open, "", {{"Client", {"client"}, {}}},
+                                        std::nullopt, platform::FileKind::Client}));
     EXPECT_EQ(box_texts(), (Lines{"Wrong file type", "Wrong file type"}));
     // No auto tests: one package with an empty list, not an empty list of packages.
     const Lines loaded = {"Self SetAutos [0x0]", "Self ClientFileOpened 12 - Acme 0 machines",
@@ -742,8 +742,9 @@ TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
     root.run(ExportClientPreferences{{"Main St 1\nTown", "Ann", std::nullopt}});
     EXPECT_EQ(
         root.effects.file_chooser.requests[0],
-        (platform::ChooserRequest{
-            ChooserAction::Save, "", {{"Client preferences", {}, {"*.cprefs"}}}, std::nullopt}));
+        (platform::ChooserRequest{ChooserAction::Save, "",
+                                  {{"Client preferences", {}, {"*.cprefs"}}}, std::nullopt,
+                                  platform::FileKind::ClientPreferences}));
     root.effects.file_chooser.accept(dir() / "prefs.cprefs");
     EXPECT_EQ(platform::read_file(dir() / "prefs.cprefs").value(),
               R"({"client":"Main St 1\nTown","client_representative":"Ann","imported_from":null})");
@@ -761,6 +762,34 @@ TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
     const auto errors = log->messages("tvk310_exporter", spdlog::level::err);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Error occured while saving client preferences: ", 0), 0u);
+}
+
+// The root's dialogs through the chooser that the program puts in front of GTK's: LOAD opens
+// where SAVE_CLIENT saved, the other kinds where nothing of theirs was chosen yet.
+TEST_F(RootFiles, DialogsOpenWhereTheirKindWasLastChosen) {
+    const fs::path documents = dir() / "Documents", sites = dir() / "sites";
+    fs::create_directories(documents);
+    fs::create_directories(sites);
+    platform::FolderMemory chooser(root.effects.file_chooser, [&] { return documents; });
+    auto run = [&](AppMsg msg) {
+        component::Context<AppModel> ctx{root.self.sender(), {}, root.children,
+                                         component::Effects(chooser, root.effects.warning_box,
+                                                            root.effects.shared_opener,
+                                                            root.effects.clock)};
+        root.model.update(std::move(msg), ctx);
+    };
+    const auto& asked = root.effects.file_chooser.requests;
+    root.model.selected_client = selection::ClientKey{12, "12 - Acme"};
+    run(SaveClientDialog{});
+    EXPECT_EQ(asked.back().folder, documents);
+    root.effects.file_chooser.accept(sites / "site");
+    run(OpenClientDialog{});
+    EXPECT_EQ(asked.back().folder, sites);
+    root.effects.file_chooser.cancel();
+    run(ExportClientPreferences{{"Main St 1", "Ann", std::nullopt}});
+    EXPECT_EQ(asked.back().folder, documents);
+    root.effects.file_chooser.cancel();
+    EXPECT_EQ(root.sent(), Lines{"Self SaveClientTo " + (sites / "site").string()});
 }
 
 }  // namespace

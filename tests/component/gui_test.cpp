@@ -14,9 +14,11 @@
 #include <gtkmm/window.h>
 
 #include "component/component.hpp"
+#include "gtk/gui_effects.hpp"
 #include "gtk/native_file_chooser.hpp"
 #include "support/display.hpp"
 #include "support/main_loop.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tvk310_exporter::component {
 namespace {
@@ -124,6 +126,16 @@ GtkFileChooser* open_chooser_dialog() {
     return nullptr;
 }
 
+// The dialog holds an accept back until it has loaded the folder: press again until it goes.
+bool accept(GtkFileChooser* dialog, const std::optional<platform::ChooserAnswer>& answer) {
+    int presses = 0;
+    return test::iterate_until([&] {
+        if (!answer && ++presses % 50 == 1)
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        return answer.has_value();
+    });
+}
+
 TEST_F(Gui, FileChooserShowsTheRequestAndAnswersWithTheChosenFile) {
     gtk::NativeFileChooser chooser;
     std::optional<platform::ChooserAnswer> answer;
@@ -148,13 +160,7 @@ TEST_F(Gui, FileChooserShowsTheRequestAndAnswersWithTheChosenFile) {
     g_object_unref(filters);
 
     gtk_file_chooser_set_current_name(dialog, "acme.client");
-    // The dialog holds an accept back until it has loaded the folder: press again until it goes.
-    int presses = 0;
-    ASSERT_TRUE(test::iterate_until([&] {
-        if (!answer && ++presses % 50 == 1)
-            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-        return answer.has_value();
-    }));
+    ASSERT_TRUE(accept(dialog, answer));
     EXPECT_EQ(answer->response, platform::ChooserResponse::Accept);
     ASSERT_TRUE(answer->file.has_value());
     ASSERT_TRUE(answer->file->path.has_value());
@@ -170,6 +176,81 @@ TEST_F(Gui, FileChooserShowsTheRequestAndAnswersWithTheChosenFile) {
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
     ASSERT_TRUE(test::iterate_until([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->response, platform::ChooserResponse::Cancel);
+}
+
+std::filesystem::path current_folder(GtkFileChooser* dialog) {
+    GFile* folder = gtk_file_chooser_get_current_folder(dialog);
+    if (folder == nullptr) return {};
+    char* path = g_file_get_path(folder);
+    std::filesystem::path out = path ? path : "";
+    g_free(path);
+    g_object_unref(folder);
+    return out;
+}
+
+// The dialog the chooser opens and the folder it shows; the dialog is closed again.
+std::filesystem::path opened_in(platform::FileChooser& chooser, platform::ChooserRequest request) {
+    std::optional<platform::ChooserAnswer> answer;
+    chooser.choose(std::move(request), [&](platform::ChooserAnswer a) { answer = std::move(a); });
+    GtkFileChooser* dialog = nullptr;
+    if (!test::iterate_until([&] { return (dialog = open_chooser_dialog()) != nullptr; }))
+        return "no dialog";
+    // The dialog takes its folder once it has looked it up.
+    std::filesystem::path folder;
+    test::iterate_until([&] { return !(folder = current_folder(dialog)).empty(); });
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+    if (!test::iterate_until([&] { return answer.has_value(); })) return "no answer";
+    return folder;
+}
+
+TEST_F(Gui, FileDialogsOpenInTheFolderOfTheirKind) {
+    test::TempDir tmp;
+    const auto reports = tmp.path() / "reports ä";
+    std::filesystem::create_directories(reports);
+    platform::ChooserRequest pdf{platform::ChooserAction::Save,
+                                 "",
+                                 {{"PDF", {"pdf"}, {}}},
+                                 "report",
+                                 platform::FileKind::Pdf};
+    platform::ChooserRequest csv = pdf;
+    csv.kind = platform::FileKind::Csv;
+
+    // The GTK dialog opens in the folder asked for.
+    gtk::NativeFileChooser native;
+    platform::ChooserRequest asked = pdf;
+    asked.folder = reports;
+    EXPECT_EQ(opened_in(native, asked), reports);
+
+    // The running program's chooser: the documents folder, then where a file of the kind went.
+    gtk::GuiEffects gui([] { return std::string("Warning"); });
+    platform::FileChooser& chooser = gui.effects().file_chooser();
+    const auto documents = gtk::documents_folder();
+    ASSERT_TRUE(std::filesystem::is_directory(documents)) << documents;
+    EXPECT_EQ(opened_in(chooser, pdf), documents);
+    std::optional<platform::ChooserAnswer> answer;
+    chooser.choose(pdf, [&](platform::ChooserAnswer a) { answer = std::move(a); });
+    GtkFileChooser* dialog = nullptr;
+    ASSERT_TRUE(test::iterate_until([&] { return (dialog = open_chooser_dialog()) != nullptr; }));
+    ASSERT_TRUE(test::iterate_until([&] { return current_folder(dialog) == documents; }));
+    // The user goes to another folder and saves there.
+    GFile* chosen = g_file_new_for_path((reports / "report").c_str());
+    ASSERT_TRUE(gtk_file_chooser_set_file(dialog, chosen, nullptr));
+    g_object_unref(chosen);
+    ASSERT_TRUE(accept(dialog, answer));
+    ASSERT_EQ(answer->response, platform::ChooserResponse::Accept);
+    ASSERT_TRUE(answer->file && answer->file->path);
+    EXPECT_EQ(answer->file->path->parent_path(), reports);
+    EXPECT_EQ(opened_in(chooser, pdf), reports);
+    EXPECT_EQ(opened_in(chooser, csv), documents) << "another kind of file";
+}
+
+TEST(StartFolder, DocumentsWhenItIsAFolderElseHome) {
+    test::TempDir tmp;
+    const auto documents = tmp.path() / "Documents";
+    EXPECT_EQ(gtk::start_folder(std::nullopt, tmp.path()), tmp.path());
+    EXPECT_EQ(gtk::start_folder(documents, tmp.path()), tmp.path()) << "named but not made";
+    std::filesystem::create_directories(documents);
+    EXPECT_EQ(gtk::start_folder(documents, tmp.path()), documents);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Conversion faults met with independently written tester data: free texts and names that were
 // translated already must reach the screen as they are.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +75,46 @@ TEST_P(ShippedTexts, ResultNamesAreNotUpperCasedOnTheSecondLookup) {
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndCzech, ShippedTexts,
                          ::testing::Values(lang::Language::ENG, lang::Language::CZE));
+
+// The verdicts as the tester writes them ("PASS", "FAIL") come out in the user's language, the
+// step's outcome and a main result without a unit alike; the screen, the PDF and the CSV show
+// what the conversion made. "FAIL" stayed English beside the translated "Pass".
+class ShippedVerdicts : public ShippedTexts {};
+
+TEST_P(ShippedVerdicts, PassAndFailInTheUsersLanguage) {
+    lang::set_language(GetParam());
+    struct Texts {
+        lang::Language language;
+        const char* passed;
+        const char* failed;
+    };
+    const Texts all[] = {{lang::Language::ENG, "Pass", "Fail"},
+                         {lang::Language::GER, "Bestanden", "Nicht bestanden"},
+                         {lang::Language::ITA, "Superato", "Non superato"},
+                         {lang::Language::CZE, "Vyhovuje", "Nevyhovuje"}};
+    const Texts& want = *std::find_if(std::begin(all), std::end(all),
+                                      [&](const Texts& t) { return t.language == GetParam(); });
+    models::autos::AutoWrapper wrapper;
+    for (const char* verdict : {"PASS", "FAIL"}) {
+        const char* state = verdict == std::string("PASS") ? "OK_RES" : "NOT_OK_RES";
+        models::autos::Step step;
+        step.function = "VISUAL_INSP";
+        step.measurement.push_back({test::measurement(
+            {result("MAIN_RES", state, verdict, "", true), result("OVERALL_RES", state, verdict,
+                                                                  "", false, true)})});
+        wrapper.auto_.step_holder.push_back({std::move(step)});
+    }
+    const ConvertedAuto converted = convert_auto(wrapper);
+    ASSERT_EQ(converted.measurements.size(), 2u);
+    EXPECT_EQ(converted.measurements[0].outcome, want.passed);
+    EXPECT_EQ(converted.measurements[1].outcome, want.failed);
+    EXPECT_EQ(converted.measurements[0].main_result.result, want.passed);
+    EXPECT_EQ(converted.measurements[1].main_result.result, want.failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShippedVerdicts,
+                         ::testing::Values(lang::Language::ENG, lang::Language::GER,
+                                           lang::Language::ITA, lang::Language::CZE));
 
 // Steps without measurements: an unset value equals the auto test's "Not specified" and is no
 // change; a real change is still reported.

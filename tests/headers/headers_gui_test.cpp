@@ -225,6 +225,61 @@ TEST_F(ClientHeaderShown, AScanThatFindsNothingSaysSoInTheDropDown) {
     for (const auto& port : told) EXPECT_EQ(port, "COM3");
 }
 
+// Enter on the widget that holds the focus after a keyboard SEARCH_INSTRUMENT must not flip the
+// theme: the focus goes to the testers found, or to DOWNLOAD.
+TEST_F(ClientHeaderShown, AScanLeavesTheFocusOnTheTesters) {
+    show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
+    auto* root = GTK_ROOT(window->gobj());
+    auto focus_in = [&](Gtk::Widget& widget) {
+        GtkWidget* f = gtk_root_get_focus(root);
+        return f && (f == widget.gobj() || gtk_widget_is_ancestor(f, widget.gobj()));
+    };
+    // An empty drop-down cannot take the focus.
+    auto on_testers = [&] {
+        return focus_in(tree().tester_combo) || focus_in(tree().download_button);
+    };
+    const std::vector<state::QzSerialInfo> ports = {{"TVK-310 - 1", "COM3"}};
+    struct Case {
+        const char* what;
+        std::vector<state::QzSerialInfo> found;
+    };
+    for (const Case& c :
+         {Case{"a tester found", ports}, Case{"none found", {}}, Case{"found again", ports}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(tree().search_button.grab_focus());
+        handled([&] { click(tree().search_button); });
+        ASSERT_FALSE(tree().search_button.get_visible());
+        EXPECT_TRUE(on_testers()) << "during the scan";
+        send(ch::SetSerialPorts{c.found});
+        ASSERT_TRUE(tree().search_button.get_visible());
+        if (c.found.empty())
+            EXPECT_TRUE(on_testers());
+        else
+            EXPECT_TRUE(focus_in(tree().tester_combo)) << "the tester found";
+        EXPECT_FALSE(focus_in(tree().theme_button));
+    }
+
+    // The drop-down cannot take it: DOWNLOAD does.
+    ASSERT_TRUE(tree().search_button.grab_focus());
+    tree().tester_combo.set_sensitive(false);
+    handled([&] { click(tree().search_button); });
+    send(ch::SetSerialPorts{ports});
+    EXPECT_TRUE(focus_in(tree().download_button));
+    tree().tester_combo.set_sensitive(true);
+
+    // Where the user went during the scan, the focus stays.
+    ASSERT_TRUE(tree().search_button.grab_focus());
+    handled([&] { click(tree().search_button); });
+    ASSERT_TRUE(tree().language_combo.grab_focus());
+    send(ch::SetSerialPorts{ports});
+    EXPECT_TRUE(focus_in(tree().language_combo));
+
+    // A scan started while the focus was elsewhere leaves it there.
+    handled([&] { click(tree().search_button); });
+    send(ch::SetSerialPorts{ports});
+    EXPECT_TRUE(focus_in(tree().language_combo));
+}
+
 TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
     show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
     component::Controller<MainScreenHeader> other(

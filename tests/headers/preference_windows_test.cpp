@@ -268,6 +268,7 @@ TEST_F(ReportPreferencesWindow, LogoChoicesThatTakeNoFile) {
     EXPECT_EQ(request.title, lang::tr("CHANGE_LOGO"));
     EXPECT_EQ(request.filters,
               (std::vector<platform::FileFilter>{{"Logo image", {"jpg", "jpeg"}, {}}}));
+    EXPECT_EQ(request.kind, platform::FileKind::Logo);
     close_with("OK");
     EXPECT_EQ(sends.sent.at(0).logo_display_filename, std::nullopt);
     EXPECT_FALSE(fs::exists(logo()));
@@ -506,6 +507,8 @@ TEST_F(ClientPreferencesWindow, Imports) {
     EXPECT_EQ(request.title, lang::tr("IMPORT"));
     EXPECT_EQ(request.filters,
               (std::vector<platform::FileFilter>{{"Client preferences", {"cprefs"}, {}}}));
+    // The kind of the root's ".cprefs" export: both open where the last one was chosen.
+    EXPECT_EQ(request.kind, platform::FileKind::ClientPreferences);
 
     EXPECT_EQ(report::CLIENT_PREFERENCES().get(),
               (ClientPreferences{"before", "before rep", std::nullopt}));

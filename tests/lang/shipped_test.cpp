@@ -65,6 +65,7 @@ const std::vector<std::string> LOOKED_UP_NAMES = {
     "CU",
     "AL",
     "PASS",
+    "FAIL",
     // settings
     "MEAS",
     "MODE",
@@ -300,6 +301,9 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
          {"Create report", "Bericht erstellen", "Crea rapporto", "Vytvořit protokol"}},
         {"OK_RES", {"Pass", "Bestanden", "Superato", "Vyhovuje"}},
         {"NOT_OK_RES", {"Fail", "Nicht bestanden", "Non superato", "Nevyhovuje"}},
+        // The verdicts as the tester writes them: both in the user's language.
+        {"PASS", {"Pass", "Bestanden", "Superato", "Vyhovuje"}},
+        {"FAIL", {"Fail", "Nicht bestanden", "Non superato", "Nevyhovuje"}},
         {"WARNING", {"Warning", "Warnung", "Avviso", "Upozornění"}},
         {"SERIAL_NUMBER", {"Serial number", "Seriennummer", "Numero di serie", "Výrobní číslo"}},
         {"DEFAULT_CLIENT",

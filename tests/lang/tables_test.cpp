@@ -268,6 +268,8 @@ TEST(AliasTable, TellingRows) {
         {"50 V", "T_VOLT_NOM_50"},
         {"RCDAUTO", "T_RCD_AUTO"},
         {"ČEŠTINA", "T_CZE"},
+        {"PASS", "T_PASS"},
+        {"FAIL", "NOT_OK_RES"},
     };
     for (const auto& c : cases) {
         auto it = aliases.find(c.name);
