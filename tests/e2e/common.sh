@@ -103,6 +103,17 @@ download() {
   tap "$main" "${download_button[@]}"
   wait_for 30 "the download brought no clients" in_log "Received 3 clients."
 }
+# pdf_answered FILE SHOT: until the opener's answer for FILE (a path) is logged; when no
+# application opened it (as under Xvfb), the warning that names it is pictured as SHOT and
+# answered with its OK button.
+pdf_answered() {
+  wait_for 20 "the opener did not log $1" in_log "$1 with its default application"
+  in_log "Could not open $1 with its default application" || return 0
+  wait_for 20 "no warning that $1 was not opened" has_window "Warning"
+  shot "$2" screen
+  tap "Warning" -40 -25
+  wait_for 10 "the warning stayed after OK" no_window "Warning"
+}
 # open_settings_menu, open_report_menu: the header's menu open on the client or main page.
 open_settings_menu() {
   before

@@ -142,6 +142,7 @@ wait_for 10 "the file dialog has no focus" focused "$chooser"
 shot 18-pdf-dialog screen
 type_path "$out/report.pdf"
 wait_for 20 "no PDF written" pdfinfo "$out/report.pdf"
+pdf_answered "$out/report.pdf" 18b-pdf-not-opened-box
 text=$(pdftotext "$out/report.pdf" -)
 for want in "Elektro Nord" "Contractor Ltd" "Acme Street 1"; do
   grep -qF "$want" <<<"$text" || fail "the PDF lacks \"$want\""

@@ -145,6 +145,7 @@ wait_for 10 "the file dialog has no focus" focused "$chooser"
 shot 14-pdf-dialog screen
 type_path "$out/report.pdf"
 wait_for 20 "no PDF written" pdfinfo "$out/report.pdf"
+pdf_answered "$out/report.pdf" 14b-pdf-not-opened-box
 text=$(pdftotext "$out/report.pdf" -)
 for want in "R-2026-17" "Elektro Nord" "Contractor Ltd" "Jana Novak" "Acme Street 1" "Petr Dvorak"; do
   grep -qF "$want" <<<"$text" || fail "the PDF lacks \"$want\""
