@@ -42,14 +42,16 @@ box_shot() {
   wait_for 20 "the box \"$1\" was never still" box_still "$region"
   cp "$work/box2.png" "$shots/$2.png"
 }
-searches() { log_count "ports to the dropdown"; }
+# A scan has ended when the header has its result (its line comes after the link's "Added ...
+# ports to the dropdown"), not when the link has logged it.
+searches() { log_count "Received new serial ports."; }
 last_search() { grep -F "ports to the dropdown" "$log" | tail -n1; }
-# scan: SEARCH_INSTRUMENT pressed, until the scan has ended.
+# scan: SEARCH_INSTRUMENT pressed, until the header has the scan's result.
 scan() {
   local n
   n=$(searches)
   tap "$main" 111 27
-  wait_for 60 "the scan did not end" log_more "ports to the dropdown" "$n"
+  wait_for 60 "the scan did not end" log_more "Received new serial ports." "$n"
 }
 # open_client: the first client opened by a double click, up to its auto tests drawn.
 open_client() {
@@ -268,6 +270,12 @@ pdf_export() {
   native_path "$save_dialog" "$win_out\\$1"
   wait_for 60 "no PDF \"$1\" written" pdfinfo "$out/$1.pdf"
   wait_for 20 "the opener did not log $1.pdf" in_log "$1.pdf with its default application"
+  # Where no application opens a PDF, the warning that names the saved file is answered.
+  if in_log "Could not open $win_out\\$1.pdf with its default application"; then
+    wait_for 20 "no warning that $1.pdf was not opened" has_window "Warning"
+    [ "$1" = short ] && box_shot "Warning" 20a-pdf-not-opened-box
+    answer_box "Warning"
+  fi
 }
 pdf_export short
 pdf_export verbose
@@ -317,6 +325,7 @@ scan
 last_search | grep -qF '[("TVK-310 - 31000042", "COM3")]' || fail "not COM3 alone: $(last_search)"
 in_log "Port COM5 did not send any data" || fail "the silence on COM5 was not seen"
 choose_tester
+rescans=$(searches)
 tap "$main" "${download_button[@]}"
 wait_for 60 "the vanishing tester raised no box" has_window "Instrument not found"
 grep -qF "vanished" "$work/sim-vanish.log" || fail "the simulator did not vanish"
@@ -324,8 +333,12 @@ grep -qF "vanished" "$work/sim-vanish.log" || fail "the simulator did not vanish
 # drawn and still.
 box_shot "Instrument not found" 22-not-found-box
 answer_box "Instrument not found"
-wait_for 60 "the header did not come back after the failed download" like_shot 21-before-faults 1280x60+0+0
+# The failed download is followed by a new scan, which finds nothing (the tester is gone): the
+# header is looked at once it has that scan's result, with the drop-down's "nothing found".
+wait_for 90 "the rescan after the failed download did not end" log_more "Received new serial ports." "$rescans"
+last_search | grep -qF "Added 0 ports to the dropdown: []" || fail "the rescan listed: $(last_search)"
 settle
+shot 22a-after-rescan
 no_window "Instrument not found" >/dev/null || fail "a second box came for one failed download"
 like_shot 21-before-faults 1280x600+0+100 || fail "the client list is not the one before the download"
 stop_sim vanish COM3
