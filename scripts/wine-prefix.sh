@@ -17,6 +17,14 @@ make_wine_prefix() {
   mkdir -p "$WINEPREFIX"
   "$wineserver" -p >/dev/null 2>&1  # its stderr gets an object dump when it is stopped
   "$wine" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1
+  # Wine links the user's Documents, Desktop, ... to the Unix home, whose listing fails in GIO
+  # under Wine here (GTK's chooser then raises "Could not read the contents of ..."): each is
+  # made a folder of its own, as on Windows, where the file dialogs open in Documents.
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    rm -f "$link" && mkdir -p "$link"
+  done
   local fonts=$WINEPREFIX/drive_c/windows/Fonts
   mkdir -p "$fonts"
   cp /usr/share/fonts/truetype/liberation2/*.ttf /usr/share/fonts/truetype/dejavu/*.ttf "$fonts/"
