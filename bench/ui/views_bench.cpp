@@ -26,7 +26,8 @@
 #include "lang/text.hpp"
 #include "models/autos.hpp"
 #include "ui/auto_generator.hpp"
-#include "ui/column_views.hpp"
+#include "ui/columns.hpp"
+#include "ui/tables.hpp"
 #include "convert/convert.hpp"
 
 namespace {
@@ -115,19 +116,19 @@ Shown& shown() {
     return *s;
 }
 
-const std::vector<ui::Column> STEP_COLUMNS = {{"ID", "id"},
-                                              {"Standard", "standard"},
-                                              {"Function", "function"},
-                                              {"Status", "status"},
-                                              {"Time", "measurementTimestamp"}};
-const std::vector<ui::Column> AUTO_COLUMNS = {{"Machine code", "machinecode"},
-                                              {"Machine", "machinename"},
-                                              {"Site code", "sitecode"},
-                                              {"Site", "sitename"},
-                                              {"Location", "location"},
-                                              {"Code", "code"},
-                                              {"Name", "name"},
-                                              {"Counts", "counts"}};
+const std::vector<ui::Column> STEP_COLUMNS = {{"ID", glib::step_row::id.name},
+                                              {"Standard", glib::step_row::standard.name},
+                                              {"Function", glib::step_row::function.name},
+                                              {"Status", glib::step_row::status.name},
+                                              {"Time", glib::step_row::measurementTimestamp.name}};
+const std::vector<ui::Column> AUTO_COLUMNS = {{"Machine code", glib::auto_row::machinecode.name},
+                                              {"Machine", glib::auto_row::machinename.name},
+                                              {"Site code", glib::auto_row::sitecode.name},
+                                              {"Site", glib::auto_row::sitename.name},
+                                              {"Location", glib::auto_row::location.name},
+                                              {"Code", glib::auto_row::code.name},
+                                              {"Name", glib::auto_row::name.name},
+                                              {"Counts", glib::auto_row::counts.name}};
 
 // Cells made ("setup" of any signal factory), counted by an emission hook.
 std::uint64_t setups = 0;

@@ -11,6 +11,7 @@ GType register_auto_details_row_type();
 
 class AutoDetailsRowObject : public RowObject {
   public:
+    using Props = name_value::Props;
     static GType get_base_type() { return register_auto_details_row_type(); }
     // The name translated (or as written, quotes dropped) with ":"; the value translated, or when
     // no translation knows it, shown as written without its quotes. `value_is_markup` keeps an

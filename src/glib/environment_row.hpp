@@ -11,6 +11,7 @@ GType register_environment_row_type();
 
 class EnvironmentRowObject : public RowObject {
   public:
+    using Props = name_value::Props;
     static GType get_base_type() { return register_environment_row_type(); }
     // "name" is the name with ":", "value" the value; nothing is translated.
     static Glib::RefPtr<EnvironmentRowObject> create(const std::string& name,

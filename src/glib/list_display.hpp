@@ -12,6 +12,7 @@ GType register_auto_row_type();
 
 class AutoRowObject : public RowObject {
   public:
+    using Props = auto_row::Props;
     static GType get_base_type() { return register_auto_row_type(); }
     // The nine texts as they are shown; empty ones read tr("NOT_SPECIFIED"), the standard is
     // translated after that.

@@ -10,6 +10,7 @@ GType register_measurement_limit_row_type();
 
 class MeasurementLimitRowObject : public RowObject {
   public:
+    using Props = measurement_limit_row::Props;
     static GType get_base_type() { return register_measurement_limit_row_type(); }
     static Glib::RefPtr<MeasurementLimitRowObject> create(const convert::Limit& limit);
 

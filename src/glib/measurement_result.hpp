@@ -32,6 +32,7 @@ GType register_measurement_result_row_type();
 
 class MeasurementResultRowObject : public RowObject {
   public:
+    using Props = measurement_result_row::Props;
     static GType get_base_type() { return register_measurement_result_row_type(); }
     // `function` is the step's function code (the raw name), which picks the decimals of a
     // DURATION result.

@@ -11,6 +11,7 @@ GType register_measurement_setting_row_type();
 
 class MeasurementSettingRowObject : public RowObject {
   public:
+    using Props = name_value::Props;
     static GType get_base_type() { return register_measurement_setting_row_type(); }
     // Name with ":" and value; with a colour both are put in a span of that colour.
     static Glib::RefPtr<MeasurementSettingRowObject> create(const std::string& name,

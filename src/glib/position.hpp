@@ -11,6 +11,7 @@ GType register_position_row_type();
 
 class PositionRowObject : public RowObject {
   public:
+    using Props = position_row::Props;
     static GType get_base_type() { return register_position_row_type(); }
     static Glib::RefPtr<PositionRowObject> create(const std::string& main_panel,
                                                   const std::string& sub_panel,

@@ -50,46 +50,74 @@ enum RowTypeIndex : std::size_t {
     ROW_TYPE_COUNT,
 };
 
-namespace detail {
+// One property of the rows whose property table is `Props` (a tag). Constructors, columns and
+// readers name the entry, not its text: a property name is written once, and a name that is not
+// there, or one of another table, does not build.
+template <class Props>
+struct Prop : PropSpec {
+    constexpr Prop(const char* name, PropKind kind) : PropSpec{name, kind} {}
+};
+
+// The property tables, each in the order of its properties (their GObject ids).
+namespace auto_row {
 using enum PropKind;
-inline constexpr PropSpec auto_row[] = {
-    {"code", Text},        {"name", Text},     {"machinecode", Text},
-    {"sitecode", Text},    {"sitename", Text}, {"location", Text},
-    {"machinename", Text}, {"standard", Text}, {"counts", Text},
-};
-inline constexpr PropSpec step_row[] = {
-    {"id", Text},
-    {"standard", Text},
-    {"function", Text},
-    {"status", Text},
-    {"index", UInt64},
-    {"measurement", Int64},
-    {"measurementTimestamp", Text},
-    {"hash", UInt64},
-};
-inline constexpr PropSpec name_value[] = {{"name", Text}, {"value", Text}};
-inline constexpr PropSpec position_row[] = {
-    {"mainPanel", Text}, {"subPanel", Text}, {"controlPanel", Text}, {"testPoint", Text}};
-inline constexpr PropSpec measurement_result_row[] = {
-    {"name", Text}, {"state", Text},     {"result", Text},
-    {"unit", Text}, {"isMain", Boolean}, {"limitNr", Int32},
-};
-inline constexpr PropSpec measurement_limit_row[] = {
-    {"name", Text},  {"number", UInt32}, {"multiplier", Int32},
-    {"value", Text}, {"enabled", Text},  {"remarks", Text},
-};
-}  // namespace detail
+struct Props;
+inline constexpr Prop<Props> code{"code", Text}, name{"name", Text},
+    machinecode{"machinecode", Text}, sitecode{"sitecode", Text}, sitename{"sitename", Text},
+    location{"location", Text}, machinename{"machinename", Text}, standard{"standard", Text},
+    counts{"counts", Text};
+inline constexpr PropSpec ALL[] = {code,     name,        machinecode, sitecode, sitename,
+                                   location, machinename, standard,    counts};
+}  // namespace auto_row
+namespace step_row {
+using enum PropKind;
+struct Props;
+inline constexpr Prop<Props> id{"id", Text}, standard{"standard", Text}, function{"function", Text},
+    status{"status", Text}, index{"index", UInt64}, measurement{"measurement", Int64},
+    measurementTimestamp{"measurementTimestamp", Text}, hash{"hash", UInt64};
+inline constexpr PropSpec ALL[] = {
+    id, standard, function, status, index, measurement, measurementTimestamp, hash};
+}  // namespace step_row
+// The detail, environment and setting rows.
+namespace name_value {
+using enum PropKind;
+struct Props;
+inline constexpr Prop<Props> name{"name", Text}, value{"value", Text};
+inline constexpr PropSpec ALL[] = {name, value};
+}  // namespace name_value
+namespace position_row {
+using enum PropKind;
+struct Props;
+inline constexpr Prop<Props> mainPanel{"mainPanel", Text}, subPanel{"subPanel", Text},
+    controlPanel{"controlPanel", Text}, testPoint{"testPoint", Text};
+inline constexpr PropSpec ALL[] = {mainPanel, subPanel, controlPanel, testPoint};
+}  // namespace position_row
+namespace measurement_result_row {
+using enum PropKind;
+struct Props;
+inline constexpr Prop<Props> name{"name", Text}, state{"state", Text}, result{"result", Text},
+    unit{"unit", Text}, isMain{"isMain", Boolean}, limitNr{"limitNr", Int32};
+inline constexpr PropSpec ALL[] = {name, state, result, unit, isMain, limitNr};
+}  // namespace measurement_result_row
+namespace measurement_limit_row {
+using enum PropKind;
+struct Props;
+inline constexpr Prop<Props> name{"name", Text}, number{"number", UInt32},
+    multiplier{"multiplier", Int32}, value{"value", Text}, enabled{"enabled", Text},
+    remarks{"remarks", Text};
+inline constexpr PropSpec ALL[] = {name, number, multiplier, value, enabled, remarks};
+}  // namespace measurement_limit_row
 
 // Indexed by RowTypeIndex.
 inline constexpr RowTypeSpec ROW_TYPES[ROW_TYPE_COUNT] = {
-    {"AutoRowObject", detail::auto_row},
-    {"StepRowObject", detail::step_row},
-    {"AutoDetailsRowObject", detail::name_value},
-    {"EnvironmentRowObject", detail::name_value},
-    {"PositionRowObject", detail::position_row},
-    {"MeasurementResultRowObject", detail::measurement_result_row},
-    {"MeasurementSettingRowObject", detail::name_value},
-    {"MeasurementLimitRowObject", detail::measurement_limit_row},
+    {"AutoRowObject", auto_row::ALL},
+    {"StepRowObject", step_row::ALL},
+    {"AutoDetailsRowObject", name_value::ALL},
+    {"EnvironmentRowObject", name_value::ALL},
+    {"PositionRowObject", position_row::ALL},
+    {"MeasurementResultRowObject", measurement_result_row::ALL},
+    {"MeasurementSettingRowObject", name_value::ALL},
+    {"MeasurementLimitRowObject", measurement_limit_row::ALL},
 };
 
 // Logs `message` at error level and aborts: for what only a programming error can cause, in code
@@ -120,7 +148,11 @@ GObject* new_row(GType type, std::span<const PropInit> values);
 // The C++ face of every row object; the eight types derive from it.
 class RowObject : public Glib::Object {
   public:
-    // Property reads by name; a name the type lacks, or another kind, aborts.
+    // Property reads by name; a name the type lacks, or another kind, aborts. The entries of
+    // the property tables read the same.
+    std::string get_text(const PropSpec& property) const { return get_text(property.name); }
+    std::uint64_t get_uint64(const PropSpec& property) const { return get_uint64(property.name); }
+    std::int64_t get_int64(const PropSpec& property) const { return get_int64(property.name); }
     std::string get_text(const char* property) const;
     std::uint64_t get_uint64(const char* property) const;
     std::int64_t get_int64(const char* property) const;
@@ -148,10 +180,18 @@ Glib::ObjectBase* wrap_row(GObject* object) {
 // refuses it. Bytes that are no UTF-8 become U+FFFD.
 std::string markup_safe(std::string text);
 
+// A value for one property entry of a constructor's own table.
+template <class Props>
+struct Init {
+    Prop<Props> prop;
+    PropValue value;
+    bool markup_checked = false;  // as in PropInit
+};
+
 // A new row of T with `values` (at most 16), every text passed through `markup_safe` first.
 // More values are a programming error: it aborts, naming the type.
 template <class T>
-Glib::RefPtr<T> make_row(std::initializer_list<PropInit> values) {
+Glib::RefPtr<T> make_row(std::initializer_list<Init<typename T::Props>> values) {
     constexpr std::size_t MOST = 16;
     if (values.size() > MOST)
         programming_error(std::string(g_type_name(T::get_base_type())) + ": " +
@@ -159,8 +199,8 @@ Glib::RefPtr<T> make_row(std::initializer_list<PropInit> values) {
                           std::to_string(MOST) + " fit");
     PropInit safe[MOST];
     std::size_t n = 0;
-    for (const PropInit& v : values) {
-        safe[n] = v;
+    for (const auto& v : values) {
+        safe[n] = {v.prop.name, v.value, v.markup_checked};
         auto* text = std::get_if<std::string>(&safe[n].value);
         if (text && !v.markup_checked) *text = markup_safe(std::move(*text));
         ++n;

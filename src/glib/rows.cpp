@@ -71,15 +71,15 @@ Glib::RefPtr<AutoRowObject> AutoRowObject::create(std::string code, std::string 
                                                   std::string machine_name, std::string standard,
                                                   std::string counts) {
     return make_row<AutoRowObject>({
-        {"code", or_not_specified(std::move(code))},
-        {"name", or_not_specified(std::move(name))},
-        {"machinecode", or_not_specified(std::move(machine_code))},
-        {"sitecode", or_not_specified(std::move(site_code))},
-        {"sitename", or_not_specified(std::move(site_name))},
-        {"location", or_not_specified(std::move(location))},
-        {"machinename", or_not_specified(std::move(machine_name))},
-        {"standard", lang::tr(or_not_specified(std::move(standard)))},
-        {"counts", or_not_specified(std::move(counts))},
+        {auto_row::code, or_not_specified(std::move(code))},
+        {auto_row::name, or_not_specified(std::move(name))},
+        {auto_row::machinecode, or_not_specified(std::move(machine_code))},
+        {auto_row::sitecode, or_not_specified(std::move(site_code))},
+        {auto_row::sitename, or_not_specified(std::move(site_name))},
+        {auto_row::location, or_not_specified(std::move(location))},
+        {auto_row::machinename, or_not_specified(std::move(machine_name))},
+        {auto_row::standard, lang::tr(or_not_specified(std::move(standard)))},
+        {auto_row::counts, or_not_specified(std::move(counts))},
     });
 }
 
@@ -100,14 +100,15 @@ Glib::RefPtr<AutoDetailsRowObject> AutoDetailsRowObject::create(const std::strin
     std::string shown = lang::tr_or_original(value);
     if (!value_is_markup && !lang::try_tr(value)) shown = lang::escape_markup(shown);
     return make_row<AutoDetailsRowObject>({
-        {"name", with_colon(lang::tr_or_original(name))},
-        {"value", std::move(shown)},
+        {name_value::name, with_colon(lang::tr_or_original(name))},
+        {name_value::value, std::move(shown)},
     });
 }
 
 Glib::RefPtr<EnvironmentRowObject> EnvironmentRowObject::create(const std::string& name,
                                                                 const std::string& value) {
-    return make_row<EnvironmentRowObject>({{"name", with_colon(name)}, {"value", value}});
+    return make_row<EnvironmentRowObject>(
+        {{name_value::name, with_colon(name)}, {name_value::value, value}});
 }
 
 Glib::RefPtr<PositionRowObject> PositionRowObject::create(const std::string& main_panel,
@@ -116,10 +117,10 @@ Glib::RefPtr<PositionRowObject> PositionRowObject::create(const std::string& mai
                                                           const std::string& test_point) {
     auto text = [](const std::string& s) { return or_not_specified(lang::escape_markup(s)); };
     return make_row<PositionRowObject>({
-        {"mainPanel", text(main_panel)},
-        {"subPanel", text(sub_panel)},
-        {"controlPanel", text(control_panel)},
-        {"testPoint", text(test_point)},
+        {position_row::mainPanel, text(main_panel)},
+        {position_row::subPanel, text(sub_panel)},
+        {position_row::controlPanel, text(control_panel)},
+        {position_row::testPoint, text(test_point)},
     });
 }
 
@@ -134,14 +135,14 @@ Glib::RefPtr<StepRowObject> StepRowObject::create(const std::string& id,
         shown_status =
             colour_span(*state.passed ? convert::OK_COLOUR : convert::NOT_OK_COLOUR, shown_status);
     return make_row<StepRowObject>({
-        {"id", id},
-        {"standard", lang::tr(standard)},
-        {"function", function},
-        {"status", std::move(shown_status), true},
-        {"index", index},
-        {"measurement", state.measurement},
-        {"measurementTimestamp", state.measurement_timestamp},
-        {"hash", hash},
+        {step_row::id, id},
+        {step_row::standard, lang::tr(standard)},
+        {step_row::function, function},
+        {step_row::status, std::move(shown_status), true},
+        {step_row::index, index},
+        {step_row::measurement, state.measurement},
+        {step_row::measurementTimestamp, state.measurement_timestamp},
+        {step_row::hash, hash},
     });
 }
 
@@ -178,10 +179,11 @@ Glib::RefPtr<MeasurementResultRowObject> MeasurementResultRowObject::create(
         value = measure.result + " " + unit;
     }
     return make_row<MeasurementResultRowObject>({
-        {"name", with_colon(measure.name)},
-        {"state", measure.outcome},
-        {"result", convert::colour_markup(value, measure.outcome_colour, true)},
-        {"limitNr", measure.limit_number},
+        {measurement_result_row::name, with_colon(measure.name)},
+        {measurement_result_row::state, measure.outcome},
+        {measurement_result_row::result,
+         convert::colour_markup(value, measure.outcome_colour, true)},
+        {measurement_result_row::limitNr, measure.limit_number},
     });
 }
 
@@ -189,11 +191,11 @@ Glib::RefPtr<MeasurementSettingRowObject> MeasurementSettingRowObject::create(
     const std::string& name, const std::string& value, const std::string& colour) {
     if (colour.empty())
         return make_row<MeasurementSettingRowObject>(
-            {{"name", with_colon(name)}, {"value", value}});
+            {{name_value::name, with_colon(name)}, {name_value::value, value}});
     // The content is made safe before the span goes round it, or the span would be escaped too.
     return make_row<MeasurementSettingRowObject>({
-        {"name", colour_span(colour, markup_safe(with_colon(name))), true},
-        {"value", colour_span(colour, markup_safe(value)), true},
+        {name_value::name, colour_span(colour, markup_safe(with_colon(name))), true},
+        {name_value::value, colour_span(colour, markup_safe(value)), true},
     });
 }
 
@@ -204,11 +206,12 @@ Glib::RefPtr<MeasurementLimitRowObject> MeasurementLimitRowObject::create(
     replace_all(value, "&lt;small&gt;", "<small>");
     replace_all(value, "&lt;/small&gt;", "</small>");
     return make_row<MeasurementLimitRowObject>({
-        {"name", limit.name.find(':') != std::string::npos ? limit.name : with_colon(limit.name)},
-        {"number", limit.number},
-        {"value", std::move(value)},
-        {"enabled", lang::tr(limit.enabled)},
-        {"remarks", lang::escape_markup(limit.remarks)},
+        {measurement_limit_row::name,
+         limit.name.find(':') != std::string::npos ? limit.name : with_colon(limit.name)},
+        {measurement_limit_row::number, limit.number},
+        {measurement_limit_row::value, std::move(value)},
+        {measurement_limit_row::enabled, lang::tr(limit.enabled)},
+        {measurement_limit_row::remarks, lang::escape_markup(limit.remarks)},
     });
 }
 

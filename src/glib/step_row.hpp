@@ -21,6 +21,7 @@ GType register_step_row_type();
 
 class StepRowObject : public RowObject {
   public:
+    using Props = step_row::Props;
     static GType get_base_type() { return register_step_row_type(); }
     static Glib::RefPtr<StepRowObject> create(const std::string& id, const std::string& standard,
                                               const std::string& function,

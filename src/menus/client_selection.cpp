@@ -7,7 +7,7 @@
 #include "state/state.hpp"
 #include "text/debug_quote.hpp"
 #include "ui/client_list.hpp"
-#include "ui/column_views.hpp"
+#include "ui/tables.hpp"
 
 namespace tvk310_exporter::menus {
 namespace {

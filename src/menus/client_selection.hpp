@@ -16,7 +16,7 @@
 #include "component/component.hpp"
 #include "menus/client_selection_msg.hpp"
 #include "selection/selection.hpp"
-#include "ui/column_views.hpp"
+#include "ui/cells.hpp"
 
 namespace tvk310_exporter::menus {
 

@@ -15,7 +15,8 @@
 #include "log/log.hpp"
 #include "selection/selection.hpp"
 #include "ui/auto_generator.hpp"
-#include "ui/column_views.hpp"
+#include "ui/rows_in_view.hpp"
+#include "ui/tables.hpp"
 
 namespace tvk310_exporter::menus {
 namespace {
@@ -184,14 +185,16 @@ MainScreen::Widgets MainScreen::init_view(Context& ctx) {
 void MainScreen::on_auto_selected(Gtk::ColumnView& view, guint position, const Sender& self) {
     const auto row = activated_row(view, position, glib::AutoRowObject::get_base_type(),
                                    "The item has to be an `AutoRowObject`.");
-    self.emit(ms::SelectAuto{row->get_text("code"), row->get_text("name"), position});
+    namespace props = glib::auto_row;
+    self.emit(ms::SelectAuto{row->get_text(props::code), row->get_text(props::name), position});
 }
 
 void MainScreen::on_step_selected(Gtk::ColumnView& view, guint position, const Sender& self) {
     const auto row = activated_row(view, position, glib::StepRowObject::get_base_type(),
                                    "The item has to be an `StepRowObject`.");
-    self.emit(ms::SelectStep{row->get_text("id"), row->get_uint64("hash"),
-                             row->get_int64("measurement"), position});
+    namespace props = glib::step_row;
+    self.emit(ms::SelectStep{row->get_text(props::id), row->get_uint64(props::hash),
+                             row->get_int64(props::measurement), position});
 }
 
 void MainScreen::update(Input msg, Context& ctx) {

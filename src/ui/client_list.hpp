@@ -5,7 +5,7 @@
 #include <gtkmm/columnview.h>
 #include <gtkmm/gestureclick.h>
 
-#include "ui/column_views.hpp"
+#include "ui/cells.hpp"
 
 namespace tvk310_exporter::ui {
 

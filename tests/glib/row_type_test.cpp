@@ -254,7 +254,7 @@ TEST(RowTypeFaults, ProgrammingErrorsAbort) {
     EXPECT_EXIT(MeasurementSettingRowObject::create("a", "b", "")->get_uint64("value"), aborted,
                 "no guint64 property \"value\"");
     // One value past what make_row holds: refused whole, not cut to the first sixteen.
-    const PropInit v{"name", std::string("x")};
+    const Init<name_value::Props> v{name_value::name, std::string("x")};
     EXPECT_EXIT(
         make_row<MeasurementSettingRowObject>({v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v}),
         aborted, "QZ4400MeasurementSettingRowObject: 17 values given, at most 16 fit");

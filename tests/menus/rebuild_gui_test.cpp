@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtkmm/window.h>
@@ -23,13 +24,13 @@
 #include "models/autos.hpp"
 #include "support/main_loop.hpp"
 #include "support/recording_sender.hpp"
-#include "ui/column_views.hpp"
+#include "ui/tables.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::menus {
 namespace {
 
-using Counts = std::map<std::string, unsigned>;
+using Counts = ui::BuildCounts;
 using models::autos::AutoWrapper;
 using test::iterate_until;
 namespace ms = main_screen;
@@ -110,13 +111,16 @@ struct MainScreenSight {
 
 bool showing(Gtk::Widget& w) { return gtk_widget_is_visible(w.gobj()); }
 
+std::vector<Gtk::ColumnView*> lists(MainScreenView& t) {
+    return {&t.column_view, &t.machine_view,   &t.auto_details_view,         &t.environment_view,
+            &t.step_view,   &t.position_view,  &t.selected_step_view,        &t.result_view,
+            &t.limit_view,  &t.parameter_view, &t.environmental_changes_view};
+}
+std::vector<Gtk::ColumnView*> lists(ClientSelectionView& t) { return {&t.client_list}; }
+
 MainScreenSight sight(MainScreenView& t) {
     MainScreenSight s;
-    for (Gtk::ColumnView* v :
-         {&t.column_view, &t.machine_view, &t.auto_details_view, &t.environment_view, &t.step_view,
-          &t.position_view, &t.selected_step_view, &t.result_view, &t.limit_view, &t.parameter_view,
-          &t.environmental_changes_view})
-        s.tables.push_back(showing(*v) ? table(*v) : Table{});
+    for (Gtk::ColumnView* v : lists(t)) s.tables.push_back(showing(*v) ? table(*v) : Table{});
     for (Gtk::Label* l :
          {&t.memory_label, &t.description_label, &t.main_result_label, &t.remarks_label})
         s.texts.push_back(showing(*l) ? l->get_label() : "");
@@ -141,6 +145,7 @@ class Shown : public test::ShownComponent<C> {
     }
     void start(int width, int height) {
         this->show(C{}, width, height);
+        for (Gtk::ColumnView* list : lists(this->tree())) ui::count_builds(*list, &builds);
         GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(this->window->gobj()));
         g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer painted) {
                              ++*static_cast<unsigned*>(painted);
@@ -158,19 +163,20 @@ class Shown : public test::ShownComponent<C> {
     }
     // The builds the message caused.
     Counts send(typename C::Input msg) {
-        ui::take_build_counts();
+        builds.clear();
         EXPECT_TRUE(this->controller->sender().send(std::move(msg)));
         handled();
-        return ui::take_build_counts();
+        return std::exchange(builds, {});
     }
     // A row activated as a double click or Enter does it.
     Counts activate(Gtk::ColumnView& view, guint position) {
-        ui::take_build_counts();
+        builds.clear();
         g_signal_emit_by_name(view.gobj(), "activate", position);
         handled();
-        return ui::take_build_counts();
+        return std::exchange(builds, {});
     }
     unsigned painted = 0;
+    Counts builds;  // of the screen's own lists
 };
 
 using MainScreenRebuilds = Shown<MainScreen>;

@@ -1,6 +1,7 @@
 // Each builder on a real column view: model chain, columns, rows, the column rules across a
 // language switch, absent data, sorting, cell set-up counts and row lifetimes.
-#include "ui/column_views.hpp"
+#include "ui/columns.hpp"
+#include "ui/tables.hpp"
 
 #include <algorithm>
 #include <csignal>

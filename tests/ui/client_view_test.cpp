@@ -13,7 +13,7 @@
 #include "support/capture_sink.hpp"
 #include "support/frames.hpp"
 #include "ui/client_list.hpp"
-#include "ui/column_views.hpp"
+#include "ui/tables.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::ui {

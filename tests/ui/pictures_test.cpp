@@ -8,7 +8,7 @@
 #include "app/snapshot.hpp"
 #include "support/frames.hpp"
 #include "ui/auto_generator.hpp"
-#include "ui/column_views.hpp"
+#include "ui/tables.hpp"
 #include "ui/view_fixture.hpp"
 
 namespace tvk310_exporter::ui {
