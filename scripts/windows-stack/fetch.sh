@@ -4,14 +4,14 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # work, third_party, SRC, VER and LEAVE_OUT come from the driver and recipes.sh
 
-# debian_mirror: the URI of the first bookworm main entry of the machine's own apt sources (one-line
-# .list files and deb822 .sources files), so that the sources come from where this machine's
-# packages come from.
+# debian_mirror APT_ETC: the URI of the first bookworm main entry of the machine's own apt sources
+# (one-line .list files and deb822 .sources files, in apt's order), so that the sources come from
+# where this machine's packages come from. Prints nothing when there is none.
 debian_mirror() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  local etc=$1 f uri
+  for f in "$etc/sources.list" "$etc"/sources.list.d/*.list "$etc"/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
-    case $f in
+    uri=$(case $f in
       *.sources)
         # deb822: stanzas of fields, separated by empty lines
         awk '
@@ -34,15 +34,19 @@ debian_mirror() {
             sub(/\[[^]]*\]/, "")
             if ($3 == "bookworm") for (i = 4; i <= NF; i++) if ($i == "main") { print $2; exit }
           }' "$f" ;;
-    esac
-  done | head -n 1
+    esac)
+    if [ -n "$uri" ]; then
+      echo "$uri"
+      return 0
+    fi
+  done
 }
 
 # apt_setup: a private apt configuration with the deb-src of bookworm main, its lists refreshed
 # once a day; the machine's own sources stay untouched. Sets APT, the options that use it.
 apt_setup() {
   local apt_dir=$work/apt mirror
-  mirror=$(debian_mirror)
+  mirror=$(debian_mirror /etc/apt)
   [ -n "$mirror" ] || { echo "build-windows-stack: no bookworm main entry in /etc/apt/sources.list or /etc/apt/sources.list.d/, so no Debian mirror to take the sources from" >&2; return 1; }
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
   # Only bookworm main: its point releases carry the security fixes as whole source packages,
@@ -73,12 +77,12 @@ fetch() {
   mkdir -p "$dl"
   (cd "$dl" && apt-get "${APT[@]}" source --download-only -qq "$src=$ver") >"$dl/apt.log" 2>&1 || true
   local dsc
-  dsc=$(ls "$dl"/*.dsc 2>/dev/null | head -1 || true)
+  dsc=$(find "$dl" -maxdepth 1 -name '*.dsc' | head -1)
   [ -n "$dsc" ] || { cat "$dl/apt.log"; echo "no .dsc for $src $ver"; return 1; }
   # the files the .dsc lists, with their sha256
-  local files all=1 f sum
+  local files all=1 f
   files=$(awk '/^Checksums-Sha256:/ {on=1; next} /^[^ ]/ {on=0} on && NF==3 {print $1, $3}' "$dsc")
-  while read -r sum f; do [ -f "$dl/$f" ] || all=0; done <<<"$files"
+  while read -r _ f; do [ -f "$dl/$f" ] || all=0; done <<<"$files"
   if [ $all = 1 ]; then
     dpkg-source -x "$dsc" "$dir" >"$dl/dpkg-source.log" 2>&1 || { cat "$dl/dpkg-source.log"; return 1; }
     local series=$dir/debian/patches/series applied=()
@@ -105,7 +109,11 @@ fetch() {
     # the Debian part is missing (404): the orig tarball, checked against the .dsc
     local orig
     orig=$(awk '{print $2}' <<<"$files" | grep '\.orig\.tar\.' | grep -v 'orig-' | head -1)
-    [ -n "$orig" ] && [ -f "$dl/$orig" ] || { cat "$dl/apt.log"; echo "orig tarball of $src missing"; return 1; }
+    if [ -z "$orig" ] || [ ! -f "$dl/$orig" ]; then
+      cat "$dl/apt.log"
+      echo "orig tarball of $src missing"
+      return 1
+    fi
     awk -v f="$orig" '$2 == f {print $1 "  " $2}' <<<"$files" | (cd "$dl" && sha256sum --quiet -c -) ||
       { echo "checksum of $orig does not match the .dsc"; return 1; }
     mkdir -p "$dir" && tar -xf "$dl/$orig" -C "$dir" --strip-components=1
