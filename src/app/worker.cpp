@@ -171,7 +171,10 @@ ClientWorker::ClientWorker(ReplySender root, WorkerJobs jobs)
     receive_loop_ = std::jthread([this, root = std::move(root)] {
         while (auto request = requests_.receive()) {
             pool_->spawn(
-                [this, root, request = std::move(*request)] { run_request(jobs_, root, request); });
+                [this, root, request = std::move(*request)] {
+                    run_request(jobs_, root, request);
+                    if (jobs_.ended) jobs_.ended();
+                });
         }
     });
 }

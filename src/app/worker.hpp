@@ -39,6 +39,9 @@ struct WorkerJobs {
     std::function<std::expected<download::Download, download::DownloadFailure>(
         const std::string& port)>
         download;
+    // Unset in the program. Called on a task's thread once the task has ended (its last reply
+    // sent, its box closed, or it threw), so that a test knows when nothing more can come of it.
+    std::function<void()> ended;
 };
 
 // uart::scan_ports and download::download_from_tester.

@@ -56,6 +56,47 @@ std::atomic<std::size_t>& export_reply_limit() {
     return limit;
 }
 
+std::atomic<milliseconds::rep>& export_marker_time() {
+    static std::atomic<milliseconds::rep> time{EXPORT_MARKER_TIME.count()};
+    return time;
+}
+
+std::atomic<std::uint64_t>& download_timeout() {
+    static std::atomic<std::uint64_t> timeout{DOWNLOAD_TIMEOUT_MS};
+    return timeout;
+}
+
+// Called under their own lock, so that a test's hook never runs after it was removed; looked up
+// only once a test set them.
+struct Hooks {
+    std::atomic<bool> set{false};
+    std::mutex mutex;
+    LinkHooks hooks;
+};
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+template <class Member, class... Args>
+void tell(Member member, const Args&... args) {
+    Hooks& h = hooks();
+    if (!h.set.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(h.mutex);
+    if (const auto& hook = h.hooks.*member) hook(args...);
+}
+
+// LINK_SESSION, taken; a wait for it is told first.
+std::unique_lock<std::mutex> take_link_session() {
+    std::unique_lock session(LINK_SESSION, std::try_to_lock);
+    if (!session.owns_lock()) {
+        tell(&LinkHooks::session_waits);
+        session.lock();
+    }
+    return session;
+}
+
 // The bytes of a reply in blocks, so that a long reply is never copied while it grows.
 class ReplyBuffer {
   public:
@@ -232,7 +273,8 @@ std::expected<std::vector<std::string>, Error> export_packages(std::string_view 
                                                                std::string_view success_line) {
     const auto& log = logger();
     auto reply = run_exchange(command, Bounds{export_reply_limit().load(), std::nullopt,
-                                              EXPORT_MARKER_WINDOW, EXPORT_MARKER_TIME});
+                                              EXPORT_MARKER_WINDOW,
+                                              milliseconds(export_marker_time().load())});
     std::expected<std::vector<std::string>, Error> result;
     std::string reason;
     if (!reply) {
@@ -406,6 +448,7 @@ std::expected<void, Error> open_port(const std::string& name, std::uint64_t time
     }
     (void)opened->flush();
     (void)opened->clear();
+    tell(&LinkHooks::port_cleared, name);
     auto guard = CONNECTION().mutex.lock();
     if (!guard) return std::unexpected(Error{"Failed to lock the connection mutex!"});
     auto& slot = CONNECTION().port;
@@ -429,6 +472,7 @@ void close_port() {
     slot.reset();
     (void)port.flush();
     (void)port.clear();
+    tell(&LinkHooks::port_cleared, std::string());
 }
 
 bool is_connected() {
@@ -444,6 +488,25 @@ std::expected<std::string, Error> write_and_read(std::string_view command) {
 
 void set_export_reply_limit_for_testing(std::size_t bytes) {
     export_reply_limit().store(bytes == 0 ? EXPORT_REPLY_LIMIT : bytes);
+}
+
+void set_export_marker_time_for_testing(milliseconds time) {
+    export_marker_time().store(time.count() == 0 ? EXPORT_MARKER_TIME.count() : time.count());
+}
+
+std::uint64_t download_timeout_ms() { return download_timeout().load(); }
+
+void set_download_timeout_for_testing(milliseconds timeout) {
+    download_timeout().store(timeout.count() == 0 ? DOWNLOAD_TIMEOUT_MS
+                                                  : static_cast<std::uint64_t>(timeout.count()));
+}
+
+void set_link_hooks_for_testing(LinkHooks replacement) {
+    Hooks& h = hooks();
+    std::lock_guard lock(h.mutex);
+    const bool any = replacement.session_waits || replacement.port_cleared;
+    h.hooks = std::move(replacement);
+    h.set.store(any, std::memory_order_release);
 }
 
 std::vector<std::uint8_t> read_pending() {
@@ -477,7 +540,7 @@ std::expected<std::vector<std::string>, Error> export_client_machines() {
 }
 
 std::vector<TesterEntry> scan_ports() {
-    std::lock_guard session(LINK_SESSION);
+    auto session = take_link_session();
     const auto& log = logger();
     if (log->should_log(spdlog::level::trace))
         log->trace("{}", debug_port_list(platform::list_serial_ports()));
@@ -491,7 +554,7 @@ std::vector<TesterEntry> scan_ports() {
 }
 
 std::expected<Session, Error> open_session(const std::string& name, std::uint64_t timeout_ms) {
-    std::unique_lock session(LINK_SESSION);
+    auto session = take_link_session();
     if (auto opened = open_port(name, timeout_ms); !opened) return std::unexpected(opened.error());
     return Session(std::move(session));
 }
@@ -505,7 +568,7 @@ std::expected<std::vector<std::string>, Error> Session::export_client_machines()
 }
 
 std::vector<TesterEntry> probe_testers(std::vector<std::string> names) {
-    std::lock_guard session(LINK_SESSION);
+    auto session = take_link_session();
     return probe(std::move(names));
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ inline constexpr std::chrono::milliseconds PENDING_TIMEOUT{1000};
 inline constexpr std::size_t PENDING_BUFFER_SIZE = 1024;
 inline constexpr std::uint64_t SCAN_TIMEOUT_MS = 100;
 inline constexpr std::uint64_t DOWNLOAD_TIMEOUT_MS = 15000;
+// DOWNLOAD_TIMEOUT_MS, or what a test put in its place.
+std::uint64_t download_timeout_ms();
+// For tests: another download time-out, so that a case need not wait 15 s of silence; 0 restores
+// DOWNLOAD_TIMEOUT_MS.
+void set_download_timeout_for_testing(std::chrono::milliseconds timeout);
 // The search gives up on a device that answers the identity question with more than this, or
 // for longer, without an end byte (a GPS receiver talks forever).
 inline constexpr std::size_t PROBE_REPLY_LIMIT = 64 * 1024;
@@ -124,6 +130,21 @@ void show_no_answer_box(std::string_view reason);
 
 // For tests: another bound for export replies; 0 restores EXPORT_REPLY_LIMIT.
 void set_export_reply_limit_for_testing(std::size_t bytes);
+// For tests: another EXPORT_MARKER_TIME, so that a case need not wait 15 s; 0 restores it.
+void set_export_marker_time_for_testing(std::chrono::milliseconds time);
+
+// For tests: what the link tells of its own steps, so that a case checks that something did not
+// happen once the other side is known to have got that far, not after a quiet while. Each hook
+// runs on the thread that took the step; unset, each costs one atomic load.
+struct LinkHooks {
+    // A session (a scan, a probe or open_session) found LINK_SESSION held and now waits for it.
+    std::function<void()> session_waits;
+    // The link cleared a port's buffers: `opening` is the name of the port being opened, empty
+    // when it is the held port being closed.
+    std::function<void(const std::string& opening)> port_cleared;
+};
+// Replaces the hooks; LinkHooks{} removes them.
+void set_link_hooks_for_testing(LinkHooks hooks);
 
 // A tester found: its label ("model - serial") and its port name.
 using TesterEntry = std::pair<std::string, std::string>;

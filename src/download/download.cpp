@@ -121,7 +121,7 @@ std::expected<Download, DownloadFailure> download_from_tester(const std::string&
     using Kind = DownloadFailure::Kind;
     // One session through both exports: a scan would otherwise close this port in between.
     auto session =
-        communication::uart::open_session(port, communication::uart::DOWNLOAD_TIMEOUT_MS);
+        communication::uart::open_session(port, communication::uart::download_timeout_ms());
     if (!session)
         return std::unexpected(DownloadFailure{
             Kind::NotOpened,

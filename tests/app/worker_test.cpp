@@ -23,6 +23,7 @@
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/data_folder.hpp"
+#include "support/link_events.hpp"
 #include "tester_sim/test_support.hpp"
 
 namespace tvk310_exporter::app {
@@ -76,6 +77,20 @@ class Timeline {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, limit, [&] { return events_.size() >= n; });
     }
+
+    // `jobs` that tell this timeline when each task has ended.
+    WorkerJobs counted(WorkerJobs jobs) {
+        jobs.ended = [this] {
+            std::lock_guard lock(mutex_);
+            ++ended_;
+            changed_.notify_all();
+        };
+        return jobs;
+    }
+    bool wait_ended(std::size_t tasks, std::chrono::milliseconds limit = 60s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return ended_ >= tasks; });
+    }
     std::vector<std::string> events() {
         std::lock_guard lock(mutex_);
         return events_;
@@ -112,6 +127,7 @@ class Timeline {
     std::vector<std::string> events_;
     std::vector<WorkerReply> replies_;
     std::size_t open_boxes_ = 0;
+    std::size_t ended_ = 0;
     bool hold_boxes_ = false;
 };
 
@@ -139,6 +155,7 @@ class WorkerTest : public ::testing::Test {
         fs::remove_all(logs());
     }
     void TearDown() override {
+        communication::uart::set_download_timeout_for_testing(0ms);
         timeline_.release_boxes();
         communication::uart::close_port();
         platform::set_message_box_handler(std::move(previous_));
@@ -154,11 +171,10 @@ class WorkerTest : public ::testing::Test {
         return n;
     }
 
-    // Everything recorded once `n` events are in and nothing more came for a while.
-    std::vector<std::string> settled(std::size_t n) {
-        EXPECT_TRUE(timeline_.wait_events(n))
+    // Everything recorded once `tasks` tasks have ended: nothing more can come of them.
+    std::vector<std::string> finished(std::size_t tasks) {
+        EXPECT_TRUE(timeline_.wait_ended(tasks))
             << fmt::format("{}", fmt::join(timeline_.events(), "\n"));
-        std::this_thread::sleep_for(300ms);
         return timeline_.events();
     }
 
@@ -174,10 +190,10 @@ const std::string DEFAULT_TESTER = "PortsFound [TVK-310 - 31000042|COM3]";
 TEST_F(WorkerTest, DownloadFromTheSimulatorAnswersAutosThenClientsAndNoScan) {
     const sim::Packages packages = sim::default_packages();
     sim::SimulatedTester tester(ports(), "COM3", packages);
-    ClientWorker worker(timeline_.sender());
+    ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
     testing::internal::CaptureStderr();
     worker.send(worker::DownloadClients{"COM3"});
-    const auto events = settled(2);
+    const auto events = finished(1);
     testing::internal::GetCapturedStderr();
 
     std::size_t autos = 0;
@@ -202,13 +218,14 @@ TEST_F(WorkerTest, SilentTesterFailsTheDownloadWithTheLinksBoxAloneAndAScan) {
     silent.silent = true;
     sim::SimulatedTester tester(ports(), "COM3", sim::default_packages(), silent);
     test::ScopedCapture log;
-    ClientWorker worker(timeline_.sender());
+    communication::uart::set_download_timeout_for_testing(300ms);
+    ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
     worker.send(worker::DownloadClients{"COM3"});
-    EXPECT_EQ(settled(3),
-              (std::vector<std::string>{"box error|Tester not found|Check the cable\nNothing in 15 s",
+    EXPECT_EQ(finished(1),
+              (std::vector<std::string>{"box error|Tester not found|Check the cable\nNothing in 0.3 s",
                                         "DownloadFailed", "ScanPorts"}));
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err),
-              std::vector<std::string>{"The test results: Nothing came within 15000 ms"});
+              std::vector<std::string>{"The test results: Nothing came within 300 ms"});
 }
 
 // The stand-in download's failures, each with what the task answers and shows.
@@ -243,10 +260,10 @@ TEST_F(WorkerTest, EachKindOfFailedDownloadAnswersAsItShould) {
                 c.kind, "intermediate.json: Cannot create a file: Permission denied"});
         };
         {
-            ClientWorker worker(timeline.sender(), jobs);
+            ClientWorker worker(timeline.sender(), timeline.counted(jobs));
             worker.send(worker::DownloadClients{"COM3"});
             ASSERT_TRUE(timeline.wait_events(c.events.size()));
-            std::this_thread::sleep_for(100ms);  // nothing more may come
+            ASSERT_TRUE(timeline.wait_ended(1));  // nothing more may come
         }
         platform::set_message_box_handler(std::move(before));
         EXPECT_EQ(timeline.events(), c.events);
@@ -255,9 +272,9 @@ TEST_F(WorkerTest, EachKindOfFailedDownloadAnswersAsItShould) {
 
 TEST_F(WorkerTest, PortThatDoesNotOpenGivesTheFailureSequenceThenTheBox) {
     test::ScopedCapture log;
-    ClientWorker worker(timeline_.sender());
+    ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
     worker.send(worker::DownloadClients{"COM9"});
-    EXPECT_EQ(settled(4),
+    EXPECT_EQ(finished(1),
               (std::vector<std::string>{"SetAutos 0 packages 0 autos", "ClientsDownloaded 0 false",
                                         "ScanPorts", "box warning|Warning|Scan first"}));
     const auto errors = log->messages("tvk310_exporter", spdlog::level::err);
@@ -272,13 +289,17 @@ TEST_F(WorkerTest, ScanDuringADownloadSpoilsNeither) {
     slow.chunk_size = 256;
     slow.pause = 10ms;
     sim::SimulatedTester tester(ports(), "COM3", packages, slow);
-    ClientWorker worker(timeline_.sender());
+    test::LinkEvents link;
+    ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
     testing::internal::CaptureStderr();
     worker.send(worker::DownloadClients{"COM3"});
-    std::this_thread::sleep_for(100ms);
+    // The download holds the line once it has asked the tester.
+    for (int i = 0; i < 2000 && tester.commands().empty(); ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(tester.commands().empty()) << "the download never asked";
     worker.send(worker::ScanPorts{});
-    auto events = settled(3);
+    auto events = finished(2);
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(link.sessions_waiting(), 1u) << "the scan did not wait for the download's session";
 
     // The scan waits for the download's session on the line, then finds the tester.
     ASSERT_EQ(events.size(), 3u) << fmt::format("{}", fmt::join(events, "\n"));
@@ -290,9 +311,9 @@ TEST_F(WorkerTest, ScanDuringADownloadSpoilsNeither) {
 }
 
 TEST_F(WorkerTest, ScanFindingNoTesterAnswersAnEmptyList) {
-    ClientWorker worker(timeline_.sender());
+    ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
     worker.send(worker::ScanPorts{});
-    EXPECT_EQ(settled(1), std::vector<std::string>{"PortsFound"});
+    EXPECT_EQ(finished(1), std::vector<std::string>{"PortsFound"});
 }
 
 // Stand-in jobs: a download that fails at once (so its task ends in the box), and a scan that
@@ -329,7 +350,7 @@ struct FakeJobs {
 
 TEST_F(WorkerTest, WithEightBoxesOpenFurtherRequestsAreTakenAtOnce) {
     FakeJobs fake;
-    ClientWorker worker(timeline_.sender(), fake.jobs());
+    ClientWorker worker(timeline_.sender(), timeline_.counted(fake.jobs()));
     timeline_.hold_boxes();
     for (int i = 0; i < 8; ++i) worker.send(worker::DownloadClients{fmt::format("COM{}", i + 1)});
     ASSERT_TRUE(timeline_.wait_open_boxes(8)) << "every pool thread should hold a box";
@@ -348,7 +369,7 @@ TEST_F(WorkerTest, WithEightBoxesOpenFurtherRequestsAreTakenAtOnce) {
 
     timeline_.release_boxes();  // also unblocks the sends if the check above failed
     main_thread.join();
-    const auto events = settled(8 * 4 + 20);
+    const auto events = finished(8 + 20);
     std::size_t found = 0;
     for (const auto& e : events) found += e == "PortsFound [T - 1|COM1]";
     EXPECT_EQ(found, 20u);
@@ -387,10 +408,10 @@ TEST_F(WorkerTest, ThrowingTaskWritesOneCrashFileAndStillAnswers) {
             if (calls++ == 0) throw std::runtime_error("download broke");
             return download::Download{};
         };
-        ClientWorker worker(timeline.sender(), jobs);
+        ClientWorker worker(timeline.sender(), timeline.counted(jobs));
         worker.send(c.request);
         ASSERT_TRUE(timeline.wait_events(c.answer.size()));
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(timeline.wait_ended(1));
         EXPECT_EQ(timeline.events(), c.answer);
         EXPECT_EQ(crash_files(), 1u);
 
@@ -398,7 +419,7 @@ TEST_F(WorkerTest, ThrowingTaskWritesOneCrashFileAndStillAnswers) {
         const std::size_t before = timeline.events().size();
         worker.send(c.request);
         ASSERT_TRUE(timeline.wait_events(before + 1));
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(timeline.wait_ended(2));
         const auto events = timeline.events();
         const std::vector<std::string> next(events.begin() + before, events.end());
         if (std::holds_alternative<worker::ScanPorts>(c.request))
@@ -413,11 +434,10 @@ TEST_F(WorkerTest, ThrowingTaskWritesOneCrashFileAndStillAnswers) {
 TEST_F(WorkerTest, GoneRootEndsThatTaskOnlyWithoutACrashFile) {
     test::ScopedCapture log;
     FakeJobs fake;
-    ClientWorker worker(timeline_.sender(), fake.jobs());
+    ClientWorker worker(timeline_.sender(), timeline_.counted(fake.jobs()));
     timeline_.root_gone_ = true;
     worker.send(worker::DownloadClients{"COM3"});
-    for (int i = 0; i < 100 && log->messages("tvk310_exporter", spdlog::level::warn).empty(); ++i)
-        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(timeline_.wait_ended(1));
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::warn),
               std::vector<std::string>{"Receiver was dropped!"});
     // The first reply failed: nothing further was sent and no box was raised.
@@ -425,7 +445,7 @@ TEST_F(WorkerTest, GoneRootEndsThatTaskOnlyWithoutACrashFile) {
 
     timeline_.root_gone_ = false;
     worker.send(worker::ScanPorts{});
-    EXPECT_EQ(settled(1), std::vector<std::string>{"PortsFound [T - 1|COM1]"});
+    EXPECT_EQ(finished(2), std::vector<std::string>{"PortsFound [T - 1|COM1]"});
     EXPECT_EQ(crash_files(), 0u);
 }
 

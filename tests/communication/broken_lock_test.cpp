@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "link_fixture.hpp"
+#include "support/link_events.hpp"
 
 namespace tvk310_exporter::test {
 namespace {
@@ -48,14 +49,22 @@ TEST(BreakableMutex, IsLeftBrokenOnlyByAFailingHolder) {
 
 class BrokenConnection : public LinkTest {};
 
+// Whether `done` holds within two seconds: the simulator sees a clearing on its own thread.
+template <class Done>
+bool soon(Done done) {
+    for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(5ms);
+    return done();
+}
+
 TEST_F(BrokenConnection, EveryOperationGivesItsOwnAnswer) {
     sim::SimulatedTester held(home.ports_dir(), "COM3", sim::default_packages());
     sim::SimulatedTester other(home.ports_dir(), "COM4", sim::default_packages());
     ASSERT_TRUE(uart::open_port("COM3", 300));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(soon([&] { return held.clears() >= 1; }));
     const std::size_t held_clears = held.clears();
 
     fail_while_holding(uart::CONNECTION().mutex);
+    LinkEvents link;
 
     EXPECT_FALSE(uart::is_connected());
     uart::close_port();
@@ -63,7 +72,7 @@ TEST_F(BrokenConnection, EveryOperationGivesItsOwnAnswer) {
     auto opened = uart::open_port("COM4", 300);
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error().message, "Failed to lock the connection mutex!");
-    std::this_thread::sleep_for(50ms);
+    soon([&] { return other.clears() >= 1; });
     EXPECT_GE(other.clears(), 1u);  // it was opened (and cleared) before the lock was tried
 
     auto reply = uart::write_and_read(uart::TESTER_INFO_COMMAND);
@@ -78,8 +87,9 @@ TEST_F(BrokenConnection, EveryOperationGivesItsOwnAnswer) {
                             "Failed to read from the serial. Failed to lock serial mutex!"});
     EXPECT_EQ(recorder.boxes().size(), 1u);
 
-    // The port held when the lock broke was never closed or touched.
-    std::this_thread::sleep_for(50ms);
+    // The port held when the lock broke was never closed or touched: the link cleared only the
+    // port it opened, so the simulator has no clearing of the held one still to see.
+    EXPECT_EQ(link.cleared(), std::vector<std::string>{"COM4"});
     EXPECT_EQ(held.clears(), held_clears);
 
     // The scan's trial opens fail at the lock, so nothing is asked.

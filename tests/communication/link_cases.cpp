@@ -42,13 +42,15 @@ TEST_F(Connection, OpenCloseAndReopenChangeTheSlot) {
 
 TEST_F(Connection, OpeningDiscardsWhatArrivedBefore) {
     require({{"COM3", "plain"}});
-    ASSERT_TRUE(uart::open_port("COM3", 100));
-    uart::close_port();  // the device greets on this clearing too, into the closed port
-    std::this_thread::sleep_for(150ms);
-    ASSERT_TRUE(uart::open_port("COM3", 100));
-    std::this_thread::sleep_for(150ms);
     const std::vector<std::uint8_t> greeting(std::begin("QZ-4410\r\n"),
                                              std::end("QZ-4410\r\n") - 1);
+    ASSERT_TRUE(uart::open_port("COM3", 100));
+    // Its greeting shows the device saw this clearing: the next one is a clearing of its own.
+    wait_sent("COM3", greeting.size());
+    uart::close_port();  // the device greets on this clearing too, into the closed port
+    wait_sent("COM3", 2 * greeting.size());
+    ASSERT_TRUE(uart::open_port("COM3", 100));
+    wait_sent("COM3", 3 * greeting.size());
     EXPECT_EQ(uart::read_pending(), greeting);  // one greeting, not two
 }
 

@@ -3,6 +3,7 @@
 
 #include "communication/packages.hpp"
 #include "tester_sim/simulator.hpp"
+#include "support/case_name.hpp"
 
 namespace tvk310_exporter::communication {
 namespace {
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"{\"Package\":{\"name\":\"twolines\"}}"}},
         SplitCase{"adjacent markers give no empty package",
                   "{\"Package\":{\"Package\":1}",
-                  {"{\"Package\":1}"}}));
+                  {"{\"Package\":1}"}}),
+    [](const auto& info) { return tvk310_exporter::test::case_name(info.param.what); });
 
 TEST(SplitPackages, PrettyPrintedReplyGivesThePackagesBackInOrder) {
     // Values hold runs of blanks that must survive, and a raw line break inside the layout.

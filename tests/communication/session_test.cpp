@@ -1,11 +1,13 @@
 // A scan and a download on the same tester at the same time: each waits for the other's whole
 // session on the line.
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "link_fixture.hpp"
+#include "support/link_events.hpp"
 
 namespace tvk310_exporter::test {
 namespace {
@@ -18,16 +20,13 @@ struct Download {
 };
 
 // What the download does with the link: one session from its open
-// through both exports.
-Download download(const std::string& port, std::atomic<bool>* between_exports = nullptr) {
+// through both exports; `between_exports` runs between them.
+Download download(const std::string& port, const std::function<void()>& between_exports = {}) {
     auto session = uart::open_session(port, 3000);
     Download d;
     d.opened = session.has_value();
     d.tests = uart::export_test_results().value_or(std::vector<std::string>{});
-    if (between_exports) {
-        *between_exports = true;
-        std::this_thread::sleep_for(300ms);  // room for a scan to cut in, were it let in
-    }
+    if (between_exports) between_exports();
     d.clients = uart::export_client_machines().value_or(std::vector<std::string>{});
     return d;
 }
@@ -55,9 +54,16 @@ TEST_F(Sessions, AScanStartedDuringADownloadWaitsForIt) {
     slow.pause = 20ms;
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, slow);
 
+    LinkEvents link;
     std::atomic<bool> between{false};
     Download d;
-    std::thread downloader([&] { d = download("COM3", &between); });
+    std::thread downloader([&] {
+        d = download("COM3", [&] {
+            between = true;
+            // A scan let in now would close the port before the second export.
+            EXPECT_TRUE(link.wait_sessions_waiting()) << "the scan did not wait for the line";
+        });
+    });
     while (!between) std::this_thread::sleep_for(1ms);
     auto found = uart::scan_ports();
     downloader.join();
@@ -80,8 +86,10 @@ TEST_F(Sessions, ADownloadStartedDuringAScanWaitsForIt) {
     std::thread scanner([&] { found = uart::scan_ports(); });
     // The scan is at the silent port once the tester has been asked.
     while (tester.commands().empty()) std::this_thread::sleep_for(1ms);
+    LinkEvents link;
     Download d = download("COM3");
     scanner.join();
+    EXPECT_EQ(link.sessions_waiting(), 1u);
 
     expect_whole(d, packages);
     EXPECT_EQ(found.size(), 1u);

@@ -74,7 +74,8 @@ TEST_P(ShippedTexts, ResultNamesAreNotUpperCasedOnTheSecondLookup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndCzech, ShippedTexts,
-                         ::testing::Values(lang::Language::ENG, lang::Language::CZE));
+                         ::testing::Values(lang::Language::ENG, lang::Language::CZE),
+    [](const auto& info) { return lang::to_string(info.param); });
 
 // The verdicts as the tester writes them ("PASS", "FAIL") come out in the user's language, the
 // step's outcome and a main result without a unit alike; the screen, the PDF and the CSV show
@@ -114,7 +115,8 @@ TEST_P(ShippedVerdicts, PassAndFailInTheUsersLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShippedVerdicts,
                          ::testing::Values(lang::Language::ENG, lang::Language::GER,
-                                           lang::Language::ITA, lang::Language::CZE));
+                                           lang::Language::ITA, lang::Language::CZE),
+    [](const auto& info) { return lang::to_string(info.param); });
 
 // Steps without measurements: an unset value equals the auto test's "Not specified" and is no
 // change; a real change is still reported.

@@ -31,6 +31,11 @@ TEST_F(Download, KeepsTheCleanedPackagesAndReadsAllButTheBrokenOne) {
     EXPECT_EQ(download->autos[1].package.package[0].auto_.code, "0");
     EXPECT_EQ(download->clients, std::vector<std::string>{fixture("intermediate_clients.json")});
     EXPECT_TRUE(boxes().empty());
+
+    // The port stays open with the download's time-out, its silence limit.
+    auto guard = communication::uart::CONNECTION().mutex.lock();
+    ASSERT_TRUE(guard && communication::uart::CONNECTION().port);
+    EXPECT_EQ(communication::uart::CONNECTION().port->timeout(), 15000ms);
 }
 
 TEST_F(Download, PortThatDoesNotOpenFailsAndLeavesTheFilesAlone) {
@@ -47,20 +52,22 @@ TEST_F(Download, PortThatDoesNotOpenFailsAndLeavesTheFilesAlone) {
 }
 
 // Silence is a failed export: the download ends there, and the files of the last good one stay.
+// The silence limit is the download's time-out, here 300 ms in place of 15 s.
 TEST_F(Download, SilentTesterFailsAfterTheFirstExportAndLeavesTheFilesAlone) {
     require({{"COM3", "silent"}});
+    communication::uart::set_download_timeout_for_testing(300ms);
     for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
         write_file(dir() / name, std::string("from an older download: ") + name);
     auto download = download::download_from_tester("COM3");
     ASSERT_FALSE(download.has_value());
     EXPECT_EQ(download.error(),
               (download::DownloadFailure{download::DownloadFailure::Kind::ExportFailed,
-                                         "The test results: Nothing came within 15000 ms"}));
+                                         "The test results: Nothing came within 300 ms"}));
     EXPECT_EQ(received("COM3", TEST_RESULT_LINE.size() + 2), TEST_RESULT_LINE + "\r\n");
     for (const char* name : {"intermediate.json", "intermediate_clients.json", "error.json"})
         EXPECT_EQ(read_file(dir() / name), std::string("from an older download: ") + name);
     EXPECT_EQ(boxes(),
-              std::vector<std::string>{"error|Tester not found|Check the cable\nNothing in 15 s"});
+              std::vector<std::string>{"error|Tester not found|Check the cable\nNothing in 0.3 s"});
 }
 
 // Both exports worked: a file that cannot be written fails the download with the file's name and

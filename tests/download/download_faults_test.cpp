@@ -24,6 +24,7 @@ class FaultyTester : public Download {
   protected:
     void TearDown() override {
         uart::set_export_reply_limit_for_testing(0);
+        uart::set_export_marker_time_for_testing(0ms);
         Download::TearDown();
     }
 
@@ -271,20 +272,22 @@ TEST_F(FaultyTester, ATalkerWithoutPackageMarkerIsGivenUpAfterItsFirst64KiB) {
     EXPECT_LT(kept, uart::EXPORT_MARKER_WINDOW + 16u * 1024u);
 }
 
-// A sentence now and then without a package marker never fills the 64 KiB window: its first 15 s
-// are the bound, and the scan queued behind it gets the line.
-TEST_F(FaultyTester, ASlowTalkerWithoutPackageMarkerIsGivenUpAfter15Seconds) {
+// A sentence now and then without a package marker never fills the 64 KiB window: its first
+// EXPORT_MARKER_TIME (here 3 s in place of 15 s) is the bound, and the scan queued behind it gets
+// the line.
+TEST_F(FaultyTester, ASlowTalkerWithoutPackageMarkerIsGivenUpAfterTheMarkerTime) {
+    uart::set_export_marker_time_for_testing(3s);
     sim::Behaviour b;
     b.flood = true;
     b.flood_text = "$GP,1,2";  // 7 bytes every 100 ms: 70 B/s
     b.pause = 100ms;
     sim::SimulatedTester talker(ports(), "COM3", fixture_packages(), b);
     download_then_queued_scan(talker);
-    EXPECT_GT(released_, 14s);
-    EXPECT_LT(released_, 16s);
+    EXPECT_GT(released_, 2s);
+    EXPECT_LT(released_, 4s);
     const auto kept = fs::file_size(dir() / "error.json");
-    EXPECT_GT(kept, 900u);  // about 15 s of it
-    EXPECT_LT(kept, 1300u);
+    EXPECT_GT(kept, 150u);  // about 3 s of it
+    EXPECT_LT(kept, 300u);
     expect_box_given_up();
 }
 

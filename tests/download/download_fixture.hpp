@@ -72,6 +72,7 @@ class Download : public test::SimTest {
     }
 
     void TearDown() override {
+        communication::uart::set_download_timeout_for_testing(0ms);
         communication::uart::close_port();
         platform::set_message_box_handler(std::move(previous_));
         SimTest::TearDown();

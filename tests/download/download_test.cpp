@@ -1,11 +1,13 @@
 // The download cases that need a simulator in this process (the others are in download_cases.cpp).
 #include "download/download_fixture.hpp"
+#include "support/link_events.hpp"
 
 namespace tvk310_exporter {
 namespace {
 
 TEST_F(Download, WaitsForALinkSessionHeldElsewhere) {
     sim::SimulatedTester tester(ports(), "COM3", fixture_packages());
+    test::LinkEvents link;
     std::unique_lock session(communication::uart::LINK_SESSION);
     std::expected<download::Download, download::DownloadFailure> download =
         std::unexpected(download::DownloadFailure{{}, "not run"});
@@ -14,7 +16,8 @@ TEST_F(Download, WaitsForALinkSessionHeldElsewhere) {
         download = download::download_from_tester("COM3");
         testing::internal::GetCapturedStderr();
     });
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(link.wait_sessions_waiting()) << "the download did not wait for the line";
+    EXPECT_EQ(link.cleared(), std::vector<std::string>{});
     EXPECT_EQ(tester.clears(), 0u) << "the port was opened while another session held the line";
     EXPECT_TRUE(tester.received().empty());
     session.unlock();

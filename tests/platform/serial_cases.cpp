@@ -38,7 +38,7 @@ TEST_F(SimulatedPort, WritesReachTheDeviceAndClearDropsWhatCameBefore) {
     ASSERT_TRUE(port->write_all(bytes(IDENTITY_COMMAND)));
     ASSERT_TRUE(port->flush());
     EXPECT_EQ(received("COM4", IDENTITY_COMMAND.size()), IDENTITY_COMMAND);
-    std::this_thread::sleep_for(200ms);  // the reply is in the input buffer now
+    wait_sent("COM4", identity_reply_size());  // the reply is in the input buffer now
     ASSERT_TRUE(port->clear());
     std::uint8_t buffer[64];
     auto dropped = port->read(buffer);

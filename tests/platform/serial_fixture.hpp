@@ -20,6 +20,16 @@ constexpr std::uint32_t BAUD = 115200;
 constexpr std::string_view IDENTITY_COMMAND =
     "{\"command\":{\"type\":\"testerInfo\",\"property\":\"\"}}\r\n";
 
+// What the simulator answers IDENTITY_COMMAND with, in bytes: what SimTest::wait_sent waits for
+// (under Wine it waits a while instead).
+inline std::size_t identity_reply_size() {
+#ifdef _WIN32
+    return 0;
+#else
+    return tester_sim::reply_bytes(tester_sim::default_packages().identity).size();
+#endif
+}
+
 inline std::span<const std::uint8_t> bytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }

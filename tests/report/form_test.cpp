@@ -9,6 +9,7 @@
 #include "report/form.hpp"
 #include "report/support.hpp"
 #include "support/effects.hpp"
+#include "support/case_name.hpp"
 
 namespace tvk310_exporter::report {
 namespace {
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"an instrument index beyond the group changes nothing",
                   "used_instruments",
                   {"3;a:_:b"},
-                  ReportForm{}}));
+                  ReportForm{}}),
+    [](const auto& info) { return tvk310_exporter::test::case_name(info.param.what); });
 
 TEST_F(ReportFormStore, AnUnknownFieldNameIsAProgrammingError) {
     ReportForm form;

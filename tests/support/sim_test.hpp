@@ -18,6 +18,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace tvk310_exporter::test {
 
@@ -49,6 +50,20 @@ class SimTest : public ::testing::Test {
     // two seconds have passed.
     std::string received(const std::string& port, std::size_t at_least = 1) {
         return testers_.received(port, at_least);
+    }
+
+    // Once the simulator on `port` has written `bytes` in all to the line, so that they wait in
+    // the port's input; under Wine, where its count is out of reach, after a while.
+    void wait_sent(const std::string& port, std::size_t bytes) {
+#ifdef _WIN32
+        (void)port;
+        (void)bytes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+#else
+        for (int i = 0; i < 400 && tester(port).sent() < bytes; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(tester(port).sent(), bytes) << "the simulator on " << port << " fell behind";
+#endif
     }
 
 #ifndef _WIN32

@@ -54,6 +54,7 @@ struct SimulatedTester::State {
     std::string received;
     std::vector<std::string> commands;
     std::size_t clears = 0;
+    std::size_t sent = 0;
     bool vanished = false;
     bool stop = false;
     bool vanish_now = false;
@@ -204,7 +205,11 @@ struct SimulatedTester::State {
                 ssize_t n = piece.bytes.empty()
                                 ? 0
                                 : ::write(master, piece.bytes.data(), piece.bytes.size());
-                if (n > 0) piece.bytes.erase(0, static_cast<std::size_t>(n));
+                if (n > 0) {
+                    piece.bytes.erase(0, static_cast<std::size_t>(n));
+                    std::lock_guard lock(mutex);
+                    sent += static_cast<std::size_t>(n);
+                }
                 if (piece.bytes.empty()) {
                     bool vanish = piece.vanish_after;
                     out.pop_front();
@@ -286,6 +291,11 @@ std::vector<std::string> SimulatedTester::commands() const {
 std::size_t SimulatedTester::clears() const {
     std::lock_guard lock(state_->mutex);
     return state_->clears;
+}
+
+std::size_t SimulatedTester::sent() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->sent;
 }
 
 bool SimulatedTester::vanished() const {

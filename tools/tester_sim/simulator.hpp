@@ -64,6 +64,7 @@ class SimulatedTester {
     std::string received() const;               // every byte received so far
     std::vector<std::string> commands() const;  // the lines received, without CR LF
     std::size_t clears() const;                 // how often the other end cleared its buffers
+    std::size_t sent() const;                   // bytes written to the line so far
     bool vanished() const;
 
     // Disappears now, as an unplugged adapter: the terminal goes, the link stays behind.

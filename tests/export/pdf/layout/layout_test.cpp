@@ -7,6 +7,7 @@
 #include "export/pdf/layout/elements.hpp"
 #include "export/pdf/layout/table.hpp"
 #include "pdf_test_kit.hpp"
+#include "support/case_name.hpp"
 
 namespace tvk310_exporter::exports::pdf {
 namespace {
@@ -133,7 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Switches, TableAcrossPagesTest,
                          ::testing::Values(ContinuationCase{true, false},
                                            ContinuationCase{false, false},
                                            ContinuationCase{true, true},
-                                           ContinuationCase{false, true}));
+                                           ContinuationCase{false, true}),
+    [](const auto& info) {
+        return std::string(info.param.continuation ? "" : "no_") + "continuation_" +
+               (info.param.inner ? "" : "no_") + "inner_lines";
+    });
 
 // Page breaks: each ends the page it is on, even an empty one; a trailing one adds none.
 struct BreakCase {
@@ -171,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PageBreakTest,
                                            BreakCase{"BP", {0, 1}}, BreakCase{"PB", {1}},
                                            BreakCase{"BBP", {0, 0, 1}},
                                            BreakCase{"PBBP", {1, 0, 1}},
-                                           BreakCase{"PBPB", {1, 1}}));
+                                           BreakCase{"PBPB", {1, 1}}),
+    [](const auto& info) { return tvk310_exporter::test::case_name(info.param.layout); });
 
 TEST(DocumentTest, ElementThatNeverFitsIsALayoutErrorNotALoop) {
     for (bool in_table : {false, true}) {
