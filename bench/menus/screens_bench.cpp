@@ -406,7 +406,8 @@ void BM_Root_AutoActivation(benchmark::State& state) {
             [&] { r.activate(first ? 0 : 1); },
             [&] {
                 const auto& m = r.screen();
-                return m.selected_auto && m.selected_auto->auto_.code == code && !m.refresh_steps &&
+                return m.selected_auto && m.selected_auto->auto_.code == code &&
+                       !m.changes.changed(menus::MainScreen::REFRESH_STEPS) &&
                        RootShown::rows(r.tree().step_view) == m.converted_auto->measurements.size();
             });
         state.SetIterationTime(ms / 1000.0);

@@ -151,7 +151,7 @@ std::expected<models::clients::Client, ClientLookupFailure> export_client(
 
 AppModel AppModel::create(AppSetup setup) {
     AppModel model;
-    model.title_ = lang::tr("APPLICATION_TITLE");
+    model.title = lang::tr("APPLICATION_TITLE");
     model.setup_ = std::move(setup);
     return model;
 }
@@ -159,7 +159,7 @@ AppModel AppModel::create(AppSetup setup) {
 AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     Widgets w;
     w.window = std::make_unique<Gtk::ApplicationWindow>();
-    w.window->set_title(title_);
+    w.window->set_title(title);
     w.window->set_default_size(1280, 720);
     w.window->set_icon_name("program-icon");
     ReplySender replies = reply_to(ctx.self);
@@ -191,10 +191,10 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
 }
 
 void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) const {
-    widgets.window->set_title(title_);
-    Gtk::Widget& bar = main_screen_shown_ ? widgets.main_screen_header->widgets().root()
+    widgets.window->set_title(title);
+    Gtk::Widget& bar = main_screen_shown ? widgets.main_screen_header->widgets().root()
                                           : widgets.client_header->widgets().root();
-    Gtk::Widget& content = main_screen_shown_ ? widgets.main_screen->widgets().root()
+    Gtk::Widget& content = main_screen_shown ? widgets.main_screen->widgets().root()
                                               : widgets.client_selection->widgets().root();
     // GTK takes out and puts back even the page it already holds, unrooting and rooting every
     // widget of it: with hundreds of rows that cost more than the rest of a message.
@@ -226,7 +226,7 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
         [&](ScanPorts) { worker_of(ctx).send(worker::ScanPorts{}); },
         [&](PortsFound m) { ports_found(std::move(m), ctx); },
         [&](SerialPortChanged m) {
-            set_selected_port(m.serial ? std::optional<std::string>(m.serial->path) : std::nullopt);
+            selected_port = m.serial ? std::optional<std::string>(m.serial->path) : std::nullopt;
         },
         [&](RefreshTitles m) { refresh_titles(m.language, ctx); },
         [&](OpenClientDialog) { open_client_dialog(ctx); },
@@ -243,18 +243,18 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
 }
 
 void AppModel::download_clients(Context<AppModel>& ctx) {
-    if (!selected_port_) {
+    if (!selected_port) {
         ctx.effects.warning_box().show(lang::tr("SCAN_REQUIRED"));
         return;
     }
     ctx.children.client_header.emit(ch::SetBusy{true});
-    for (const auto& record : ports_) {
-        if (record.path != *selected_port_) continue;
+    for (const auto& record : ports) {
+        if (record.path != *selected_port) continue;
         state::SELECTED_SERIAL().set(record);  // released before the worker is asked
         worker_of(ctx).send(worker::DownloadClients{record.path});
         return;
     }
-    worker_of(ctx).send(worker::DownloadClients{*selected_port_});
+    worker_of(ctx).send(worker::DownloadClients{*selected_port});
 }
 
 void AppModel::clients_downloaded(ClientsDownloaded msg, Context<AppModel>& ctx) {
@@ -297,7 +297,7 @@ void AppModel::save_client_dialog(Context<AppModel>& ctx) {
 
 void AppModel::show_client(bool show, Context<AppModel>& ctx) {
     if (!show) {
-        set_main_screen_shown(false);
+        main_screen_shown = false;
         return;
     }
     if (!selected_client) return;
@@ -312,7 +312,7 @@ void AppModel::show_client(bool show, Context<AppModel>& ctx) {
     ctx.children.main_screen.emit(menus::main_screen::SetAutos{std::move(autos)});
     ctx.children.main_screen_header.emit(mh::Retranslate{});
     ctx.children.main_screen_header.emit(mh::SetBusy{false});
-    set_main_screen_shown(true);
+    main_screen_shown = true;
 }
 
 void AppModel::set_client_devices(SetClientDevices msg) {
@@ -348,14 +348,14 @@ void AppModel::client_file_opened(ClientFileOpened msg, Context<AppModel>& ctx) 
 
 void AppModel::ports_found(PortsFound msg, Context<AppModel>& ctx) {
     ctx.children.client_header.emit(ch::SetSerialPorts{msg.ports});
-    set_ports(std::move(msg.ports));
+    ports = std::move(msg.ports);
     ctx.children.client_header.emit(ch::RefreshBusy{});
 }
 
 void AppModel::refresh_titles(lang::Language language, Context<AppModel>& ctx) {
     ctx.children.main_screen_header.emit(mh::Activate{language});
     ctx.children.client_header.emit(ch::Activate{language});
-    set_title(lang::tr("APPLICATION_TITLE"));
+    title = lang::tr("APPLICATION_TITLE");
     relabel_default_client(ctx);
 }
 
@@ -421,9 +421,9 @@ void AppModel::export_csv(Context<AppModel>& ctx) {
     if (!selected_auto) return;
     open_dialog(ctx.effects.file_chooser(), Dialog::Csv,
                                selection::sanitize_file_name("report"),
-                               [&box = ctx.effects.warning_box(),
+                               [effects = ctx.effects,
                                 auto_test = *selected_auto](platform::ChooserAnswer answer) {
-                                   on_csv_response(answer, box, auto_test);
+                                   on_csv_response(answer, effects, auto_test);
                                });
 }
 
@@ -438,9 +438,9 @@ void AppModel::open_client_dialog(Context<AppModel>& ctx) {
 void AppModel::export_client_preferences(ExportClientPreferences msg, Context<AppModel>& ctx) {
     open_dialog(
         ctx.effects.file_chooser(), Dialog::ClientPreferences, std::nullopt,
-        [&box = ctx.effects.warning_box(),
+        [effects = ctx.effects,
          preferences = std::move(msg.preferences)](platform::ChooserAnswer answer) {
-            on_cprefs_response(answer, box, preferences);
+            on_cprefs_response(answer, effects, preferences);
         });
 }
 

@@ -5,8 +5,8 @@
 // on the main screen and the report-detail flag.
 //
 // The update step reaches the screens and the worker only through the senders in `AppChildren`
-// and asks for dialogs, boxes and the time only through its context's effects, so every message
-// can be driven without a display. Two steps touch the world without the effects, where the order
+// and asks for dialogs, boxes, the time and the files its dialogs' answers write only through its
+// context's effects, so every message can be driven without a display. Two steps touch the world without the effects, where the order
 // of the steps asks for it: `save_client_to` (SaveClientTo) writes the ".client" file through
 // platform::write_file, and `download_clients` (DownloadClients) sets SELECTED_SERIAL before the
 // worker is asked.
@@ -82,24 +82,20 @@ class AppModel {
     // translations.
     static AppModel create(AppSetup setup = {});
 
-    // Fields, in declaration order. The four with setters are read here and written through them.
-    bool main_screen_shown() const { return main_screen_shown_; }
-    const std::optional<std::string>& selected_port() const { return selected_port_; }
+    // Fields, in declaration order. The view step applies the page and the title on every pass:
+    // the root tracks no changes.
+    bool main_screen_shown = false;
+    std::optional<std::string> selected_port;
     std::vector<models::autos::PackageHolder> auto_packages;
     selection::ClientList clients;
     selection::ClientMap client_map;
     std::optional<models::autos::AutoWrapper> selected_auto;
-    const std::string& title() const { return title_; }
+    std::string title;
     std::optional<selection::ClientKey> selected_client;
     std::optional<std::vector<models::clients::Device>> selected_devices;
-    const std::vector<state::QzSerialInfo>& ports() const { return ports_; }
+    std::vector<state::QzSerialInfo> ports;
     bool verbose = true;     // report detail of the next PDF export
     std::string theme_icon;  // the main-screen header's theme toggle starts with it
-
-    void set_main_screen_shown(bool shown) { main_screen_shown_ = shown; }
-    void set_selected_port(std::optional<std::string> port) { selected_port_ = std::move(port); }
-    void set_title(std::string title) { title_ = std::move(title); }
-    void set_ports(std::vector<state::QzSerialInfo> ports) { ports_ = std::move(ports); }
 
     // The window, the worker, then the screens in the order main screen, its header, client
     // selection, client header; then the page as the view step sets it.
@@ -111,10 +107,6 @@ class AppModel {
     void view(Widgets& widgets, const component::Sender<AppMsg>& self) const;
 
   private:
-    bool main_screen_shown_ = false;
-    std::optional<std::string> selected_port_;
-    std::string title_;
-    std::vector<state::QzSerialInfo> ports_;
     // The default client's label in the client map: tr("DEFAULT_CLIENT") when the map was made,
     // renamed with each language switch.
     std::string default_client_label_;

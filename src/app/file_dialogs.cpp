@@ -15,7 +15,6 @@
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
 #include "platform/file_name.hpp"
-#include "platform/file_writer.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::app {
@@ -101,19 +100,23 @@ void on_pdf_response(const platform::ChooserAnswer& answer, const component::Eff
     if (!path) return;
     std::optional<exports::pdf::layout::RgbImage> image = logo();
     if (image->width == 0) image.reset();  // not even the black square could be made
-    exports::pdf::PdfExportSeams seams{effects.clock(), effects.shared_opener(), std::move(image)};
+    exports::pdf::PdfExportSeams seams{.clock = effects.clock(),
+                                       .opener = effects.shared_opener(),
+                                       .logo = std::move(image),
+                                       .files = effects.files()};
     if (auto exported =
             exports::pdf::export_pdf_file(*path, auto_test, verbose, form, std::move(seams));
         !exported)
         report_export_failure(effects.warning_box(), exported.error());
 }
 
-void on_csv_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
+void on_csv_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
                      const models::autos::AutoWrapper& auto_test) {
-    auto path = chosen_path(answer, box);
+    auto path = chosen_path(answer, effects.warning_box());
     if (!path) return;
-    if (auto exported = exports::csv::export_csv(std::move(*path), auto_test); !exported)
-        report_export_failure(box, exported.error().message);
+    if (auto exported = exports::csv::export_csv(std::move(*path), auto_test, effects.files());
+        !exported)
+        report_export_failure(effects.warning_box(), exported.error().message);
 }
 
 std::string time_stamp(std::chrono::system_clock::time_point now) {
@@ -179,14 +182,15 @@ void apply_loaded_client(const component::Sender<AppMsg>& root, std::string clie
     root.emit(SelectClient{std::move(client), std::move(machines)});
 }
 
-void on_cprefs_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
+void on_cprefs_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
                         const report::ClientPreferences& preferences) {
-    auto path = chosen_path(answer, box);
+    auto path = chosen_path(answer, effects.warning_box());
     if (!path) return;
     const std::filesystem::path target = platform::with_extension(*path, CPREFS_EXTENSION);
-    if (auto written = platform::write_file(target, report::client_preferences_cprefs(preferences));
+    if (auto written = effects.files().write(target, report::client_preferences_cprefs(preferences));
         !written)
-        report_failure(box, "Error occured while saving client preferences: ", written.error());
+        report_failure(effects.warning_box(), "Error occured while saving client preferences: ",
+                       written.error());
 }
 
 }  // namespace tvk310_exporter::app

@@ -5,6 +5,9 @@
 // handler starts with `chosen_path`, the steps all of them share; the PDF and CSV exports plug
 // their jobs in there.
 //
+// The handlers write through the effects' files: the report with its two dumps, the sheet, the
+// ".cprefs" file. What they read stays direct: the fonts, the stored logo, a ".client" file.
+//
 // Main thread only; each handler runs once, when its dialog answers.
 #include <chrono>
 #include <filesystem>
@@ -70,7 +73,7 @@ void on_pdf_response(const platform::ChooserAnswer& answer, const component::Eff
 
 // The CSV sheet of the captured auto test at the chosen path with the extension "csv"; a failed
 // export is shown and logged as for the PDF.
-void on_csv_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
+void on_csv_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
                      const models::autos::AutoWrapper& auto_test);
 
 // The local date and time as YYYY.MM.DD_hh.mm.ss.
@@ -99,7 +102,7 @@ void apply_loaded_client(const component::Sender<AppMsg>& root, std::string clie
 
 // Writes the preferences as compact JSON to the chosen path with ".cprefs" appended unless it
 // ends with it already; a failed write is reported.
-void on_cprefs_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
+void on_cprefs_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
                         const report::ClientPreferences& preferences);
 
 }  // namespace tvk310_exporter::app

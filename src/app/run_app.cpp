@@ -102,7 +102,7 @@ int run_app(const StartHooks& hooks) {
         logger()->info("Removed {} temporary files of interrupted saves", removed);
 
     AppModel model = AppModel::create();
-    logger()->debug("Root model created, title \"{}\"", model.title());
+    logger()->debug("Root model created, title \"{}\"", model.title);
     const bool dark = config::read_dark_theme().value_or(false);
     model.theme_icon = dark ? "light-mode-symbolic" : "dark-mode-symbolic";
 

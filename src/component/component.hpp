@@ -10,15 +10,13 @@
 //     Widgets init_view(Context<C>& ctx);            // builds widgets and children from the model
 //     bool update(Input msg, Context<C>& ctx);       // or void; false asks to quit
 //     void view(Widgets& widgets, const Sender<Input>& self) const;
-// `init_view(self)` and `update(msg, self)` with the component's own sender alone are accepted
-// too, for components that have no children, output or effects.
-//
 // The update step touches no widget: whatever it sends or asks for goes through its context (its
 // own sender, its output, its children's senders, the effects), which a test fills with recording
 // receivers (tests/support), so every message can be driven without a display. The view step
 // reads the model only. A model with a public `ChangeMask` member named `changes` has it cleared
-// by the controller after every view step, the initial one included; a mark that must outlive
-// a view pass (cleared by a message of its own) lives in a mask of another name.
+// by the controller after every view step, the initial one included: that mask is the one record
+// of what the next view pass rebuilds. A mark held there outlives the passes until a message of
+// the component releases it.
 //
 // `Controller<C>` owns the model, the widgets and the component's mailbox. Its senders post from
 // any thread; the mailbox is drained on the GLib default main context (the GTK main loop), one
@@ -273,12 +271,8 @@ concept Component = requires {
 }
 &&requires(C& c, const C& cc, typename C::Input msg, typename C::Widgets& w,
            const Sender<typename C::Input>& self, Context<C>& ctx) {
-    requires requires { c.init_view(ctx); } || requires {
-        c.init_view(self);
-    };
-    requires requires { c.update(std::move(msg), ctx); } || requires {
-        c.update(std::move(msg), self);
-    };
+    c.init_view(ctx);
+    c.update(std::move(msg), ctx);
     cc.view(w, self);  // read-only: a view step that writes the model does not build
 };
 
@@ -294,12 +288,24 @@ class ChangeMask {
         bits_ |= bit;
     }
     void mark(Bits bit) { bits_ |= bit; }
+    // Marks `bit` for every view pass until `release`: for a part the program rebuilds on each
+    // pass until a message it sends itself from the view step comes back.
+    void hold(Bits bit) {
+        bits_ |= bit;
+        held_ |= bit;
+    }
+    void release(Bits bit) {
+        bits_ &= static_cast<Bits>(~bit);
+        held_ &= static_cast<Bits>(~bit);
+    }
     bool changed(Bits bit) const { return (bits_ & bit) != 0; }
     Bits bits() const { return bits_; }
-    void reset() { bits_ = 0; }
+    // After a view pass: only the held marks stay.
+    void reset() { bits_ = held_; }
 
   private:
     Bits bits_ = 0;
+    Bits held_ = 0;
 };
 
 namespace detail {
@@ -342,24 +348,13 @@ class Controller {
 
   private:
     Widgets init() {
-        auto build = [this] {
-            if constexpr (requires { model_.init_view(context_); })
-                return model_.init_view(context_);
-            else
-                return model_.init_view(context_.self);
-        };
-        Widgets widgets = build();
+        Widgets widgets = model_.init_view(context_);
         clear_changes();
         return widgets;
     }
 
     void handle(Input&& msg) {
-        auto run = [&] {
-            if constexpr (requires { model_.update(std::move(msg), context_); })
-                return model_.update(std::move(msg), context_);
-            else
-                return model_.update(std::move(msg), context_.self);
-        };
+        auto run = [&] { return model_.update(std::move(msg), context_); };
         if constexpr (std::is_same_v<decltype(run()), bool>) {
             if (!run()) {
                 ++handled_;
@@ -374,7 +369,8 @@ class Controller {
         ++handled_;
     }
 
-    // The one place change marks are cleared: after the view step has seen them.
+    // The one place change marks are cleared (all but the held ones): after the view step has
+    // seen them.
     void clear_changes() {
         if constexpr (requires { requires detail::is_change_mask<decltype(model_.changes)>; })
             model_.changes.reset();

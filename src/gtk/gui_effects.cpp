@@ -13,6 +13,8 @@ struct GuiEffects::Parts {
     platform::MessageWarningBox warning_box;
     std::shared_ptr<platform::SystemOpener> opener = std::make_shared<platform::SystemOpener>();
     platform::SystemClock clock;
+    platform::DiskFiles files;
+    component::ProcessLanguage language;
 };
 
 GuiEffects::GuiEffects(std::function<std::string()> warning_title)
@@ -21,7 +23,7 @@ GuiEffects::~GuiEffects() = default;
 
 component::Effects GuiEffects::effects() {
     return component::Effects(parts_->file_chooser, parts_->warning_box, parts_->opener,
-                              parts_->clock);
+                              parts_->clock, parts_->files, parts_->language);
 }
 
 }  // namespace tvk310_exporter::gtk

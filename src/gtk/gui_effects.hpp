@@ -9,7 +9,7 @@ namespace tvk310_exporter::gtk {
 
 // The effects of the running application: GTK's native file chooser, the warning box through the
 // platform's message box titled by `warning_title` (asked at every box), the system's opener and
-// clock. Lives as long as the components that use it.
+// clock, the disk and the process's language. Lives as long as the components that use it.
 class GuiEffects {
   public:
     explicit GuiEffects(std::function<std::string()> warning_title);

@@ -160,8 +160,8 @@ void ClientHeader::update(Input msg, Context& ctx) {
         [&](SwitchLanguage m) {
             if (m.language == language) return;
             logger()->debug("Switching language to {}!", m.language);
-            lang::set_language(m.language);
-            if (nothing_found) tester_list_mark = true;  // the placeholder in the new language
+            ctx.effects.language().set_language(m.language);
+            if (nothing_found) changes.hold(TESTER_LIST);  // the placeholder in the new language
             ctx.output.emit(out::RefreshTitles{m.language});
             ctx.output.emit(out::ToClientSelection{menus::client_selection::Refresh{}});
         },
@@ -186,7 +186,7 @@ void ClientHeader::update(Input msg, Context& ctx) {
         [&](SetSerialPorts m) {
             logger()->debug("Received new serial ports.");
             if (m.ports != serial_ports || m.ports.empty() != nothing_found)
-                tester_list_mark = true;
+                changes.hold(TESTER_LIST);
             serial_ports = std::move(m.ports);
             nothing_found = serial_ports.empty();
             scanning = false;
@@ -205,7 +205,8 @@ void ClientHeader::update(Input msg, Context& ctx) {
             language = m.language;
             visible = true;
         },
-        [&](ResetChanges) { tester_list_mark = false; },
+        // Kept in the sequence the program sends; it rebuilds nothing, it ends the refills.
+        [&](ResetChanges) { changes.release(TESTER_LIST); },
         [&](SetDownloadState) { ctx.self.emit(SetBusy{false}); },
         [&](SetDarkMode m) {
             changes.set(theme_icon, m.dark ? "light-mode-symbolic" : "dark-mode-symbolic",
@@ -214,10 +215,12 @@ void ClientHeader::update(Input msg, Context& ctx) {
         },
         [&](ThemeToggled m) { ctx.output.emit(out::ThemeChanged{m.dark}); },
         [&](SaveReportPreferences m) {
-            report::store_report_preferences(m.preferences, ctx.effects.warning_box());
+            report::store_report_preferences(m.preferences, ctx.effects.files(),
+                                             ctx.effects.warning_box());
         },
         [&](SaveClientPreferences m) {
-            report::store_client_preferences(m.preferences, ctx.effects.warning_box());
+            report::store_client_preferences(m.preferences, ctx.effects.files(),
+                                             ctx.effects.warning_box());
         },
         [&](ExportClientPreferences m) {
             ctx.output.emit(out::ExportClientPreferences{std::move(m.preferences)});
@@ -231,7 +234,7 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
     tree.report_settings_label.set_text(lang::tr("REPORT_SETTINGS"));
     tree.client_settings_label.set_markup(lang::tr("CLIENT_SETTINGS"));
     const bool ring = ring_shown(tree.left_box);
-    if (tester_list_mark) {
+    if (changes.changed(TESTER_LIST)) {
         // Emptied, the drop-down cannot hold the focus; it takes it back once refilled.
         const bool focused = holds_focus(tree.tester_combo);
         tree.tester_combo.remove_all();

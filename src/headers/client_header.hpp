@@ -1,6 +1,12 @@
 #pragma once
 // The header bar of the client page: SEARCH_INSTRUMENT, the testers found, DOWNLOAD, the theme
 // button, the language drop-down and the settings menu.
+//
+// The update step writes the two preference files and switches the process's language through
+// its effects. Two steps reach the disk directly, where the program's contract puts them outside
+// an update: the model is made from the stored theme setting (read_dark_theme, which writes
+// "config.ron" when there is none), and the theme button stores the new setting itself before it
+// sends ThemeToggled.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,13 +82,16 @@ class ClientHeader {
     bool busy = false;
     bool scanning = false;
     lang::Language language = lang::Language::ENG;
-    // Set when `serial_ports` receives a different list; cleared only by ResetChanges.
-    bool tester_list_mark = false;
     // The last scan found no tester: the drop-down says so (an entry without a port).
     bool nothing_found = false;
 
-    // Set by SetDarkMode when the icon changes; cleared after every view pass.
-    enum Change : std::uint8_t { THEME_ICON = 0x1 };
+    // What the next view pass rebuilds.
+    enum Change : std::uint8_t {
+        THEME_ICON = 0x1,  // by SetDarkMode when an icon changes
+        // Held when `serial_ports` receives a different list, so the drop-down is refilled on
+        // every pass until ResetChanges, which each refill sends, releases it.
+        TESTER_LIST = 0x2,
+    };
     component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);

@@ -77,7 +77,9 @@ MainScreenHeaderView::MainScreenHeaderView() {
 }
 
 MainScreenHeader::MainScreenHeader(std::string icon, ThemeSwitch toggle_theme)
-    : theme_icon(std::move(icon)), toggle_theme_(std::move(toggle_theme)) {}
+    : theme_icon(std::move(icon)), toggle_theme_(std::move(toggle_theme)) {
+    changes.hold(TEXTS);
+}
 
 MainScreenHeader::Widgets MainScreenHeader::init_view(Context& ctx) {
     Widgets widgets{std::make_unique<MainScreenHeaderView>()};
@@ -122,8 +124,9 @@ void MainScreenHeader::update(Input msg, Context& ctx) {
             ctx.output.emit(out::ToMainScreen{menus::main_screen::Search{std::move(m.text)}});
         },
         [&](Activate) { show_window_buttons = true; }, [&](SetVerbose m) { verbose = m.verbose; },
-        [&](Retranslate) { texts_translated = false; },
-        [&](TextsTranslated) { texts_translated = true; },
+        [&](Retranslate) { changes.hold(TEXTS); },
+        // Kept in the sequence the program sends; it rebuilds nothing, it ends the translations.
+        [&](TextsTranslated) { changes.release(TEXTS); },
         [&](SetDarkMode m) {
             changes.set(theme_icon, m.dark ? "light-mode-symbolic" : "dark-mode-symbolic",
                         THEME_ICON);
@@ -143,7 +146,7 @@ void MainScreenHeader::view(Widgets& widgets, const Sender& self) const {
     tree.save_client.set_sensitive(!busy);
     // A new image for the same icon would only cost a layout of the bar.
     if (changes.changed(THEME_ICON)) set_icon_child(tree.theme_button, theme_icon);
-    if (texts_translated) return;
+    if (!changes.changed(TEXTS)) return;
     tree.search_entry.set_text("");
     translate(tree);
     self.emit(mh::TextsTranslated{});

@@ -61,13 +61,17 @@ class MainScreenHeader {
     // The model, fields in this order.
     std::string client_name = "Placeholder Client";
     std::string theme_icon;
-    bool texts_translated = false;
     bool show_window_buttons = true;
     bool verbose = true;
     bool busy = false;
 
-    // Set by SetDarkMode when the icon changes; cleared after every view pass.
-    enum Change : std::uint8_t { THEME_ICON = 0x1 };
+    // What the next view pass rebuilds.
+    enum Change : std::uint8_t {
+        THEME_ICON = 0x1,  // by SetDarkMode when the icon changes
+        // Held from the start and by Retranslate, so the fixed texts are translated again on
+        // every pass until TextsTranslated, which each translation sends, releases it.
+        TEXTS = 0x2,
+    };
     component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);

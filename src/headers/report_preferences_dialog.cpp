@@ -17,7 +17,6 @@
 #include "export/pdf/report_logo.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
-#include "platform/file_writer.hpp"
 #include "platform/file_name.hpp"
 #include "report/chosen_file.hpp"
 #include "report/form_widgets.hpp"
@@ -91,11 +90,12 @@ void choose_logo(ReportPreferencesWindow& w) {
     });
 }
 
-// "logo.jpg" replaced by the chosen file, through the one file writer.
-std::expected<void, std::string> copy_logo(const std::filesystem::path& from) {
-    auto bytes = platform::read_file(from);
+// "logo.jpg" replaced by the chosen file.
+std::expected<void, std::string> copy_logo(platform::Files& files,
+                                           const std::filesystem::path& from) {
+    auto bytes = files.read(from);
     if (!bytes) return std::unexpected(bytes.error());
-    return platform::write_file(state::stored_logo_path(), *bytes);
+    return files.write(state::stored_logo_path(), *bytes);
 }
 
 void confirm_report_preferences(ReportPreferencesWindow& w) {
@@ -109,7 +109,7 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
             w.effects.warning_box().show(tr("ERROR") + "\n" + decoded.error());
             return;
         }
-        if (auto copied = copy_logo(report::path_of_text(chosen)); !copied) {
+        if (auto copied = copy_logo(w.effects.files(), report::path_of_text(chosen)); !copied) {
             // The name must keep naming the logo that is stored.
             log::get(LOG_TARGET)->error("Failed to copy the logo: {}", copied.error());
             w.copy->lock()->logo_display_filename = w.stored_logo_name;

@@ -3,6 +3,9 @@
 // details and the report logo. It edits a private copy of REPORT_PREFERENCES; OK copies a newly
 // chosen logo to "logo.jpg" in the data folder and hands the copy on to be stored. CANCEL and the
 // title bar discard everything.
+//
+// The copy goes through the effects' files. The logo is decoded from the disk directly (the
+// previews, the check before the copy), and what was decoded is kept for the stored file.
 #include <expected>
 #include <functional>
 #include <memory>
@@ -29,8 +32,8 @@ using SendReportPreferences =
 
 using SharedReportPreferences = std::shared_ptr<state::Guarded<report::ReportPreferences>>;
 
-// Builds and presents the window, returns at once; main thread only. The open dialog and the
-// warning box go through `effects`, which must outlive the window. The window deletes itself
+// Builds and presents the window, returns at once; main thread only. The open dialog, the
+// warning box and the copy go through `effects`, which must outlive the window. The window deletes itself
 // when closed.
 Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Effects effects);
 

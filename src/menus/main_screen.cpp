@@ -211,7 +211,7 @@ void MainScreen::update(Input msg, Context& ctx) {
     component::dispatch(
         std::move(msg),
         [&](ms::SelectAuto m) {
-            refresh_steps = true;
+            changes.hold(REFRESH_STEPS);
             selected_auto_index = m.index;
             // The row holds the texts escaped, and tr("NOT_SPECIFIED") for an empty one; the
             // single-memory auto test (code "0") shows an empty code.
@@ -262,8 +262,8 @@ void MainScreen::update(Input msg, Context& ctx) {
             ctx.output.emit(ms::out::RequestExport{*selected_auto, m.verbose, m.csv});
         },
         [&](ms::SetAutos m) {
-            refresh_autos = true;
-            refresh_steps = true;
+            changes.hold(REFRESH_AUTOS);
+            changes.hold(REFRESH_STEPS);
             set_converted(std::nullopt);
             drop_step();
             // A new client's list: an export must not go out with the previous client's test.
@@ -277,10 +277,8 @@ void MainScreen::update(Input msg, Context& ctx) {
             changes.set(filtered_autos,
                         m.text.empty() ? autos : selection::filter_autos(autos, m.text), AUTO_ROWS);
         },
-        [&](ms::ListsRefreshed) {
-            refresh_autos = false;
-            refresh_steps = false;
-        });
+        // Kept in the sequence the program sends; it rebuilds nothing, it ends the sends.
+        [&](ms::ListsRefreshed) { changes.release(REFRESH_AUTOS | REFRESH_STEPS); });
 }
 
 void MainScreen::apply_selection_panels(MainScreenView& tree) const {
@@ -326,8 +324,8 @@ void MainScreen::refresh_details(Widgets& widgets, const Sender& self) const {
         select_auto_row(tree);
     }
     if (due(STEP_ROWS, widgets.step_rows_texts)) refresh_step_list(tree, true);
-    if (refresh_autos) self.emit(ms::ListsRefreshed{});
-    if (refresh_steps) self.emit(ms::ListsRefreshed{});
+    if (changes.changed(REFRESH_AUTOS)) self.emit(ms::ListsRefreshed{});
+    if (changes.changed(REFRESH_STEPS)) self.emit(ms::ListsRefreshed{});
 
     if (!select_row(tree.step_view, selected_step_index))
         logger()->debug("step_view has a NoSelection model!");

@@ -99,6 +99,10 @@ class MainScreen {
         STEP_ROWS = 0x2,   // `converted_auto`: the step list and the auto-test panels
         DETAILS = 0x4,     // `selected_step` (and its id), and whether an auto test is converted
         AUTO_TESTS = 0x8,  // `autos`: the auto list's rows are made again
+        // Held by SetAutos (both) and SelectAuto (steps): every pass sends ListsRefreshed once
+        // per bit, whatever it rebuilt, until ListsRefreshed releases both.
+        REFRESH_AUTOS = 0x10,
+        REFRESH_STEPS = 0x20,
     };
     // The selected step: its converted record and the measurement number of its row.
     using SelectedStep = std::pair<convert::Measurement, std::int64_t>;
@@ -112,9 +116,8 @@ class MainScreen {
     std::optional<SelectedStep> selected_step;
     std::int64_t selected_auto_index = -1;
     std::int64_t selected_step_index = -1;
-    bool refresh_autos = false;
-    bool refresh_steps = false;
-    // Set by the update step only where rows differ; cleared after every view pass.
+    // Set by the update step only where rows differ; cleared after every view pass but for the
+    // held bits.
     component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);
@@ -128,7 +131,7 @@ class MainScreen {
     static void on_step_selected(Gtk::ColumnView& view, guint position, const Sender& self);
 
     // Parts of the view step. `refresh_details` rebuilds what is marked or was built in other
-    // translations, and tells the screen when it has seen a flagged list; the other three
+    // translations, and sends ListsRefreshed for the held marks; the other three
     // rebuild one part each, whatever the marks.
     void refresh_details(Widgets& widgets, const Sender& self) const;
     void refresh_auto_list(MainScreenView& tree, bool force) const;

@@ -59,8 +59,9 @@ ReportPreferences load_report_preferences() {
                                               &read_report_preferences_toml);
 }
 
-std::expected<void, std::string> save_report_preferences(const ReportPreferences& preferences) {
-    return platform::write_file(report_preferences_path(), report_preferences_toml(preferences));
+std::expected<void, std::string> save_report_preferences(const ReportPreferences& preferences,
+                                                         platform::Files& files) {
+    return files.write(report_preferences_path(), report_preferences_toml(preferences));
 }
 
 ClientPreferences load_client_preferences(const std::filesystem::path& path) {
@@ -71,8 +72,9 @@ ClientPreferences load_client_preferences(const std::filesystem::path& path) {
 }
 
 std::expected<void, std::string> save_client_preferences(const std::filesystem::path& path,
-                                                         const ClientPreferences& preferences) {
-    return platform::write_file(path, client_preferences_ron(preferences));
+                                                         const ClientPreferences& preferences,
+                                                         platform::Files& files) {
+    return files.write(path, client_preferences_ron(preferences));
 }
 
 std::filesystem::path client_preferences_path() { return state::APP_DATA_DIR() / kClientFile; }

@@ -18,14 +18,16 @@ void report_failure(const std::expected<void, std::string>& written, std::string
 
 }  // namespace
 
-void store_report_preferences(const ReportPreferences& preferences, platform::WarningBox& box) {
-    report_failure(save_report_preferences(preferences), "config.toml", box);
+void store_report_preferences(const ReportPreferences& preferences, platform::Files& files,
+                              platform::WarningBox& box) {
+    report_failure(save_report_preferences(preferences, files), "config.toml", box);
     REPORT_PREFERENCES().set(preferences);
 }
 
-void store_client_preferences(const ClientPreferences& preferences, platform::WarningBox& box) {
+void store_client_preferences(const ClientPreferences& preferences, platform::Files& files,
+                              platform::WarningBox& box) {
     CLIENT_PREFERENCES().set(preferences);
-    report_failure(save_client_preferences(client_preferences_path(), preferences),
+    report_failure(save_client_preferences(client_preferences_path(), preferences, files),
                    "current_client_selection.ron", box);
 }
 

@@ -72,9 +72,9 @@ TEST_F(RootDataPath, ScanDownloadSelectSaveAndOpenAgain) {
     auto header = client_header.take();
     ASSERT_EQ(header.size(), 2u);
     EXPECT_EQ(test::describe(header[0]), "SetSerialPorts [TVK-310 - 31000042|COM3]");
-    ASSERT_EQ(root.model().ports().size(), 1u);
+    ASSERT_EQ(root.model().ports.size(), 1u);
 
-    send(SerialPortChanged{root.model().ports()[0]});
+    send(SerialPortChanged{root.model().ports[0]});
     send(DownloadClients{});
     ASSERT_TRUE(test::iterate_until([&] { return has(client_selection, 1); }));
     Lines lines;
@@ -83,7 +83,7 @@ TEST_F(RootDataPath, ScanDownloadSelectSaveAndOpenAgain) {
     const auto clients = client_selection.take();
     EXPECT_EQ(test::describe(clients.at(0)),
               "SetClients [-1:Default client:0, 1:1 - Elektro Nord:2, 2:2 - Werkstatt Süd:1]");
-    EXPECT_EQ(state::SELECTED_SERIAL().get(), root.model().ports()[0]);
+    EXPECT_EQ(state::SELECTED_SERIAL().get(), root.model().ports[0]);
 
     const auto& map = std::get<menus::client_selection::SetClients>(clients[0]).clients;
     send(SetClientDevices{"1 - Elektro Nord", map.at({1, "1 - Elektro Nord"})});
@@ -91,7 +91,7 @@ TEST_F(RootDataPath, ScanDownloadSelectSaveAndOpenAgain) {
     ASSERT_TRUE(test::iterate_until([&] { return has(main_screen, 3); }));
     const auto first = std::get<menus::main_screen::SetAutos>(main_screen.take().at(0)).autos;
     EXPECT_EQ(test::codes(first), "[1@M-100 2@M-101]");
-    EXPECT_TRUE(root.model().main_screen_shown());
+    EXPECT_TRUE(root.model().main_screen_shown);
 
     const auto folder = test::process_data_folder().root() / "saved";
     std::filesystem::create_directories(folder);
@@ -150,7 +150,7 @@ TEST_F(RootDataPath, AFailedDownloadKeepsTheGoodOneBeforeIt) {
         return false;
     };
     auto port = [&](const std::string& path) {
-        for (const auto& p : root.model().ports())
+        for (const auto& p : root.model().ports)
             if (p.path == path) return p;
         ADD_FAILURE() << "no tester on " << path;
         return state::QzSerialInfo{};

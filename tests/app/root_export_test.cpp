@@ -172,6 +172,44 @@ TEST_F(RootExport, CsvIsWrittenWithItsExtension) {
     EXPECT_TRUE(root.effects.opener.opened().empty());
 }
 
+// What each answered dialog wrote, through the effects: the report with its two dumps (the auto
+// test first, its conversion before the report), the sheet, the ".cprefs" file; nothing when the
+// dialog is cancelled.
+TEST_F(RootExport, EachAnsweredDialogWritesExactlyItsFilesThroughTheEffects) {
+    const fs::path data = state::APP_DATA_DIR();
+    struct Case {
+        const char* what;
+        AppMsg msg;
+        bool accept;
+        std::vector<fs::path> written;
+    };
+    const std::vector<Case> cases = {
+        {"PDF", ExportPdf{}, true, {data / "auto.json", data / "data.json", out.path() / "r.pdf"}},
+        {"CSV", ExportCsv{}, true, {out.path() / "r.csv"}},
+        {"client preferences",
+         ExportClientPreferences{{"Main St 1", "Ann", std::nullopt}},
+         true,
+         {out.path() / "r.cprefs"}},
+        {"PDF cancelled", ExportPdf{}, false, {}},
+        {"CSV cancelled", ExportCsv{}, false, {}},
+        {"client preferences cancelled",
+         ExportClientPreferences{{"Main St 1", "Ann", std::nullopt}},
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        root.run(c.msg);
+        EXPECT_TRUE(root.effects.files.take_written().empty()) << c.what << ": before the answer";
+        if (c.accept)
+            root.effects.file_chooser.accept(out.path() / "r");
+        else
+            root.effects.file_chooser.cancel();
+        EXPECT_EQ(root.effects.files.take_written(), c.written) << c.what;
+    }
+    EXPECT_TRUE(root.effects.warning_box.texts().empty());
+    EXPECT_EQ(root.effects.opener.wait_for(1).size(), 1u);
+}
+
 // A box that notes how many error lines were logged when it came up.
 class OrderedBox : public platform::WarningBox {
   public:
@@ -207,7 +245,7 @@ class ExportFailure : public RootExport {
     Failure run_csv(const fs::path& chosen) {
         return failure(
             [&](const component::Effects& effects, const platform::ChooserAnswer& answer) {
-                app::on_csv_response(answer, effects.warning_box(), rpe);
+                app::on_csv_response(answer, effects, rpe);
             },
             chosen);
     }
@@ -218,7 +256,8 @@ class ExportFailure : public RootExport {
         log->clear();
         OrderedBox box(*log);
         auto& e = root.effects;
-        handler(component::Effects(e.file_chooser, box, e.shared_opener, e.clock),
+        handler(component::Effects(e.file_chooser, box, e.shared_opener, e.clock, e.files,
+                                   e.language),
                 {platform::ChooserResponse::Accept,
                  platform::ChosenFile{"file://" + chosen.string(), chosen}});
         Failure f;

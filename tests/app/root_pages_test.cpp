@@ -59,8 +59,8 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
     };
     auto client_page = [&] { return shows(pages[0], pages[1]); };
     auto main_page = [&] { return shows(pages[2], pages[3]); };
-    EXPECT_EQ(std::string(gtk_window_get_title(window)), root.model().title());
-    EXPECT_NE(root.model().title().find("Exporter"), std::string::npos);
+    EXPECT_EQ(std::string(gtk_window_get_title(window)), root.model().title);
+    EXPECT_NE(root.model().title.find("Exporter"), std::string::npos);
     ASSERT_TRUE(client_page()) << "the window starts on the client page";
 
     send(SetAutos{test::default_auto_packages()});

@@ -146,10 +146,10 @@ TEST_F(RootUpdate, SelectClientShowsThatClientsAutoTests) {
                      "MainScreen SetAutos [1@M-100 2@M-101]", "MainScreenHeader Retranslate",
                      "MainScreenHeader SetBusy false"}));
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{1, "1 - Elektro Nord"}));
-    EXPECT_TRUE(root.model.main_screen_shown());
+    EXPECT_TRUE(root.model.main_screen_shown);
 
     root.run(ShowClient{false});
-    EXPECT_FALSE(root.model.main_screen_shown());
+    EXPECT_FALSE(root.model.main_screen_shown);
     EXPECT_EQ(root.sent(), Lines{});
 }
 
@@ -162,7 +162,7 @@ TEST_F(RootUpdate, SelectClientOfAnUnknownLabelBecomesTheDefaultKey) {
               (Lines{"MainScreenHeader SetClientName 77 - Nobody", "Self ShowClient true",
                      "MainScreen SetAutos []", "MainScreenHeader Retranslate",
                      "MainScreenHeader SetBusy false"}));
-    EXPECT_TRUE(root.model.main_screen_shown());
+    EXPECT_TRUE(root.model.main_screen_shown);
 }
 
 TEST_F(RootUpdate, EmptyMachineListShowsTheAutoTestsOfNoKnownMachine) {
@@ -182,7 +182,7 @@ TEST_F(RootUpdate, SetClientDevicesOfAnUnknownLabelSelectsNothing) {
     EXPECT_EQ(root.model.selected_client, std::nullopt);
     root.run(ShowClient{true});
     EXPECT_EQ(root.sent(), Lines{});
-    EXPECT_FALSE(root.model.main_screen_shown());
+    EXPECT_FALSE(root.model.main_screen_shown);
 
     root.run(SetClientDevices{"2 - Werkstatt Süd", std::nullopt});
     EXPECT_EQ(root.model.selected_client, (selection::ClientKey{2, "2 - Werkstatt Süd"}));
@@ -221,7 +221,7 @@ TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
     root.run(PortsFound{{TESTER}});
     EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]",
                                   "ClientHeader RefreshBusy"}));
-    EXPECT_EQ(root.model.ports(), (std::vector<state::QzSerialInfo>{TESTER}));
+    EXPECT_EQ(root.model.ports, (std::vector<state::QzSerialInfo>{TESTER}));
     root.run(PortsFound{{TESTER}});  // the same list again
     root.run(ScanPorts{});
     root.run(RefreshTitles{lang::Language::GER});
@@ -232,11 +232,11 @@ TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
                                   "MainScreenHeader Activate GER", "ClientHeader Activate GER",
                                   "ClientHeader SetDarkMode true",
                                   "MainScreenHeader SetDarkMode true", "MainScreen Search M-1"}));
-    EXPECT_EQ(root.model.title(), lang::tr("APPLICATION_TITLE"));
-    EXPECT_EQ(root.model.title().rfind("Exporter", 0), 0u);
+    EXPECT_EQ(root.model.title, lang::tr("APPLICATION_TITLE"));
+    EXPECT_EQ(root.model.title.rfind("Exporter", 0), 0u);
     EXPECT_EQ(root.model.theme_icon, "");
     root.run(SerialPortChanged{std::nullopt});
-    EXPECT_EQ(root.model.selected_port(), std::nullopt);
+    EXPECT_EQ(root.model.selected_port, std::nullopt);
     EXPECT_FALSE(root.run(Quit{}));
 }
 
@@ -775,7 +775,8 @@ TEST_F(RootFiles, DialogsOpenWhereTheirKindWasLastChosen) {
         component::Context<AppModel> ctx{root.self.sender(), {}, root.children,
                                          component::Effects(chooser, root.effects.warning_box,
                                                             root.effects.shared_opener,
-                                                            root.effects.clock)};
+                                                            root.effects.clock, root.effects.files,
+                                                            root.effects.language)};
         root.model.update(std::move(msg), ctx);
     };
     const auto& asked = root.effects.file_chooser.requests;

@@ -35,18 +35,18 @@ struct Recorder {
     int total = 0;
     std::optional<std::thread::id> thread;
 
-    Widgets init_view(const Sender<Input>&) {
+    Widgets init_view(Context<Recorder>&) {
         log->push_back("init");
         return {log};
     }
-    bool update(Input msg, const Sender<Input>& self) {
+    bool update(Input msg, Context<Recorder>& ctx) {
         thread = std::this_thread::get_id();
         if (auto* add = std::get_if<Add>(&msg)) {
             total += add->value;
             log->push_back("add " + std::to_string(add->value));
         } else if (std::holds_alternative<Again>(msg)) {
             log->push_back("again");
-            self.emit(Echo{});
+            ctx.self.emit(Echo{});
             log->push_back("again done");
         } else if (std::holds_alternative<Echo>(msg)) {
             log->push_back("echo");
@@ -145,8 +145,8 @@ struct Tracked {
     int count = 0;
     ChangeMask<> changes;
 
-    Widgets init_view(const Sender<Input>&) { return {}; }
-    void update(Input msg, const Sender<Input>&) {
+    Widgets init_view(Context<Tracked>&) { return {}; }
+    void update(Input msg, Context<Tracked>&) {
         changes.set(name, std::move(msg.name), NAME);
         changes.set(count, msg.count, COUNT);
     }
@@ -170,6 +170,59 @@ TEST(Component, ViewSeesOnlyWhatChanged) {
               (std::vector<std::string>{"name=a", "count=2", "name=b", "count=3"}));
 }
 
+// A held mark is seen by every pass until its release, the release's own pass included not; the
+// initial clear keeps it too.
+struct Held {
+    struct Hold {};
+    struct Other {};
+    struct Release {};
+    using Input = std::variant<Hold, Other, Release>;
+    static constexpr std::uint8_t LIST = 0x1, OTHER = 0x2;
+    struct Widgets {
+        std::vector<std::uint8_t> seen;
+    };
+    ChangeMask<std::uint8_t> changes;
+
+    explicit Held(bool held_from_start) {
+        if (held_from_start) changes.hold(LIST);
+    }
+    Widgets init_view(Context<Held>&) { return {}; }
+    void update(Input msg, Context<Held>&) {
+        if (std::holds_alternative<Hold>(msg)) changes.hold(LIST);
+        if (std::holds_alternative<Other>(msg)) changes.mark(OTHER);
+        if (std::holds_alternative<Release>(msg)) changes.release(LIST);
+    }
+    void view(Widgets& w, const Sender<Input>&) const { w.seen.push_back(changes.bits()); }
+};
+
+TEST(Component, AHeldMarkOutlivesViewPassesUntilItsRelease) {
+    using S = std::vector<std::uint8_t>;
+    struct Case {
+        const char* name;
+        bool held_from_start;
+        std::vector<Held::Input> messages;
+        S seen;
+    };
+    const Case cases[] = {
+        {"held by a message",
+         false,
+         {Held::Other{}, Held::Hold{}, Held::Other{}, Held::Other{}, Held::Release{}, Held::Other{}},
+         {Held::OTHER, Held::LIST, Held::LIST | Held::OTHER, Held::LIST | Held::OTHER, 0,
+          Held::OTHER}},
+        {"held from the start", true, {Held::Other{}, Held::Release{}, Held::Other{}},
+         {Held::LIST | Held::OTHER, 0, Held::OTHER}},
+        {"a release of nothing held", false, {Held::Release{}, Held::Other{}}, {0, Held::OTHER}},
+    };
+    for (const Case& c : cases) {
+        Controller<Held> held(Held{c.held_from_start});
+        for (const auto& m : c.messages) ASSERT_TRUE(held.sender().send(m));
+        ASSERT_TRUE(test::iterate_until(
+            [&] { return held.widgets().seen.size() == c.messages.size(); }))
+            << c.name;
+        EXPECT_EQ(held.widgets().seen, c.seen) << c.name;
+    }
+}
+
 // A parent that owns a child: it passes messages down, the child answers upwards.
 struct Child {
     struct Ping {
@@ -178,8 +231,8 @@ struct Child {
     using Input = Ping;
     struct Widgets {};
     Sender<std::variant<int, std::string>> parent;
-    Widgets init_view(const Sender<Input>&) { return {}; }
-    void update(Input msg, const Sender<Input>&) {
+    Widgets init_view(Context<Child>&) { return {}; }
+    void update(Input msg, Context<Child>&) {
         parent.emit(std::string("pong ") + std::to_string(msg.n));
     }
     void view(Widgets&, const Sender<Input>&) const {}
@@ -190,11 +243,11 @@ struct Parent {
     struct Widgets {};
     std::unique_ptr<Controller<Child>> child;
     std::vector<std::string> answers;
-    Widgets init_view(const Sender<Input>& self) {
-        child = std::make_unique<Controller<Child>>(Child{self});
+    Widgets init_view(Context<Parent>& ctx) {
+        child = std::make_unique<Controller<Child>>(Child{ctx.self});
         return {};
     }
-    void update(Input msg, const Sender<Input>&) {
+    void update(Input msg, Context<Parent>&) {
         if (auto* n = std::get_if<int>(&msg))
             child->sender().emit(Child::Ping{*n});
         else
@@ -220,14 +273,14 @@ struct Nesting {
     Sender<Recorder::Input> other;
     std::vector<std::string>* other_log = nullptr;
 
-    Widgets init_view(const Sender<Input>&) { return {}; }
-    void update(Input msg, const Sender<Input>& self) {
+    Widgets init_view(Context<Nesting>&) { return {}; }
+    void update(Input msg, Context<Nesting>& context) {
         if (std::holds_alternative<Later>(msg)) {
             log->push_back("later");
             return;
         }
         log->push_back("block");
-        self.emit(Later{});
+        context.self.emit(Later{});
         other.emit(Recorder::Add{1});
         GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
         // Quits once the other component has been served inside the nested loop.

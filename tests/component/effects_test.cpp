@@ -149,6 +149,10 @@ TEST(NoEffects, AComponentWithoutEffectsThatUsesOneIsAProgrammingError) {
     Effects none;
     EXPECT_THROW(none.clock().now(), std::logic_error);
     EXPECT_THROW(none.warning_box().show("x"), std::logic_error);
+    // Nothing reaches the disk or the translations by default.
+    EXPECT_THROW((void)none.files().write("unwritten", "x"), std::logic_error);
+    EXPECT_THROW((void)none.files().read("unread"), std::logic_error);
+    EXPECT_THROW(none.language().set_language(lang::Language::GER), std::logic_error);
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ TEST(ClientHeaderUpdate, ScanReportsTheFirstTesterAndRefillsOnlyForANewList) {
 
     h.send(ch::SetSerialPorts{TWO});
     EXPECT_FALSE(h.model.scanning);
-    EXPECT_TRUE(h.model.tester_list_mark);
+    EXPECT_TRUE(h.model.changes.changed(ClientHeader::TESTER_LIST));
     EXPECT_EQ(h.model.selected_serial, "COM3");
     h.run_own();
     EXPECT_EQ(reported(h), (std::vector<std::optional<QzSerialInfo>>{TWO[0]}));
     // The view pass's refill makes COM3 active again, which the drop-down reports once more.
     h.send(ch::SelectSerial{"COM3"});
     h.send(ch::ResetChanges{});
-    EXPECT_FALSE(h.model.tester_list_mark);
+    EXPECT_FALSE(h.model.changes.changed(ClientHeader::TESTER_LIST));
     EXPECT_EQ(reported(h), (std::vector<std::optional<QzSerialInfo>>{TWO[0]}));
 
     // The user picks the second tester; the same list again leaves the drop-down alone.
@@ -59,7 +59,7 @@ TEST(ClientHeaderUpdate, ScanReportsTheFirstTesterAndRefillsOnlyForANewList) {
     EXPECT_EQ(reported(h), (std::vector<std::optional<QzSerialInfo>>{TWO[1]}));
     h.send(ch::SearchInstrument{});
     h.send(ch::SetSerialPorts{TWO});
-    EXPECT_FALSE(h.model.tester_list_mark);
+    EXPECT_FALSE(h.model.changes.changed(ClientHeader::TESTER_LIST));
     h.run_own();
     EXPECT_EQ(reported(h), (std::vector<std::optional<QzSerialInfo>>{TWO[0]}))
         << "after every scan the first tester is the chosen one";
@@ -77,7 +77,7 @@ TEST(ClientHeaderUpdate, EmptyScanChoosesNoTester) {
     h.run_own();
     h.out.take();
     h.send(ch::SetSerialPorts{{}});
-    EXPECT_TRUE(h.model.tester_list_mark);
+    EXPECT_TRUE(h.model.changes.changed(ClientHeader::TESTER_LIST));
     EXPECT_FALSE(h.model.selected_serial);
     h.run_own();
     EXPECT_EQ(reported(h), (std::vector<std::optional<QzSerialInfo>>{std::nullopt}));
@@ -177,6 +177,49 @@ TEST(ClientHeaderUpdate, PreferencesAreStoredAndExportedThroughTheRoot) {
     auto asked = test::only<ch::out::ExportClientPreferences>(h.out.take());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].preferences, client);
+}
+
+// Each message's files and language switches, as its update step asks the effects for them: the
+// two preference files are the header's only writes, the language its only switch.
+TEST(ClientHeaderUpdate, EachMessageWritesExactlyItsFilesAndSwitchesOnlyItsLanguage) {
+    test::DataFolder home;
+    const auto data = state::APP_DATA_DIR();  // fixed by the first test that used it
+    using Write = test::RecordingFiles::Write;
+    using lang::Language;
+    const report::ClientPreferences client{"Smith & Sons", "Ann", "a.cprefs"};
+    const report::ReportPreferences rep{"Main street 1", "Eng.", "logo.jpg"};
+    struct Case {
+        const char* what;
+        ClientHeader::Input msg;
+        std::vector<Write> written;
+        std::vector<Language> switched;
+    };
+    const std::vector<Case> cases = {
+        {"report preferences",
+         ch::SaveReportPreferences{rep},
+         {{data / "config.toml", report::report_preferences_toml(rep)}},
+         {}},
+        {"client preferences",
+         ch::SaveClientPreferences{client},
+         {{data / "current_client_selection.ron", report::client_preferences_ron(client)}},
+         {}},
+        {"client preferences to export: the root writes them",
+         ch::ExportClientPreferences{client},
+         {},
+         {}},
+        {"another language", ch::SwitchLanguage{Language::GER}, {}, {Language::GER}},
+        {"the language shown", ch::SwitchLanguage{Language::ENG}, {}, {}},
+        {"testers found", ch::SetSerialPorts{TWO}, {}, {}},
+        {"the theme", ch::ThemeToggled{true}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Harness h{header()};
+        h.send(c.msg);
+        h.run_own();
+        EXPECT_EQ(h.effects.files.writes(), c.written) << c.what;
+        EXPECT_EQ(h.effects.language.switched, c.switched) << c.what;
+        lang::set_language(Language::ENG);
+    }
 }
 
 }  // namespace

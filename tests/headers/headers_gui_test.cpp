@@ -66,7 +66,7 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     bool toggled = false;
     show(MainScreenHeader("dark-mode-symbolic", [&] { return toggled = true; }));
     send(mh::SetBusy{false});  // the first view pass comes with the first message
-    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; }))
+    ASSERT_TRUE(iterate_until([&] { return !controller->model().changes.changed(MainScreenHeader::TEXTS); }))
         << "no first pass";
     EXPECT_EQ(tree().back_button.get_label(), "BACK");
     EXPECT_EQ(tree().report_menu.get_label(), "CREATE_REPORT");
@@ -88,7 +88,7 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     tree().search_entry.set_text("M-1");
     lang::set_translations_for_testing(texts(" (cz)"));
     send(mh::Retranslate{});
-    ASSERT_TRUE(iterate_until([&] { return controller->model().texts_translated; }));
+    ASSERT_TRUE(iterate_until([&] { return !controller->model().changes.changed(MainScreenHeader::TEXTS); }));
     EXPECT_EQ(tree().save_to_csv.get_label(), "SAVE_TO_CSV (cz)");
     EXPECT_EQ(tree().search_entry.get_text(), "");
 
@@ -141,7 +141,7 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     const std::vector<state::QzSerialInfo> ports = {{"TVK-310 - <1> & \x02", "COM3"},
                                                     {"TVK-310 - 2", "COM4"}};
     send(ch::SetSerialPorts{ports});
-    EXPECT_FALSE(controller->model().tester_list_mark);
+    EXPECT_FALSE(controller->model().changes.changed(ClientHeader::TESTER_LIST));
     EXPECT_TRUE(tree().search_button.get_visible());
     EXPECT_EQ(tree().tester_combo.get_active_id(), "COM3");
     EXPECT_EQ(tree().tester_combo.get_active_text(), "TVK-310 - <1> & \x02");

@@ -70,9 +70,9 @@ TEST(MainScreenHeaderUpdate, ControlsBecomeTheRootsMessages) {
 TEST(MainScreenHeaderUpdate, RootMessagesSetTheState) {
     Harness h{header()};
     h.send(mh::TextsTranslated{});
-    EXPECT_TRUE(h.model.texts_translated);
+    EXPECT_FALSE(h.model.changes.changed(MainScreenHeader::TEXTS));
     h.send(mh::Retranslate{});
-    EXPECT_FALSE(h.model.texts_translated);
+    EXPECT_TRUE(h.model.changes.changed(MainScreenHeader::TEXTS));
     h.send(mh::SetDarkMode{true});
     EXPECT_EQ(h.model.theme_icon, "light-mode-symbolic");
     h.send(mh::SetDarkMode{false});

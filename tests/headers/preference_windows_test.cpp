@@ -296,6 +296,31 @@ TEST_F(ReportPreferencesWindow, TheLastChoiceIsCopiedAtOk) {
     EXPECT_EQ(report::REPORT_PREFERENCES().get(), ReportPreferences{});  // the header stores it
 }
 
+// The logo's copy is the window's one write and goes through the effects, as its read does; a
+// choice alone, CANCEL or OK without a choice write nothing.
+TEST_F(ReportPreferencesWindow, OnlyOkWithAChosenLogoWritesAndOnlyTheLogo) {
+    write_jpeg(files.path() / "new.jpg", 1);
+    struct Case {
+        const char* what;
+        bool choose;
+        const char* key;
+        std::vector<fs::path> written;
+    };
+    const std::vector<Case> cases = {
+        {"CANCEL with a chosen logo", true, "CANCEL", {}},
+        {"OK without a choice", false, "OK", {}},
+        {"OK with a chosen logo", true, "OK", {logo()}},
+    };
+    for (const Case& c : cases) {
+        open();
+        if (c.choose) choose(files.path() / "new.jpg");
+        close_with(c.key);
+        EXPECT_EQ(effects.files.take_written(), c.written) << c.what;
+    }
+    EXPECT_EQ(effects.files.reads(), std::vector<fs::path>{fs::canonical(files.path() / "new.jpg")});
+    EXPECT_EQ(slurp(logo()), slurp(files.path() / "new.jpg"));
+}
+
 TEST_F(ReportPreferencesWindow, CancelKeepsTheStoredLogoAndName) {
     write_jpeg(logo(), 9);
     const std::string before = slurp(logo());

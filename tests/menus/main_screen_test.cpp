@@ -86,7 +86,7 @@ TEST_F(MainScreenUpdate, ActivatedRowSelectsTheAutoTestItShows) {
         EXPECT_EQ(h.model.selected_auto_index, 4);
         EXPECT_EQ(h.model.selected_step_index, 0);
         EXPECT_FALSE(h.model.selected_step);
-        EXPECT_TRUE(h.model.refresh_steps);
+        EXPECT_TRUE(h.model.changes.changed(MainScreen::REFRESH_STEPS));
         if (c.expected < 0) {
             EXPECT_FALSE(h.model.selected_auto);
             EXPECT_FALSE(h.model.converted_auto);
@@ -169,8 +169,8 @@ TEST_F(MainScreenUpdate, NewClientListDropsTheSelectionSoNoEarlierTestIsExported
     test::ScopedCapture log;
     h.send(ms::SelectAuto{"2", "O&#x27;Brien", 1});
     h.send(ms::ListsRefreshed{});
-    EXPECT_FALSE(h.model.refresh_autos);
-    EXPECT_FALSE(h.model.refresh_steps);
+    EXPECT_FALSE(h.model.changes.changed(MainScreen::REFRESH_AUTOS));
+    EXPECT_FALSE(h.model.changes.changed(MainScreen::REFRESH_STEPS));
 
     const std::vector<AutoWrapper> other = {named(base, "5", "Other client's", "Q-1")};
     h.send(ms::SetAutos{other});
@@ -181,8 +181,8 @@ TEST_F(MainScreenUpdate, NewClientListDropsTheSelectionSoNoEarlierTestIsExported
     EXPECT_FALSE(h.model.selected_step);
     EXPECT_EQ(h.model.selected_auto_index, 0);
     EXPECT_EQ(h.model.selected_step_index, 0);
-    EXPECT_TRUE(h.model.refresh_autos);
-    EXPECT_TRUE(h.model.refresh_steps);
+    EXPECT_TRUE(h.model.changes.changed(MainScreen::REFRESH_AUTOS));
+    EXPECT_TRUE(h.model.changes.changed(MainScreen::REFRESH_STEPS));
     h.out.take();
 
     h.send(ms::CreateReport{true, false});

@@ -55,11 +55,12 @@ class StoringPreferences : public test::CleanState {
     platform::BoxHandler previous_;
     // The warning box of the running application's effects.
     platform::MessageWarningBox box_{[] { return lang::tr("WARNING"); }};
+    platform::DiskFiles files_;
 };
 
 TEST_F(StoringPreferences, ReportPreferencesGoToTheFileAndTheStatic) {
     const ReportPreferences prefs{"Street 1\nTown", "Eng.", "logo.jpg"};
-    store_report_preferences(prefs, box_);
+    store_report_preferences(prefs, files_, box_);
     EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
     EXPECT_EQ(slurp(report_file()), report_preferences_toml(prefs));
     EXPECT_EQ(load_report_preferences(), prefs);
@@ -68,7 +69,7 @@ TEST_F(StoringPreferences, ReportPreferencesGoToTheFileAndTheStatic) {
 
 TEST_F(StoringPreferences, ClientPreferencesGoToTheStaticAndTheFile) {
     const ClientPreferences prefs{"Client\nstreet", "Rep.", "a.cprefs"};
-    store_client_preferences(prefs, box_);
+    store_client_preferences(prefs, files_, box_);
     EXPECT_EQ(CLIENT_PREFERENCES().get(), prefs);
     EXPECT_EQ(slurp(client_preferences_path()), client_preferences_ron(prefs));
     EXPECT_EQ(load_client_preferences(client_preferences_path()), prefs);
@@ -82,7 +83,7 @@ TEST_F(StoringPreferences, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNew
     const ReportPreferences prefs{"new", "new", std::nullopt};
     {
         ::tvk310_exporter::test::FileSizeLimit limit(0);
-        store_report_preferences(prefs, box_);
+        store_report_preferences(prefs, files_, box_);
     }
     expect_failure_box(log);
     EXPECT_EQ(slurp(report_file()), old_text);
@@ -96,7 +97,7 @@ TEST_F(StoringPreferences, AFailedClientWriteShowsTheBoxKeepsTheOldFileAndTheNew
     const ClientPreferences prefs{"new", "new", std::nullopt};
     {
         ::tvk310_exporter::test::FileSizeLimit limit(0);
-        store_client_preferences(prefs, box_);
+        store_client_preferences(prefs, files_, box_);
     }
     expect_failure_box(log);
     EXPECT_EQ(slurp(client_preferences_path()), old_text);

@@ -1,6 +1,8 @@
 #pragma once
 // Recorders for the effects an update step uses: they keep what was asked and answer as the test
 // says. `RecordedEffects::effects()` is the bundle to put into a component's context.
+// The files and the language are recorded and then done for real, so a test can also read back
+// what was written and see texts in the language switched to.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -8,9 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "component/effects.hpp"
@@ -108,6 +113,69 @@ class FixedClock : public platform::Clock {
     std::chrono::system_clock::time_point time{};
 };
 
+// Keeps each whole write, target and content in the order asked, then writes to the disk.
+class RecordingFiles : public platform::Files {
+  public:
+    struct Write {
+        std::filesystem::path target;
+        std::string content;
+        friend bool operator==(const Write&, const Write&) = default;
+        friend void PrintTo(const Write& w, std::ostream* os) {
+            *os << w.target << " (" << w.content.size() << " bytes)";
+        }
+    };
+    std::expected<void, std::string> write(const std::filesystem::path& target,
+                                           std::string_view content) override {
+        {
+            std::lock_guard lock(mutex_);
+            writes_.push_back({target, std::string(content)});
+        }
+        return disk_.write(target, content);
+    }
+    std::expected<std::string, std::string> read(const std::filesystem::path& path) override {
+        {
+            std::lock_guard lock(mutex_);
+            reads_.push_back(path);
+        }
+        return disk_.read(path);
+    }
+    // The targets written since the last take, in order, and forgets them.
+    std::vector<std::filesystem::path> take_written() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::filesystem::path> targets;
+        for (auto& w : writes_) targets.push_back(std::move(w.target));
+        writes_.clear();
+        return targets;
+    }
+    std::vector<Write> writes() const {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+    std::vector<std::filesystem::path> reads() const {
+        std::lock_guard lock(mutex_);
+        return reads_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<Write> writes_;
+    std::vector<std::filesystem::path> reads_;
+    platform::DiskFiles disk_;
+};
+
+// Keeps each switch, then switches the process.
+class RecordingLanguage : public component::LanguageSwitch {
+  public:
+    void set_language(lang::Language language) override {
+        switched.push_back(language);
+        process_.set_language(language);
+    }
+    std::vector<lang::Language> switched;
+
+  private:
+    component::ProcessLanguage process_;
+};
+
 struct RecordedEffects {
     RecordingFileChooser file_chooser;
     RecordingWarningBox warning_box;
@@ -115,7 +183,11 @@ struct RecordedEffects {
     std::shared_ptr<RecordingOpener> shared_opener = std::make_shared<RecordingOpener>();
     RecordingOpener& opener = *shared_opener;
     FixedClock clock;
-    component::Effects effects() { return {file_chooser, warning_box, shared_opener, clock}; }
+    RecordingFiles files;
+    RecordingLanguage language;
+    component::Effects effects() {
+        return {file_chooser, warning_box, shared_opener, clock, files, language};
+    }
 };
 
 }  // namespace tvk310_exporter::test

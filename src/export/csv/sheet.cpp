@@ -229,10 +229,11 @@ std::expected<void, Error> write_csv_sheet(CsvWriter& writer,
 }
 
 std::expected<void, Error> export_csv(std::filesystem::path path,
-                                      const models::autos::AutoWrapper& auto_test) {
+                                      const models::autos::AutoWrapper& auto_test,
+                                      platform::Files& files) {
     path = csv_path(std::move(path));
     const auto converted = convert::convert_auto(auto_test);
-    CsvWriter writer(std::move(path), SHEET_FIELDS);
+    CsvWriter writer(std::move(path), SHEET_FIELDS, files);
     return write_csv_sheet(writer, converted);
 }
 

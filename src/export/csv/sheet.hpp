@@ -18,9 +18,11 @@ namespace tvk310_exporter::exports::csv {
 inline constexpr std::size_t SHEET_FIELDS = 110;
 
 // Converts `auto_test` and writes its sheet to `path` with the extension "csv" (see csv_path).
-// The file is replaced whole; on an error it stays as it was and the writer's text comes back.
+// The file is replaced whole through `files`; on an error it stays as it was and the writer's
+// text comes back.
 std::expected<void, Error> export_csv(std::filesystem::path path,
-                                      const models::autos::AutoWrapper& auto_test);
+                                      const models::autos::AutoWrapper& auto_test,
+                                      platform::Files& files = platform::disk_files());
 
 // Writes every record of the sheet, then flushes; stops at the first error and returns it.
 std::expected<void, Error> write_csv_sheet(CsvWriter& writer,

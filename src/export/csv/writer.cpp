@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/file_writer.hpp"
 
 namespace tvk310_exporter::exports::csv {
 
@@ -21,8 +20,9 @@ void append_field(std::string& out, std::string_view field) {
     out.push_back('"');
 }
 
-CsvWriter::CsvWriter(std::filesystem::path target, std::size_t record_length)
-    : target_(std::move(target)), record_length_(record_length) {}
+CsvWriter::CsvWriter(std::filesystem::path target, std::size_t record_length,
+                     platform::Files& files)
+    : target_(std::move(target)), record_length_(record_length), files_(&files) {}
 
 std::expected<void, Error> CsvWriter::write_record(std::span<const std::string> fields) {
     if (fields.size() != record_length_)
@@ -37,7 +37,7 @@ std::expected<void, Error> CsvWriter::write_record(std::span<const std::string> 
 }
 
 std::expected<void, Error> CsvWriter::flush() {
-    if (auto written = platform::write_file(target_, buffer_); !written)
+    if (auto written = files_->write(target_, buffer_); !written)
         return std::unexpected(Error{written.error()});
     return {};
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.hpp"
+
 namespace tvk310_exporter::exports::csv {
 
 // A failure of the writer; the message is shown to the user as it stands.
@@ -26,7 +28,9 @@ struct Error {
 
 class CsvWriter {
   public:
-    CsvWriter(std::filesystem::path target, std::size_t record_length);
+    // `files` replaces the target on `flush`.
+    CsvWriter(std::filesystem::path target, std::size_t record_length,
+              platform::Files& files = platform::disk_files());
 
     std::expected<void, Error> write_record(std::span<const std::string> fields);
     std::expected<void, Error> flush();
@@ -38,6 +42,7 @@ class CsvWriter {
   private:
     std::filesystem::path target_;
     std::size_t record_length_;
+    platform::Files* files_;
     std::string buffer_;
 };
 

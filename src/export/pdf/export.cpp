@@ -19,7 +19,6 @@
 #include "log/console.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
-#include "platform/file_writer.hpp"
 #include "platform/message_box.hpp"
 #include "state/state.hpp"
 
@@ -28,9 +27,9 @@ namespace tvk310_exporter::exports::pdf {
 using namespace layout;
 
 namespace {
-void dump(std::string_view name, std::string_view content) {
+void dump(platform::Files& files, std::string_view name, std::string_view content) {
     const auto target = state::APP_DATA_DIR() / name;
-    if (auto written = platform::write_file(target, content); !written)
+    if (auto written = files.write(target, content); !written)
         log::get(LOG_TARGET)->error("Failed to write {}: {}", name, written.error());
 }
 
@@ -96,7 +95,7 @@ std::expected<void, std::string> export_pdf(const std::filesystem::path& path,
                                             report::ReportForm form, const PdfExportSeams& seams) {
     json::PrettyWriter writer;
     models::autos::write(writer, wrapper);
-    dump("auto.json", writer.str());
+    dump(seams.files, "auto.json", writer.str());
 
     auto family = FontFamily::load(seams.fonts_dir, FONT_FAMILY);
     if (!family) return std::unexpected(family.error().message);
@@ -104,14 +103,14 @@ std::expected<void, std::string> export_pdf(const std::filesystem::path& path,
     const auto created = seams.clock.now();
 
     convert::ConvertedAuto converted = convert::convert_auto(wrapper);
-    dump("data.json", convert::to_pretty_json(converted));
+    dump(seams.files, "data.json", convert::to_pretty_json(converted));
     converted.set_verbose(verbose);
 
     build_document(document, converted, verbose, std::move(form),
                    ReportExtras{created, seams.logo});
     auto bytes = document.render_to_bytes(created);
     if (!bytes) return std::unexpected(bytes.error().message);
-    return platform::write_file(path, *bytes);
+    return seams.files.write(path, *bytes);
 }
 
 std::expected<void, std::string> export_pdf_file(const std::filesystem::path& path,

@@ -2,7 +2,7 @@
 // The PDF inspection test report of one auto test: the entry the save dialog's handler calls,
 // the export steps, and the assembly of the document.
 //
-// The report is built in memory, rendered in one pass and written through the one file writer,
+// The report is built in memory, rendered in one pass and written whole through the seams' files,
 // so a failed export leaves the chosen file as it was. Before that, the exported auto test and
 // its conversion are dumped as "auto.json" and "data.json" into the data folder ("data.json"
 // before the verbose flag is set, so it always reads "verbose": false); a dump that cannot be
@@ -18,6 +18,7 @@
 #include "export/pdf/layout/document.hpp"
 #include "models/autos.hpp"
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
 #include "platform/opener.hpp"
 #include "report/form.hpp"
 
@@ -37,6 +38,8 @@ struct PdfExportSeams {
     std::optional<layout::RgbImage> logo;
     // The report font family's folder, relative to the working folder.
     std::filesystem::path fonts_dir = "resources/fonts";
+    // Where the report and the two dumps are written; the fonts are read from the disk.
+    platform::Files& files = platform::disk_files();
 };
 
 // What the page decorator needs besides the form.
