@@ -22,7 +22,7 @@ constexpr const char* kParseFailed = "Failed to parse the config!";
 
 std::filesystem::path config_path() { return state::APP_DATA_DIR() / "config.ron"; }
 
-constexpr auto& logger = log::of<"tvk310_exporter::config">;
+constexpr auto& logger = log::of<log::target::CONFIG>;
 
 // The whole file replaced in one step; the system's reason goes to the log, the caller gets the
 // fixed text.

@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr auto& logger = log::of<"tvk310_exporter::communication::uart">;
+constexpr auto& logger = log::of<log::target::UART>;
 
 void show_error_box(const std::string& text) {
     platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"), text);

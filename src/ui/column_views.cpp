@@ -28,7 +28,7 @@
 namespace tvk310_exporter::ui {
 namespace {
 
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::ui::utils";
+constexpr auto& logger = log::of<log::target::UI_UTILS>;
 
 // Labels of these properties show their text plain; no table binds one.
 bool plain_property(const std::string& property) {
@@ -75,7 +75,7 @@ void make_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, boo
         GtkColumnViewColumn* column =
             gtk_column_view_column_new(shown.c_str(), factory->gobj_copy());
         if (sortable) {
-            log::get(LOG_TARGET)->trace("Implementing custom sorter for {}!", title);
+            logger()->trace("Implementing custom sorter for {}!", title);
             gtk_column_view_column_set_sorter(column, property_sorter(property)->gobj());
         }
         gtk_column_view_column_set_resizable(column, TRUE);

@@ -33,6 +33,8 @@ using tvk310_exporter::test::DataFolder;
 
 const fs::path GOLDEN = fs::path(TVK_FIXTURES_DIR) / "pdf";
 constexpr double PT_PER_MM = 72.0 / 25.4;
+// Written out, not taken from log/targets.hpp: a changed target must fail here.
+constexpr std::string_view LOG_TARGET = "tvk310_exporter::export::pdf";
 
 report::ReportForm sample_form() {
     report::ReportForm f;
