@@ -163,14 +163,7 @@ std::expected<Reply, ExchangeFailure> run_exchange(std::string_view command,
     log->trace("Reading from the port...");
     for (;;) {
         auto got = port.read(buffer);
-        if (got && *got == 0) {
-            // Not given by this port layer; kept for the rule's sake.
-            if (reply.empty()) continue;
-            log->trace("Read empty buffer, probably EOT.");
-            ended = true;
-            break;
-        }
-        if (got) {
+        if (got) {  // never empty: the port layer makes silence a failure
             const std::size_t n = *got;
             log->trace("num: {}", n);
             const std::span<const std::uint8_t> chunk(buffer.data(), n);
