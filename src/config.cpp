@@ -96,10 +96,4 @@ std::expected<void, std::string> store_dark_theme(bool dark) {
     return {};
 }
 
-std::expected<void, std::string> write_dark_theme(bool dark) {
-    auto path = config_path();
-    if (auto ok = ensure_config_file(); !ok) return logged(ok);
-    return logged(write_whole(path, to_ron(Config{dark})));
-}
-
 }  // namespace tvk310_exporter::config
