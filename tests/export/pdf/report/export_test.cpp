@@ -484,6 +484,17 @@ TEST_F(PdfExport, FailuresLeaveTheTargetAsItWasAndOpenNothing) {
     EXPECT_EQ(process_opener().opened().size(), before);
 }
 
+// A full disk is the size limit above; a folder that is not there fails before a byte is written.
+TEST_F(PdfExport, AMissingFolderCarriesTheSystemsTextAndMakesNoFile) {
+    const fs::path folder = out_ / "no such folder";
+    const auto failed =
+        export_pdf_file(folder / "report", fixture("riso"), false, sample_form(), seams());
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().find("No such file or directory"), std::string::npos)
+        << failed.error();
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 TEST_F(PdfExport, DumpThatCannotBeWrittenIsLoggedAndTheReportGoesOn) {
     fs::remove(home_.app_dir() / "data.json");
     fs::create_directories(home_.app_dir() / "data.json");  // a folder where the file should go
