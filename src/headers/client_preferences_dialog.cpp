@@ -49,8 +49,7 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
     // A file that does not read changes nothing, and the user is told why.
     auto imported = report::import_client_preferences(*choice.path);
     if (!imported) {
-        logger()->error("Failed to import {}: {}", choice.path->string(),
-                                    imported.error());
+        logger()->error("Failed to import {}: {}", choice.path->string(), imported.error());
         w.effects.warning_box().show(tr("ERROR") + "\n" + imported.error());
         return;
     }

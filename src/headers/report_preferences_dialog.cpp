@@ -104,8 +104,7 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
         // What the report could not print is not stored; the window stays for another choice.
         auto decoded = exports::pdf::decode_image(report::path_of_text(chosen));
         if (!decoded) {
-            logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen),
-                                        decoded.error());
+            logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen), decoded.error());
             w.effects.warning_box().show(tr("ERROR") + "\n" + decoded.error());
             return;
         }

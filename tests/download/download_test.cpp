@@ -55,7 +55,8 @@ TEST_F(Download, TheUnreadableReplysMessageIsPrintedInDebugQuotes) {
         const char* printed;  // the message line of the print, up to the expected type
     } cases[] = {
         {R"({"Package":"a\"b\\c"})", R"(        "invalid type: string \"a\\\"b\\\\c\", expected )"},
-        {R"({"Package":"\u007f\u0085"})", R"(        "invalid type: string \"\u{7f}\u{85}\", expected )"},
+        {R"({"Package":"\u007f\u0085"})",
+         R"(        "invalid type: string \"\u{7f}\u{85}\", expected )"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
