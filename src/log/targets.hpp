@@ -14,11 +14,11 @@ inline constexpr std::string_view STATE = "tvk310_exporter::state";
 // src/config.cpp: the theme setting, a module of its own at the top of the namespace.
 inline constexpr std::string_view CONFIG = "tvk310_exporter::config";
 
-// src/platform/message_box.cpp: the box that has no system box to show falls back to this line.
+// src/platform/message_box.cpp: the line that stands in for a box where the system shows none.
 inline constexpr std::string_view MESSAGE_BOX = "tvk310_exporter::platform::message_box";
 
-// src/lang/key_tables.cpp and src/lang/lookup.cpp: both read the translation tables, which are
-// the one database of the program, whether built in or loaded.
+// src/lang/key_tables.cpp (the built-in key tables) and src/lang/lookup.cpp (the translation
+// databases it loads): the language data counts as one database.
 inline constexpr std::string_view LANG_DATABASE = "tvk310_exporter::lang::database";
 
 // src/convert/*.cpp.
