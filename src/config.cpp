@@ -22,7 +22,7 @@ constexpr const char* kParseFailed = "Failed to parse the config!";
 
 std::filesystem::path config_path() { return state::APP_DATA_DIR() / "config.ron"; }
 
-constexpr auto& logger = log::of<"tvk310_exporter::config">;
+constexpr auto& logger = log::of<log::target::CONFIG>;
 
 // The whole file replaced in one step; the system's reason goes to the log, the caller gets the
 // fixed text.
@@ -94,12 +94,6 @@ std::expected<void, std::string> store_dark_theme(bool dark) {
         return std::unexpected(fmt::format("{}: {}", path.string(), written.error()));
     }
     return {};
-}
-
-std::expected<void, std::string> write_dark_theme(bool dark) {
-    auto path = config_path();
-    if (auto ok = ensure_config_file(); !ok) return logged(ok);
-    return logged(write_whole(path, to_ron(Config{dark})));
 }
 
 }  // namespace tvk310_exporter::config

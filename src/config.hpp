@@ -26,11 +26,9 @@ std::expected<void, std::string> ensure_config_file();
 // theme with value_or(false).
 std::expected<bool, std::string> read_dark_theme();
 
-// Replaces the file with the given setting. Failures as for ensure_config_file, also logged.
-std::expected<void, std::string> write_dark_theme(bool dark);
-
-// The same write, failing with the system's reason and the file's name, for a box that tells
-// the user why the choice will not last. Logged like write_dark_theme.
+// Replaces the file with the given setting, failing with the file's name and the system's reason,
+// for a box that tells the user why the choice will not last; the failure is also logged at error
+// level.
 std::expected<void, std::string> store_dark_theme(bool dark);
 
 }  // namespace tvk310_exporter::config

@@ -16,6 +16,7 @@
 #include "export/pdf/layout/table.hpp"
 #include "export/pdf/paragraphs.hpp"
 #include "export/pdf/report_cell.hpp"
+#include "platform/file_writer.hpp"
 
 namespace {
 
@@ -84,8 +85,13 @@ void BM_LayerToFile(benchmark::State& state) {
     const auto path = target("tvk-bench-layer");
     for (auto _ : state) {
         auto doc = report();
-        auto r = doc->render_to_file(path, std::chrono::system_clock::now());
-        if (!r) state.SkipWithError(r.error().message.c_str());
+        auto bytes = doc->render_to_bytes(std::chrono::system_clock::now());
+        if (!bytes) {
+            state.SkipWithError(bytes.error().message.c_str());
+            break;
+        }
+        if (auto w = tvk310_exporter::platform::write_file(path, *bytes); !w)
+            state.SkipWithError(w.error().c_str());
     }
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));
     fs::remove(path);
@@ -99,13 +105,16 @@ void BM_ReplayToFile(benchmark::State& state) {
     for (const auto& c : recording.calls()) runs += std::holds_alternative<GlyphRun>(c) ? 1 : 0;
     const auto path = target("tvk-bench-replay");
     for (auto _ : state) {
-        auto sink = CairoPdfSink::create(path, A4, PdfMetadata{"TVK-310 Report", {}});
+        std::string bytes;
+        auto sink = CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{"TVK-310 Report", {}});
         if (!sink) {
             state.SkipWithError(sink.error().message.c_str());
             break;
         }
         recording.replay(**sink);
         if (auto f = (*sink)->finish(); !f) state.SkipWithError(f.error().message.c_str());
+        if (auto w = tvk310_exporter::platform::write_file(path, bytes); !w)
+            state.SkipWithError(w.error().c_str());
     }
     state.counters["pages"] = static_cast<double>(recording.pages());
     state.counters["glyph_runs"] = static_cast<double>(runs);

@@ -29,7 +29,7 @@ using models::autos::AutoWrapper;
 using models::clients::Device;
 
 
-constexpr auto& logger = log::of<"tvk310_exporter">;
+constexpr auto& logger = log::of<log::target::ROOT>;
 
 // The logo the report preferences stored.
 exports::pdf::layout::RgbImage load_stored_logo() {

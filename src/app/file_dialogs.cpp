@@ -20,7 +20,7 @@
 namespace tvk310_exporter::app {
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter">;
+constexpr auto& logger = log::of<log::target::ROOT>;
 
 struct DialogShape {
     platform::ChooserAction action;

@@ -35,7 +35,7 @@ extern "C" void tvk_resources_register_resource(void);
 namespace tvk310_exporter::app {
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter">;
+constexpr auto& logger = log::of<log::target::ROOT>;
 
 // Calls `fn` once, after the first frame of `window` has been painted.
 void after_first_frame(Gtk::Window& window, std::function<void()> fn) {

@@ -16,7 +16,7 @@
 namespace tvk310_exporter::app {
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter">;
+constexpr auto& logger = log::of<log::target::ROOT>;
 
 // The root's receiving end is gone: the task ends, quietly (this is how shutdown looks).
 struct RootGone {};

@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr auto& logger = log::of<"tvk310_exporter::communication::uart">;
+constexpr auto& logger = log::of<log::target::UART>;
 
 void show_error_box(const std::string& text) {
     platform::show_message_box(platform::BoxKind::Error, lang::tr("FAILED_TO_FIND"), text);
@@ -204,14 +204,7 @@ std::expected<Reply, ExchangeFailure> run_exchange(std::string_view command,
     log->trace("Reading from the port...");
     for (;;) {
         auto got = port.read(buffer);
-        if (got && *got == 0) {
-            // Not given by this port layer; kept for the rule's sake.
-            if (reply.empty()) continue;
-            log->trace("Read empty buffer, probably EOT.");
-            ended = true;
-            break;
-        }
-        if (got) {
+        if (got) {  // never empty: the port layer makes silence a failure
             const std::size_t n = *got;
             log->trace("num: {}", n);
             const std::span<const std::uint8_t> chunk(buffer.data(), n);

@@ -22,7 +22,7 @@ namespace {
 using models::autos::AutoWrapper;
 using models::autos::Step;
 
-constexpr auto& logger = log::of<"tvk310_exporter::convert">;
+constexpr auto& logger = log::of<log::target::CONVERT>;
 
 std::string dash_if_empty(std::string text) { return text.empty() ? "-" : text; }
 

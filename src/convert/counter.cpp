@@ -8,7 +8,7 @@
 namespace tvk310_exporter::convert {
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter::convert">;
+constexpr auto& logger = log::of<log::target::CONVERT>;
 
 template <class... F>
 struct Overload : F... {

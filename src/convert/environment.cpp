@@ -8,7 +8,7 @@
 namespace tvk310_exporter::convert {
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter::convert">;
+constexpr auto& logger = log::of<log::target::CONVERT>;
 
 bool unset_value(const std::string& v) {
     return v.empty() || v == "-1" || v.starts_with("-1 ") || v.starts_with("-1.");

@@ -11,7 +11,6 @@
 #include "json/writer.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
-#include "log/log.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

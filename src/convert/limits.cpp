@@ -20,7 +20,7 @@ constexpr std::string_view THREE_PHASE_N =
     "L<small>1</small>/L<small>2</small>/L<small>3</small>/N";
 constexpr std::string_view THREE_PHASE = "L<small>1</small>/L<small>2</small>/L<small>3</small>";
 
-constexpr auto& logger = log::of<"tvk310_exporter::convert">;
+constexpr auto& logger = log::of<log::target::CONVERT>;
 
 std::optional<float> usable_bound(std::string_view text) {
     auto value = read_f32(text.substr(0, text.find(' ')));

@@ -5,6 +5,8 @@
 namespace tvk310_exporter::convert {
 namespace {
 
+constexpr auto& logger = log::of<log::target::CONVERT>;
+
 constexpr std::string_view result_up[] = {
     "MAIN_POWER_RES", "MAIN_ULN_RES",   "OVERALL_RES",       "START_STATE",
     "CHAR",           "U_AC__V",        "U_DC__V",           "THD_U__%",
@@ -255,8 +257,7 @@ std::strong_ordering compare_by_order(OrderList order, std::string_view a, std::
     const std::size_t ia = order_rank(order, a);
     const std::size_t ib = order_rank(order, b);
     if (ia != UNLISTED_RANK && ib != UNLISTED_RANK) return ia <=> ib;
-    static const auto logger = log::get("tvk310_exporter::convert");
-    logger->error("Unable to sort {} and {}", a, b);
+    logger()->error("Unable to sort {} and {}", a, b);
     return a.compare(b) <=> 0;
 }
 

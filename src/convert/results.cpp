@@ -13,7 +13,7 @@
 namespace tvk310_exporter::convert {
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter::convert">;
+constexpr auto& logger = log::of<log::target::CONVERT>;
 
 bool skipped(std::string_view function, const models::autos::Result& r,
              const std::vector<Measure>& made) {

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view GREY_PREFIX = "<span foreground=\"#666666\">";
 constexpr std::string_view GREY_SUFFIX = ":</span>";
 
-constexpr auto& logger = log::of<"tvk310_exporter::convert">;
+constexpr auto& logger = log::of<log::target::CONVERT>;
 
 bool is_text(const models::autos::JsonValue& value, std::string_view text) {
     return value.is_string() && value.get_ref<const std::string&>() == text;

@@ -24,7 +24,7 @@
 namespace tvk310_exporter::download {
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter::download">;
+constexpr auto& logger = log::of<log::target::DOWNLOAD>;
 
 template <class T>
 std::expected<T, json::ReadError> read_as(std::string_view text);
@@ -103,9 +103,9 @@ std::expected<T, json::ReadError> parse_reply(std::string_view text) {
         const auto here = std::source_location::current();
         const auto& e = result.error();
         log::print_value(here, "result",
-                         fmt::format("Err(\n    Error(\n        {:?},\n        line: {},\n"
+                         fmt::format("Err(\n    Error(\n        {},\n        line: {},\n"
                                      "        column: {},\n    ),\n)",
-                                     e.message, e.line, e.column));
+                                     text::debug_quoted(e.message), e.line, e.column));
     }
     return result;
 }

@@ -24,7 +24,7 @@
 namespace tvk310_exporter::glib {
 namespace {
 
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::glib";
+constexpr auto& logger = log::of<log::target::GLIB>;
 
 template <class... Args>
 [[noreturn]] void fault(fmt::format_string<Args...> format, Args&&... args) {
@@ -240,8 +240,8 @@ std::mutex& registration_mutex() {
 }  // namespace
 
 void programming_error(const std::string& message) {
-    log::get(LOG_TARGET)->error("{}", message);
-    log::get(LOG_TARGET)->flush();
+    logger()->error("{}", message);
+    logger()->flush();
     log::print_err(message);
     std::abort();
 }

@@ -17,7 +17,7 @@ namespace {
 
 namespace ch = client_header;
 
-constexpr auto& logger = log::of<CLIENT_HEADER_TARGET>;
+constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 
 const char* menu_icon_for(bool dark) { return dark ? "light-menu-symbolic" : "dark-menu-symbolic"; }
 

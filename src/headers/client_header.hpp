@@ -29,8 +29,6 @@
 
 namespace tvk310_exporter::headers {
 
-inline constexpr const char* CLIENT_HEADER_TARGET = "tvk310_exporter::headers::client_header";
-
 struct ClientHeaderView {
     ClientHeaderView();
 

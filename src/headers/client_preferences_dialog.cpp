@@ -22,7 +22,7 @@ using lang::tr;
 
 namespace {
 
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::headers::client_header";
+constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 
 struct ClientPreferencesWindow {
     std::shared_ptr<ClientPreferencesWindow> self;  // the window keeps its state until closed
@@ -49,8 +49,7 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
     // A file that does not read changes nothing, and the user is told why.
     auto imported = report::import_client_preferences(*choice.path);
     if (!imported) {
-        log::get(LOG_TARGET)->error("Failed to import {}: {}", choice.path->string(),
-                                    imported.error());
+        logger()->error("Failed to import {}: {}", choice.path->string(), imported.error());
         w.effects.warning_box().show(tr("ERROR") + "\n" + imported.error());
         return;
     }

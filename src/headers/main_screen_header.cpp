@@ -12,7 +12,7 @@ namespace {
 
 namespace mh = main_screen_header;
 
-constexpr auto& logger = log::of<MAIN_SCREEN_HEADER_TARGET>;
+constexpr auto& logger = log::of<log::target::MAIN_SCREEN_HEADER>;
 
 void translate(MainScreenHeaderView& tree) {
     tree.search_entry.property_placeholder_text() = lang::tr("SEARCH_MACHINES");

@@ -19,9 +19,6 @@
 
 namespace tvk310_exporter::headers {
 
-inline constexpr const char* MAIN_SCREEN_HEADER_TARGET =
-    "tvk310_exporter::headers::main_screen_header";
-
 struct MainScreenHeaderView {
     MainScreenHeaderView();
 

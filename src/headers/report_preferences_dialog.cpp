@@ -28,7 +28,7 @@ using lang::tr;
 
 namespace {
 
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::headers::client_header";
+constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 constexpr int PREVIEW_SIDE = 300;
 
 struct ReportPreferencesWindow {
@@ -62,11 +62,11 @@ void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& a
     // Without a local, canonical path whose name is text there is no file to take.
     const auto path = choice.path ? report::path_text(*choice.path) : std::nullopt;
     if (!path) {
-        log::get(LOG_TARGET)->error("File not found: None");
+        logger()->error("File not found: None");
         return;
     }
     const std::string file_name = *report::path_text(choice.path->filename());
-    log::get(LOG_TARGET)->info("File chosen: {}", text::debug_quoted(*path));
+    logger()->info("File chosen: {}", text::debug_quoted(*path));
     if (platform::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
         return;
@@ -104,14 +104,13 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
         // What the report could not print is not stored; the window stays for another choice.
         auto decoded = exports::pdf::decode_image(report::path_of_text(chosen));
         if (!decoded) {
-            log::get(LOG_TARGET)->error("Refused the logo {}: {}", text::debug_quoted(chosen),
-                                        decoded.error());
+            logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen), decoded.error());
             w.effects.warning_box().show(tr("ERROR") + "\n" + decoded.error());
             return;
         }
         if (auto copied = copy_logo(w.effects.files(), report::path_of_text(chosen)); !copied) {
             // The name must keep naming the logo that is stored.
-            log::get(LOG_TARGET)->error("Failed to copy the logo: {}", copied.error());
+            logger()->error("Failed to copy the logo: {}", copied.error());
             w.copy->lock()->logo_display_filename = w.stored_logo_name;
             w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
         } else {

@@ -16,7 +16,7 @@ namespace tvk310_exporter::lang {
 
 namespace {
 
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::lang::database";
+constexpr auto& logger = log::of<log::target::LANG_DATABASE>;
 
 constexpr std::string_view WHITE_SPACE = " \t\r\n\f\v";
 
@@ -78,7 +78,7 @@ std::pair<std::string_view, std::optional<std::string_view>> two_fields(std::str
 }
 
 void log_unreadable_line(std::size_t number, std::string_view line) {
-    log::get(LOG_TARGET)->error("Failed to parse mapping line {}: {}", number, line);
+    logger()->error("Failed to parse mapping line {}: {}", number, line);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using text::replace_all;
 
 namespace {
 
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::lang::database";
+constexpr auto& logger = log::of<log::target::LANG_DATABASE>;
 constexpr std::string_view TITLE_KEY = "APPLICATION_TITLE";
 
 using AliasMap = std::unordered_map<std::string, std::string>;
@@ -216,7 +216,7 @@ std::shared_ptr<const Lookups> install(TranslationState& state,
 std::optional<TranslationMap> load_logged(Language language) {
     auto loaded = load_translations(language);
     if (!loaded) {
-        log::get(LOG_TARGET)->error("{}", loaded.error());
+        logger()->error("{}", loaded.error());
         return std::nullopt;
     }
     return std::move(*loaded);

@@ -1,38 +1,26 @@
 #pragma once
-// Module loggers. Every module logs through `get(target)` with its namespace path as the target
-// ("tvk310_exporter::communication::uart"); all loggers write into one shared fan-out sink, so
+// Module loggers. Every module logs under one of the targets of log/targets.hpp, through the
+// logger it names once with `log::of`; all loggers write into one shared fan-out sink, so
 // start-up (the log file) and tests (a capturing sink) attach sinks once for every module.
-#include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string_view>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/sink.h>
+
+#include "log/targets.hpp"
 
 namespace tvk310_exporter::log {
 
 // The logger for `target`, created on first use with the current level.
 std::shared_ptr<spdlog::logger> get(std::string_view target);
 
-// A target as a template argument (a literal, a `const char*` or a `std::string_view` constant).
-struct Target {
-    static constexpr std::size_t CAPACITY = 96;
-    char name[CAPACITY] = {};
-    std::size_t size = 0;
-    constexpr Target(const char* text) : Target(std::string_view(text)) {}
-    constexpr Target(std::string_view text) : size(text.size()) {
-        if (text.size() > CAPACITY) throw std::length_error("log target too long");
-        for (std::size_t i = 0; i < size; ++i) name[i] = text[i];
-    }
-    constexpr std::string_view view() const { return {name, size}; }
-};
-
 // The logger of a module's target, looked up once and kept: a module names it once with
-// `constexpr auto& logger = log::of<"tvk310_exporter::convert">;` and logs with `logger()`.
-template <Target target>
+// `constexpr auto& logger = log::of<log::target::CONVERT>;` and logs with `logger()`. The target
+// is a named constant, not a literal, so that its text stands in log/targets.hpp alone.
+template <const std::string_view& target>
 const std::shared_ptr<spdlog::logger>& of() {
-    static const std::shared_ptr<spdlog::logger> logger = get(target.view());
+    static const std::shared_ptr<spdlog::logger> logger = get(target);
     return logger;
 }
 

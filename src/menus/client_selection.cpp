@@ -14,7 +14,7 @@ namespace {
 
 namespace cs = client_selection;
 
-constexpr auto& logger = log::of<CLIENT_SELECTION_TARGET>;
+constexpr auto& logger = log::of<log::target::CLIENT_SELECTION>;
 
 // The entry at `position` of the map in key order, or none.
 const selection::ClientMap::value_type* entry_at(const selection::ClientMap& clients,

@@ -20,8 +20,6 @@
 
 namespace tvk310_exporter::menus {
 
-inline constexpr const char* CLIENT_SELECTION_TARGET = "tvk310_exporter::menus::client_selection";
-
 struct ClientSelectionView {
     ClientSelectionView();
 

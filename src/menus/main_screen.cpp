@@ -24,7 +24,7 @@ namespace {
 namespace ms = main_screen;
 using models::autos::AutoWrapper;
 
-constexpr auto& logger = log::of<MAIN_SCREEN_TARGET>;
+constexpr auto& logger = log::of<log::target::MAIN_SCREEN>;
 
 // One rule for one widget, above the application's style sheet.
 void add_style_rule(Gtk::Widget& widget, std::string_view rule) {

@@ -32,8 +32,6 @@
 
 namespace tvk310_exporter::menus {
 
-inline constexpr const char* MAIN_SCREEN_TARGET = "tvk310_exporter::menus::main_screen";
-
 // The widget tree, in creation order; the view step and the tests reach every part by name.
 struct MainScreenView {
     MainScreenView();

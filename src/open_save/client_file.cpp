@@ -17,6 +17,8 @@
 namespace tvk310_exporter::open_save {
 namespace {
 
+constexpr auto& logger = log::of<log::target::SAVE>;
+
 using models::autos::AutoWrapper;
 using models::clients::Device;
 
@@ -32,8 +34,7 @@ std::expected<std::filesystem::path, std::string> save_client_file(
             platform::write_file(target, client_file_text(client, tester, autos, machines));
         !written)
         return std::unexpected(written.error());
-    log::get("tvk310_exporter::open_save::save")
-        ->info("Client {} saved to {}", client, target.string());
+    logger()->info("Client {} saved to {}", client, target.string());
     return target;
 }
 

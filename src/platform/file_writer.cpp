@@ -185,7 +185,7 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
         return std::unexpected("Failed to read file: " +
                                std::error_code(error, std::generic_category()).message());
     };
-    std::FILE* file = open_binary(path, OpenFor::reading);
+    std::FILE* file = open_binary(path);
     if (file == nullptr) return failure(errno);
     std::string content;
     char buffer[64 * 1024];

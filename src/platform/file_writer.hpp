@@ -53,11 +53,9 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
                                      const std::filesystem::path* target = nullptr);
 
-// `path` opened in binary for reading, or for writing from its start (Windows: by its UTF-16
-// name, which `fopen` cannot take); null with errno set. For what streams on its own (the PDF
-// renderer's file); whole files go through write_file.
-enum class OpenFor { reading, writing };
-std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode);
+// `path` opened in binary for reading (Windows: by its UTF-16 name, which `fopen` cannot take);
+// null with errno set.
+std::FILE* open_binary(const std::filesystem::path& path);
 
 namespace detail {
 

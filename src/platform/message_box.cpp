@@ -8,12 +8,13 @@
 namespace tvk310_exporter::platform {
 namespace {
 
+constexpr auto& logger = log::of<log::target::MESSAGE_BOX>;
+
 // The default: the system's own box where there is one, else a log line (no main loop to run a
 // dialog on).
 void default_box(BoxKind kind, const std::string& title, const std::string& text) {
     if (detail::show_native_box(kind, title, text)) return;
-    tvk310_exporter::log::get("tvk310_exporter::platform::message_box")
-        ->warn("{} box \"{}\": {}", kind == BoxKind::Error ? "error" : "warning", title, text);
+    logger()->warn("{} box \"{}\": {}", kind == BoxKind::Error ? "error" : "warning", title, text);
 }
 
 std::mutex& handler_mutex() {

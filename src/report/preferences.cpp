@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kReportFile = "config.toml";
 constexpr std::string_view kClientFile = "current_client_selection.ron";
 
-constexpr auto& logger = log::of<"tvk310_exporter::report">;
+constexpr auto& logger = log::of<log::target::REPORT>;
 
 // A file that is there but gives nothing is worth a warning: the user's preferences look lost.
 // A RON file is read no further than its bound, and one beyond it is refused as broken.

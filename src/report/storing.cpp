@@ -8,11 +8,12 @@
 namespace tvk310_exporter::report {
 namespace {
 
+constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
+
 void report_failure(const std::expected<void, std::string>& written, std::string_view file,
                     platform::WarningBox& box) {
     if (written) return;
-    log::get("tvk310_exporter::headers::client_header")
-        ->error("Failed to write {}: {}", file, written.error());
+    logger()->error("Failed to write {}: {}", file, written.error());
     box.show(lang::tr("ERROR") + "\n" + written.error());
 }
 

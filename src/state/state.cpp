@@ -13,6 +13,8 @@
 namespace tvk310_exporter::state {
 namespace {
 
+constexpr auto& logger = log::of<log::target::STATE>;
+
 std::filesystem::path create_app_data_dir() {
     // Without the user's folder the name alone would land in whatever the working folder is.
     if (platform::user_data_dir().empty())
@@ -66,7 +68,7 @@ std::expected<std::filesystem::path, std::string> TEMP_DIR() {
             if (ec && ec != std::errc::file_exists) break;
         }
     }
-    log::get("tvk310_exporter::state")->error("Unable to create a temporary directory.");
+    logger()->error("Unable to create a temporary directory.");
     return std::unexpected(std::string("Unable to create a temporary directory."));
 }
 

@@ -5,11 +5,11 @@
 
 namespace tvk310_exporter::ui {
 namespace {
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::ui::utils";
+constexpr auto& logger = log::of<log::target::UI_UTILS>;
 
 // What opening a row does, however it was asked for.
 void open_client(const std::string& text, guint position, const ClientPressed& on_pressed) {
-    auto log = log::get(LOG_TARGET);
+    const auto& log = logger();
     log->info("Client {} has been pressed!", text);
     state::SELECTED_CLIENT().set(text);  // the lock is released before the callback
     // The two steps the client selection screen takes, in its order: select, then open.
@@ -43,7 +43,7 @@ void on_client_activated(Gtk::ColumnView& view, guint position, const ClientPres
     GtkSelectionModel* model = gtk_column_view_get_model(view.gobj());
     auto* row = model ? g_list_model_get_item(G_LIST_MODEL(model), position) : nullptr;
     if (row == nullptr || !GTK_IS_STRING_OBJECT(row)) {
-        log::get(LOG_TARGET)->error("No client row at {} to open.", position);
+        logger()->error("No client row at {} to open.", position);
         if (row) g_object_unref(row);
         return;
     }

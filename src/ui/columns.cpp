@@ -11,7 +11,7 @@
 namespace tvk310_exporter::ui {
 namespace {
 
-constexpr std::string_view LOG_TARGET = "tvk310_exporter::ui::utils";
+constexpr auto& logger = log::of<log::target::UI_UTILS>;
 
 std::vector<GtkColumnViewColumn*> column_copy(GtkColumnView* view) {
     // The view's column list is live: removing from it while walking it skips columns.
@@ -49,7 +49,7 @@ void make_columns(Gtk::ColumnView& view, const std::vector<Column>& columns, boo
         GtkColumnViewColumn* column =
             gtk_column_view_column_new(shown.c_str(), factory->gobj_copy());
         if (sortable) {
-            log::get(LOG_TARGET)->trace("Implementing custom sorter for {}!", title);
+            logger()->trace("Implementing custom sorter for {}!", title);
             gtk_column_view_column_set_sorter(column, property_sorter(property)->gobj());
         }
         gtk_column_view_column_set_resizable(column, TRUE);

@@ -50,5 +50,27 @@ TEST_F(Download, ParseReplyCutsAtTheEndByteAndKeepsTheLastFailure) {
               "Smith    & Sons");
 }
 
+// The failure's message in the debug print is quoted as every debug text of the program is; the
+// reply's own text reaches it inside the reader's JSON quotes.
+TEST_F(Download, TheUnreadableReplysMessageIsPrintedInDebugQuotes) {
+    struct Case {
+        const char* reply;
+        const char* printed;  // the message line of the print, up to the expected type
+    } cases[] = {
+        {R"({"Package":"a\"b\\c"})", R"(        "invalid type: string \"a\\\"b\\\\c\", expected )"},
+        {R"({"Package":"\u007f\u0085"})",
+         R"(        "invalid type: string \"\u{7f}\u{85}\", expected )"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        auto read = download::parse_reply<models::autos::PackageHolder>(c.reply);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(read.has_value()) << c.reply;
+        EXPECT_NE(printed.find(std::string("] result = Err(\n    Error(\n") + c.printed),
+                  std::string::npos)
+            << printed;
+    }
+}
+
 }  // namespace
 }  // namespace tvk310_exporter

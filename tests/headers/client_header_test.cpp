@@ -19,6 +19,8 @@ namespace {
 namespace ch = client_header;
 using state::QzSerialInfo;
 using Harness = test::UpdateHarness<ClientHeader>;
+// Written out, not taken from log/targets.hpp: a changed target must fail here.
+constexpr const char* CLIENT_HEADER_TARGET = "tvk310_exporter::headers::client_header";
 
 const std::vector<QzSerialInfo> TWO = {{"TVK-310 - 31000042", "COM3"}, {"TVK-310 - 7", "COM9"}};
 

@@ -15,6 +15,8 @@ namespace {
 namespace mh = main_screen_header;
 namespace ms = menus::main_screen;
 using Harness = test::UpdateHarness<MainScreenHeader>;
+// Written out, not taken from log/targets.hpp: a changed target must fail here.
+constexpr const char* MAIN_SCREEN_HEADER_TARGET = "tvk310_exporter::headers::main_screen_header";
 
 MainScreenHeader header() {
     return MainScreenHeader("dark-mode-symbolic", [] { return true; });

@@ -18,6 +18,8 @@ namespace cs = client_selection;
 using models::clients::Device;
 using selection::ClientKey;
 using Harness = test::UpdateHarness<ClientSelection>;
+// Written out, not taken from log/targets.hpp: a changed target must fail here.
+constexpr const char* CLIENT_SELECTION_TARGET = "tvk310_exporter::menus::client_selection";
 
 Device machine(std::string code) {
     Device d;

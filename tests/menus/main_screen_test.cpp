@@ -20,6 +20,8 @@ namespace {
 namespace ms = main_screen;
 using models::autos::AutoWrapper;
 using Harness = test::UpdateHarness<MainScreen>;
+// Written out, not taken from log/targets.hpp: a changed target must fail here.
+constexpr const char* MAIN_SCREEN_TARGET = "tvk310_exporter::menus::main_screen";
 
 AutoWrapper fixture(const std::string& name) {
     auto w = models::autos::read_auto_wrapper(

@@ -19,15 +19,20 @@ std::filesystem::path config_file() { return state::APP_DATA_DIR() / "config.ron
 using test::read_file;
 using test::write_file;
 
-// Both theme functions fail with the write failure, reading included: the missing file is made
-// first.
+// Reading fails with the write failure too: the missing file is made first. Storing says which
+// file and why, and logs it.
 void expect_write_failures() {
     auto dark = config::read_dark_theme();
     ASSERT_FALSE(dark.has_value());
     EXPECT_EQ(dark.error(), "Failed to write a file!");
-    auto written = config::write_dark_theme(true);
+    test::ScopedCapture capture;
+    auto written = config::store_dark_theme(true);
     ASSERT_FALSE(written.has_value());
-    EXPECT_EQ(written.error(), "Failed to write a file!");
+    const std::string named = config_file().string() + ": ";
+    EXPECT_TRUE(written.error().starts_with(named)) << written.error();
+    EXPECT_GT(written.error().size(), named.size()) << "a reason: " << written.error();
+    EXPECT_EQ(capture->messages("tvk310_exporter::config", spdlog::level::err),
+              std::vector<std::string>{"Failed to write a file! " + written.error()});
 }
 
 class ConfigFile : public ::testing::Test {
@@ -57,10 +62,10 @@ TEST_F(ConfigFile, NamedRecordWithLineBreakReadsTrueAndIsNotRewritten) {
 
 TEST_F(ConfigFile, WriteReplacesTheWholeFileWithTheCompactText) {
     write_file(config_file(), "(\n  dark_theme: false, // with a comment\n  other: [1, 2],\n)\n");
-    ASSERT_TRUE(config::write_dark_theme(true).has_value());
+    ASSERT_TRUE(config::store_dark_theme(true).has_value());
     EXPECT_EQ(read_file(config_file()), "(dark_theme:true)");
     EXPECT_EQ(config::read_dark_theme(), true);
-    ASSERT_TRUE(config::write_dark_theme(false).has_value());
+    ASSERT_TRUE(config::store_dark_theme(false).has_value());
     EXPECT_EQ(read_file(config_file()), "(dark_theme:false)");
     EXPECT_EQ(config::read_dark_theme(), false);
 }

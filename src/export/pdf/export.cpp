@@ -27,10 +27,12 @@ namespace tvk310_exporter::exports::pdf {
 using namespace layout;
 
 namespace {
+constexpr auto& logger = log::of<log::target::PDF>;
+
 void dump(platform::Files& files, std::string_view name, std::string_view content) {
     const auto target = state::APP_DATA_DIR() / name;
     if (auto written = files.write(target, content); !written)
-        log::get(LOG_TARGET)->error("Failed to write {}: {}", name, written.error());
+        logger()->error("Failed to write {}: {}", name, written.error());
 }
 
 void push_section(Document& document, std::string_view key, TableLayout content) {
@@ -124,12 +126,12 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
     log::print_out("Exported PDF into {}", target.string());
     // The thread owns what it uses: it may outlive the caller, and at exit the effects. Whether
     // the system had an application for the file shows nowhere else, so it is logged.
-    std::thread([opener = std::move(seams.opener), target, logger = log::get(LOG_TARGET)] {
+    std::thread([opener = std::move(seams.opener), target, log = logger()] {
         if (auto opened = opener->open(target); opened)
-            logger->info("Opened {} with its default application", target.string());
+            log->info("Opened {} with its default application", target.string());
         else {
-            logger->warn("Could not open {} with its default application: {}", target.string(),
-                         opened.error());
+            log->warn("Could not open {} with its default application: {}", target.string(),
+                      opened.error());
             // The report is there all the same; the user must know where.
             platform::show_message_box(platform::BoxKind::Warning, lang::tr("WARNING"),
                                        lang::tr_filled("PDF_NOT_OPENED", target.string()));

@@ -15,6 +15,7 @@ namespace tvk310_exporter::exports::pdf {
 using namespace layout;
 
 namespace {
+constexpr auto& logger = log::of<log::target::PDF>;
 constexpr const char* HEADER_MISMATCH = "Number of header columns doesn't match!";
 
 Style small_regular() { return Style{}.with_font_size(8); }
@@ -83,7 +84,7 @@ LinearLayout ReportPageDecorator::page_header() const {
     } else if (logo_) {
         push_row_or_throw(outer, elements(std::move(info), *logo_), HEADER_MISMATCH);
     } else {
-        log::get(LOG_TARGET)->error("Error loading image: {}", logo_.error().message);
+        logger()->error("Error loading image: {}", logo_.error().message);
         push_row_or_throw(
             outer, elements(std::move(info), CustomParagraph::create("Logo failed to load!")),
             HEADER_MISMATCH);

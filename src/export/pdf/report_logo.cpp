@@ -18,7 +18,7 @@ namespace tvk310_exporter::exports::pdf {
 
 namespace {
 
-constexpr auto& logger = log::of<"tvk310_exporter::headers::client_header">;
+constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 
 std::string utf8(const std::filesystem::path& path) {
     const auto text = path.u8string();

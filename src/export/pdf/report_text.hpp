@@ -1,6 +1,6 @@
 #pragma once
 // What every part of the PDF report shares: the label and value translations, the framed
-// section heading, the frame of its tables and sections, and its log target.
+// section heading and the frame of its tables and sections.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +9,6 @@
 #include "export/pdf/layout/table.hpp"
 
 namespace tvk310_exporter::exports::pdf {
-
-inline constexpr std::string_view LOG_TARGET = "tvk310_exporter::export::pdf";
 
 // No lines between cells, a frame around the table, closed where it breaks across pages.
 inline constexpr layout::FrameCellDecorator FRAME_DECORATOR{

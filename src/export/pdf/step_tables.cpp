@@ -19,6 +19,8 @@ using namespace layout;
 using text::decode_entities;
 
 namespace {
+constexpr auto& logger = log::of<log::target::PDF>;
+
 // Steps that carry only their parameters.
 constexpr std::array<std::string_view, 6> PARAMETER_ONLY{"HEADER", "SUB_HEADER",    "INSTRUCTION",
                                                          "INFO",   "DOCUMENTATION", "FUNC_TEST"};
@@ -136,8 +138,7 @@ std::string position_text(const convert::Position& p) {
 }
 
 std::vector<ReportRow> step_rows(const ReportMeasurement& step) {
-    log::get(LOG_TARGET)
-        ->debug(step.verbose ? "Generating Verbose table!" : "Generating scarce table!");
+    logger()->debug(step.verbose ? "Generating Verbose table!" : "Generating scarce table!");
     if (!step.verbose) return short_step_row(step);
 
     const auto& m = step.measurement;

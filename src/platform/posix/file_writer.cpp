@@ -92,8 +92,6 @@ void discard_temporary(const std::filesystem::path& temp) { ::unlink(temp.c_str(
 
 }  // namespace detail
 
-std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode) {
-    return std::fopen(path.c_str(), mode == OpenFor::reading ? "rb" : "wb");
-}
+std::FILE* open_binary(const std::filesystem::path& path) { return std::fopen(path.c_str(), "rb"); }
 
 }  // namespace tvk310_exporter::platform

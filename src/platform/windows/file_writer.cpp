@@ -88,8 +88,6 @@ void discard_temporary(const std::filesystem::path& temp) { DeleteFileW(temp.wst
 
 }  // namespace detail
 
-std::FILE* open_binary(const std::filesystem::path& path, OpenFor mode) {
-    return ::_wfopen(path.c_str(), mode == OpenFor::reading ? L"rb" : L"wb");
-}
+std::FILE* open_binary(const std::filesystem::path& path) { return ::_wfopen(path.c_str(), L"rb"); }
 
 }  // namespace tvk310_exporter::platform

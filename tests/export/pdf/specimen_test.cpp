@@ -24,6 +24,7 @@
 #include "export/pdf/paragraphs.hpp"
 #include "export/pdf/report_cell.hpp"
 #include "pdf_tools.hpp"
+#include "platform/file_writer.hpp"
 
 namespace tvk310_exporter::exports::pdf {
 namespace {
@@ -203,8 +204,12 @@ std::expected<void, Error> write_specimen() {
     doc.push(PageBreak{});  // trailing: adds no page
 
     fs::create_directories(OUT);
-    return doc.render_to_file(
-        PDF, std::chrono::system_clock::time_point(std::chrono::seconds(1709820309)));
+    auto bytes = doc.render_to_bytes(
+        std::chrono::system_clock::time_point(std::chrono::seconds(1709820309)));
+    if (!bytes) return std::unexpected(bytes.error());
+    if (auto written = platform::write_file(PDF, *bytes); !written)
+        return std::unexpected(Error(written.error()));
+    return {};
 }
 
 class SpecimenTest : public ::testing::Test {

@@ -1,6 +1,5 @@
 #include "export/pdf/layout/cairo_sink.hpp"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "export/pdf/layout/fonts.hpp"
-#include "platform/file_writer.hpp"
 
 namespace tvk310_exporter::exports::pdf::layout {
 
@@ -19,21 +17,8 @@ namespace {
 constexpr double POINTS_PER_MM = 72.0 / 25.4;
 
 cairo_status_t write_stream(void* closure, const unsigned char* data, unsigned int length) {
-    auto* stream = static_cast<CairoPdfSink::Stream*>(closure);
-    if (stream->error != 0) return CAIRO_STATUS_WRITE_ERROR;
-    if (stream->bytes) {
-        stream->bytes->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    }
-    if (std::fwrite(data, 1, length, stream->file) != length) {
-        stream->error = errno != 0 ? errno : EIO;
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-std::string system_error(const std::filesystem::path& path, int error) {
-    return fmt::format("{}: {}", path.string(), std::strerror(error));
 }
 
 std::string iso_date(std::chrono::system_clock::time_point t) {
@@ -45,31 +30,18 @@ std::string iso_date(std::chrono::system_clock::time_point t) {
 }
 }  // namespace
 
-std::expected<std::unique_ptr<CairoPdfSink>, Error> CairoPdfSink::create(
-    const std::filesystem::path& path, Size page, const PdfMetadata& metadata) {
-    std::unique_ptr<CairoPdfSink> sink(new CairoPdfSink());
-    sink->path_ = path;
-    errno = 0;
-    sink->stream_.file = platform::open_binary(path, platform::OpenFor::writing);
-    if (!sink->stream_.file) return std::unexpected(Error(system_error(path, errno)));
-
-    if (auto started = sink->start(page, metadata); !started)
-        return std::unexpected(started.error());
-    return sink;
-}
-
 std::expected<std::unique_ptr<CairoPdfSink>, Error> CairoPdfSink::create_in_memory(
     std::string& out, Size page, const PdfMetadata& metadata) {
     std::unique_ptr<CairoPdfSink> sink(new CairoPdfSink());
-    sink->stream_.bytes = &out;
+    sink->bytes_ = &out;
     if (auto started = sink->start(page, metadata); !started)
         return std::unexpected(started.error());
     return sink;
 }
 
 std::expected<void, Error> CairoPdfSink::start(Size page, const PdfMetadata& metadata) {
-    surface_ = cairo_pdf_surface_create_for_stream(
-        write_stream, &stream_, page.width * POINTS_PER_MM, page.height * POINTS_PER_MM);
+    surface_ = cairo_pdf_surface_create_for_stream(write_stream, bytes_, page.width * POINTS_PER_MM,
+                                                   page.height * POINTS_PER_MM);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, metadata.title.c_str());
     const std::string date = iso_date(metadata.created);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
@@ -173,7 +145,6 @@ void CairoPdfSink::image(const std::shared_ptr<const RgbImage>& image, Position 
 void CairoPdfSink::end_page() { cairo_show_page(cr_); }
 
 std::expected<void, Error> CairoPdfSink::status() const {
-    if (stream_.error != 0) return std::unexpected(Error(system_error(path_, stream_.error)));
     if (cr_ && cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
         return std::unexpected(Error(cairo_status_to_string(cairo_status(cr_))));
     if (surface_ && cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
@@ -196,19 +167,6 @@ std::expected<void, Error> CairoPdfSink::finish() {
         result = status();
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
-    }
-    if (stream_.file) {
-        errno = 0;
-        const bool flushed = std::fflush(stream_.file) == 0;
-        const int flush_error = errno;
-        errno = 0;
-        const bool closed = std::fclose(stream_.file) == 0;
-        const int close_error = errno;
-        stream_.file = nullptr;
-        if (result && !flushed)
-            result = std::unexpected(Error(system_error(path_, flush_error ? flush_error : EIO)));
-        if (result && !closed)
-            result = std::unexpected(Error(system_error(path_, close_error ? close_error : EIO)));
     }
     return result;
 }

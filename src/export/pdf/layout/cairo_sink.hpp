@@ -1,11 +1,8 @@
 #pragma once
-// The drawing sink that writes a PDF file through cairo's PDF surface. The file is opened by us
-// and fed through cairo's stream interface, so a failure to create, write or close it carries
-// the system's text ("No space left on device").
+// The drawing sink that makes a PDF file's bytes through cairo's PDF surface, for a writer that
+// replaces the file whole (platform/file_writer.hpp), which reports the system's failures.
 #include <chrono>
-#include <cstdio>
 #include <expected>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,11 +21,7 @@ struct PdfMetadata {
 
 class CairoPdfSink final : public DrawSink {
   public:
-    // Creates or truncates `path`; every page is `page` mm.
-    static std::expected<std::unique_ptr<CairoPdfSink>, Error> create(
-        const std::filesystem::path& path, Size page, const PdfMetadata& metadata);
-    // Appends the file's bytes to `out`, which must outlive the sink; for writers that replace
-    // a file whole.
+    // Appends the file's bytes to `out`, which must outlive the sink; every page is `page` mm.
     static std::expected<std::unique_ptr<CairoPdfSink>, Error> create_in_memory(
         std::string& out, Size page, const PdfMetadata& metadata);
     ~CairoPdfSink() override;
@@ -42,22 +35,15 @@ class CairoPdfSink final : public DrawSink {
     void end_page() override;
     std::expected<void, Error> status() const override;
 
-    // Writes the rest of the document and closes the file; the first failure is returned.
+    // Writes the rest of the document; the first failure is returned.
     std::expected<void, Error> finish();
-
-    struct Stream {
-        std::FILE* file = nullptr;
-        std::string* bytes = nullptr;  // instead of `file`
-        int error = 0;                 // errno of the first failed write
-    };
 
   private:
     CairoPdfSink() = default;
     std::expected<void, Error> start(Size page, const PdfMetadata& metadata);
     void set_color(Color c);
 
-    std::filesystem::path path_;
-    Stream stream_;
+    std::string* bytes_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     const void* font_family_ = nullptr;

@@ -57,28 +57,15 @@ std::expected<void, Error> Document::render(DrawSink& sink) {
     return sink.status();
 }
 
-namespace {
-std::expected<void, Error> render_into(Document& document,
-                                       std::expected<std::unique_ptr<CairoPdfSink>, Error> sink) {
-    if (!sink) return std::unexpected(sink.error());
-    auto rendered = document.render(**sink);
-    auto finished = (*sink)->finish();
-    if (!rendered) return rendered;
-    return finished;
-}
-}  // namespace
-
-std::expected<void, Error> Document::render_to_file(const std::filesystem::path& path,
-                                                    std::chrono::system_clock::time_point created) {
-    return render_into(*this, CairoPdfSink::create(path, A4, PdfMetadata{title_, created}));
-}
-
 std::expected<std::string, Error> Document::render_to_bytes(
     std::chrono::system_clock::time_point created) {
     std::string bytes;
-    auto done =
-        render_into(*this, CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{title_, created}));
-    if (!done) return std::unexpected(done.error());
+    auto sink = CairoPdfSink::create_in_memory(bytes, A4, PdfMetadata{title_, created});
+    if (!sink) return std::unexpected(sink.error());
+    auto rendered = render(**sink);
+    auto finished = (*sink)->finish();
+    if (!rendered) return std::unexpected(rendered.error());
+    if (!finished) return std::unexpected(finished.error());
     return bytes;
 }
 

@@ -8,7 +8,6 @@
 // fresh page can never fit: that is a layout error, not a loop.
 #include <chrono>
 #include <expected>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,10 +45,8 @@ class Document {
 
     // Lays out and draws every page into `sink`. A document renders once.
     std::expected<void, Error> render(DrawSink& sink);
-    // Renders into a PDF file at `path`, created or replaced, with `created` as its creation date.
-    std::expected<void, Error> render_to_file(const std::filesystem::path& path,
-                                              std::chrono::system_clock::time_point created);
-    // The PDF file's bytes, for a writer that replaces the file whole.
+    // The PDF file's bytes with `created` as its creation date, for a writer that replaces the
+    // file whole.
     std::expected<std::string, Error> render_to_bytes(
         std::chrono::system_clock::time_point created);
 

@@ -317,21 +317,5 @@ TEST(StyleTest, MergeSetsWhatTheMergedStyleSets) {
     EXPECT_EQ(merged.face(), FaceKind::Bold);
 }
 
-TEST(PdfFileTest, UnwritableTargetAndFullDiskCarryTheSystemsText) {
-    struct Case {
-        std::filesystem::path path;
-        const char* text;
-    };
-    for (const auto& [path, text] :
-         {Case{"/nonexistent-folder/report.pdf", "No such file or directory"},
-          Case{"/dev/full", "No space left on device"}}) {
-        Document doc(font());
-        doc.push(std::make_unique<Probe>(10));
-        auto r = doc.render_to_file(path, std::chrono::system_clock::time_point{});
-        ASSERT_FALSE(r) << path;
-        EXPECT_NE(r.error().message.find(text), std::string::npos) << r.error().message;
-    }
-}
-
 }  // namespace
 }  // namespace tvk310_exporter::exports::pdf

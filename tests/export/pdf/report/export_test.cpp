@@ -33,6 +33,8 @@ using tvk310_exporter::test::DataFolder;
 
 const fs::path GOLDEN = fs::path(TVK_FIXTURES_DIR) / "pdf";
 constexpr double PT_PER_MM = 72.0 / 25.4;
+// Written out, not taken from log/targets.hpp: a changed target must fail here.
+constexpr std::string_view LOG_TARGET = "tvk310_exporter::export::pdf";
 
 report::ReportForm sample_form() {
     report::ReportForm f;
@@ -480,6 +482,17 @@ TEST_F(PdfExport, FailuresLeaveTheTargetAsItWasAndOpenNothing) {
 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(process_opener().opened().size(), before);
+}
+
+// A full disk is the size limit above; a folder that is not there fails before a byte is written.
+TEST_F(PdfExport, AMissingFolderCarriesTheSystemsTextAndMakesNoFile) {
+    const fs::path folder = out_ / "no such folder";
+    const auto failed =
+        export_pdf_file(folder / "report", fixture("riso"), false, sample_form(), seams());
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().find("No such file or directory"), std::string::npos)
+        << failed.error();
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(PdfExport, DumpThatCannotBeWrittenIsLoggedAndTheReportGoesOn) {

@@ -22,6 +22,8 @@ namespace {
 using namespace layout;
 using namespace test;
 using Rows = std::vector<std::vector<std::string>>;
+// Written out, not taken from log/targets.hpp: a changed target must fail here.
+constexpr std::string_view LOG_TARGET = "tvk310_exporter::export::pdf";
 
 std::shared_ptr<FontFamily> fonts() {
     static auto family =
