@@ -13,7 +13,7 @@
 #include "convert/order.hpp"
 #include "glib/auto_details_row.hpp"
 #include "glib/environment_row.hpp"
-#include "glib/list_display.hpp"
+#include "glib/auto_row.hpp"
 #include "glib/measurement_limit.hpp"
 #include "glib/measurement_result.hpp"
 #include "glib/measurement_setting.hpp"
@@ -23,7 +23,7 @@
 #include "lang/text.hpp"
 #include "log/log.hpp"
 #include "ui/auto_generator.hpp"
-#include "ui/client_list.hpp"
+#include "ui/open_client_row.hpp"
 
 namespace tvk310_exporter::ui {
 namespace {
