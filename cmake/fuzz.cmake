@@ -19,12 +19,11 @@ target_compile_definitions(PkgConfig::TOMLPP INTERFACE TOML_HEADER_ONLY=1)
 add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined
                     -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link)
 add_link_options(-fsanitize=address,undefined)
-# compat/ must come before the system headers (see compat/expected).
+# compat/ must come before the system headers (see compat/expected, compat/source_location).
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/fuzz/compat)
 
 set(TVK_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
-# Only what the targets link is built: clang 14 with libstdc++ 12 lacks some of the library that
-# the other rooms use (std::source_location).
+# Only what the targets link is built.
 tvk_layer_add_rooms(plain EXCLUDE_FROM_ALL)
 add_subdirectory(fuzz)
