@@ -1,6 +1,6 @@
-# The Windows build (TVK_WINDOWS_CORE, with cmake/mingw-w64-posix.cmake): the libraries without
-# GTK and their Windows tests, which scripts/check-windows runs under Wine. Left out: GTK and
-# everything on it, SQLite (no translation databases: texts come through the test hook) and ICU
+# The Windows build (TVK_WINDOWS_CORE, with cmake/mingw-w64-posix.cmake): the rooms that use no
+# part of the GTK stack (cmake/layers.cmake) and their Windows tests, which scripts/check-windows
+# runs under Wine. Left out: GTK and everything on it, SQLite (no translation databases: texts come through the test hook) and ICU
 # (upper-casing from a generated table), none of which Debian ships for MinGW.
 if(NOT WIN32)
   message(FATAL_ERROR "TVK_WINDOWS_CORE needs the MinGW toolchain: "
@@ -25,6 +25,7 @@ foreach(t gtest gmock gtest_main)
 endforeach()
 
 set(TVK_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 set(TVK_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/tests/fixtures)
 
 # tvk_test for Windows: a GoogleTest program that scripts/check-windows runs under Wine.
@@ -36,9 +37,7 @@ function(tvk_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
-foreach(dir text json hash record models log platform ron state lang communication crash download)
-  add_subdirectory(src/${dir})
-endforeach()
+tvk_layer_add_rooms(plain)
 
 add_subdirectory(tools/tester_sim)
 add_subdirectory(tests/windows)

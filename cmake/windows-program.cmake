@@ -2,8 +2,8 @@
 # -DTVK_WINDOWS_PREFIX=<the prefix of scripts/build-windows-stack>): every library of src/ and
 # the program, against the cross-built GTK stack, with the same warnings as errors. The tests of
 # the Windows side stay in the core build (cmake/windows-core.cmake); the program's start is
-# checked under Wine by scripts/check-windows-program. ICU is not used on Windows: lang's
-# generated table upper-cases and selection has a Windows sibling.
+# checked under Wine by scripts/check-windows-program. ICU is not used on Windows: lang
+# upper-cases and classes letters from its generated tables (unicode_by_table.cpp).
 if(NOT WIN32 OR NOT TVK_WINDOWS_PREFIX)
   message(FATAL_ERROR "The Windows program needs the MinGW toolchain and the stack's prefix: "
                       "-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake "
@@ -21,6 +21,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 
 set(TVK_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 # The program's objects name its sources relative to the checkout, not by the build machine's
 # paths (assertions, __FILE__).
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"

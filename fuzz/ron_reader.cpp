@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "config.hpp"
+#include "state/config.hpp"
 #include "ron/ron.hpp"
 
 using namespace tvk310_exporter;

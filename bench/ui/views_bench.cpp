@@ -20,7 +20,7 @@
 #include <gtkmm/stringobject.h>
 #include <gtkmm/window.h>
 
-#include "glib/list_display.hpp"
+#include "glib/auto_row.hpp"
 #include "glib/step_row.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"

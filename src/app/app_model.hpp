@@ -28,7 +28,7 @@
 #include "menus/main_screen.hpp"
 #include "models/autos.hpp"
 #include "models/clients.hpp"
-#include "report/report_settings_dialog.hpp"
+#include "dialogs/report_settings_dialog.hpp"
 #include "selection/selection.hpp"
 #include "state/state.hpp"
 

@@ -21,7 +21,7 @@
 #include "gtk/gui_effects.hpp"
 #include "gtk/message_box.hpp"
 #include "app/theme.hpp"
-#include "config.hpp"
+#include "state/config.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_writer.hpp"

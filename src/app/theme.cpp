@@ -3,7 +3,7 @@
 #include <adwaita.h>
 #include <gtk/gtk.h>
 
-#include "config.hpp"
+#include "state/config.hpp"
 #include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 

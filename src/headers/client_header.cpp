@@ -5,9 +5,9 @@
 #include <gtkmm/root.h>
 #include <gtkmm/window.h>
 
-#include "config.hpp"
-#include "headers/client_preferences_dialog.hpp"
-#include "headers/report_preferences_dialog.hpp"
+#include "state/config.hpp"
+#include "dialogs/client_preferences_dialog.hpp"
+#include "dialogs/report_preferences_dialog.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "report/storing.hpp"

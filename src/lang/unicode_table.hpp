@@ -1,6 +1,6 @@
 #pragma once
 // Full Unicode case mappings and the letter-or-number class from tables generated at build time
-// (tools/lang/unicode_table.py), for builds without ICU, where unicode_windows.cpp implements
+// (tools/lang/unicode_table.py), for builds without ICU, where unicode_by_table.cpp implements
 // lang/unicode.hpp with them. Same contract: text that is no valid UTF-8 keeps its bytes and gets
 // only A to Z mapped. The mapping is per code point: the lower case has no final-sigma rule.
 #include <cstdint>

@@ -11,7 +11,7 @@ namespace tvk310_exporter::log::target {
 // src/state/state.cpp.
 inline constexpr std::string_view STATE = "tvk310_exporter::state";
 
-// src/config.cpp: the theme setting, a module of its own at the top of the namespace.
+// src/state/config.cpp: the theme setting, a module of its own at the top of the namespace.
 inline constexpr std::string_view CONFIG = "tvk310_exporter::config";
 
 // src/platform/message_box.cpp: the line that stands in for a box where the system shows none.
@@ -40,7 +40,7 @@ inline constexpr std::string_view REPORT = "tvk310_exporter::report";
 // `exports::pdf` only because `export` is a C++ keyword.
 inline constexpr std::string_view PDF = "tvk310_exporter::export::pdf";
 
-// src/ui/client_list.cpp and src/ui/column_views.cpp: the list helpers that the screens share
+// src/ui/open_client_row.cpp and src/ui/columns.cpp: the list helpers that the screens share
 // count as one utility module.
 inline constexpr std::string_view UI_UTILS = "tvk310_exporter::ui::utils";
 
@@ -58,8 +58,8 @@ inline constexpr std::string_view MAIN_SCREEN_HEADER =
     "tvk310_exporter::headers::main_screen_header";
 
 // src/headers/client_header.cpp, and what the client header does or opens, wherever it lives now:
-// the two preference windows (src/headers/client_preferences_dialog.cpp,
-// src/headers/report_preferences_dialog.cpp), the storing of the report preferences
+// the two preference windows (src/dialogs/client_preferences_dialog.cpp,
+// src/dialogs/report_preferences_dialog.cpp), the storing of the report preferences
 // (src/report/storing.cpp) and the decoding of the report logo (src/export/pdf/report_logo.cpp).
 inline constexpr std::string_view CLIENT_HEADER = "tvk310_exporter::headers::client_header";
 

@@ -6,7 +6,7 @@
 #include "log/log.hpp"
 #include "state/state.hpp"
 #include "text/debug_quote.hpp"
-#include "ui/client_list.hpp"
+#include "ui/open_client_row.hpp"
 #include "ui/tables.hpp"
 
 namespace tvk310_exporter::menus {

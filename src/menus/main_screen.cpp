@@ -6,7 +6,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "convert/convert.hpp"
-#include "glib/list_display.hpp"
+#include "glib/auto_row.hpp"
 #include "glib/row_type.hpp"
 #include "glib/step_row.hpp"
 #include "hash/calculate_hash.hpp"

@@ -5,7 +5,7 @@
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/stringobject.h>
 
-#include "ui/client_list.hpp"
+#include "ui/open_client_row.hpp"
 
 namespace tvk310_exporter::ui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "glib/auto_details_row.hpp"
 #include "glib/environment_row.hpp"
-#include "glib/list_display.hpp"
+#include "glib/auto_row.hpp"
 #include "glib/measurement_limit.hpp"
 #include "glib/measurement_result.hpp"
 #include "glib/measurement_setting.hpp"

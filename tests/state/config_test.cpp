@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config.hpp"
+#include "state/config.hpp"
 #include "data_home.hpp"
 #include "support/files.hpp"
 #include "state/state.hpp"

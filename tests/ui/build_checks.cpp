@@ -3,7 +3,7 @@
 // NO_SUCH_PROPERTY (one its row type does not have) must break the build.
 #include <string>
 
-#include "glib/list_display.hpp"
+#include "glib/auto_row.hpp"
 #include "glib/step_row.hpp"
 #include "ui/list_chain.hpp"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "convert/order.hpp"
-#include "glib/list_display.hpp"
+#include "glib/auto_row.hpp"
 #include "support/capture_sink.hpp"
 #include "ui/auto_generator.hpp"
 #include "ui/view_fixture.hpp"

@@ -12,7 +12,7 @@
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/frames.hpp"
-#include "ui/client_list.hpp"
+#include "ui/open_client_row.hpp"
 #include "ui/tables.hpp"
 #include "ui/view_fixture.hpp"
 

@@ -9,11 +9,11 @@
 #include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 
-#include "headers/client_preferences_dialog.hpp"
+#include "dialogs/client_preferences_dialog.hpp"
 #include "export/pdf/report_logo.hpp"
-#include "headers/report_preferences_dialog.hpp"
+#include "dialogs/report_preferences_dialog.hpp"
 #include "platform/file_writer.hpp"
-#include "report/window_probe.hpp"
+#include "dialogs/window_probe.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/effects.hpp"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/chosen_file.hpp"
+#include "dialogs/chosen_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tvk310_exporter::report {

@@ -1,4 +1,4 @@
-#include "headers/report_preferences_dialog.hpp"
+#include "dialogs/report_preferences_dialog.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -18,8 +18,8 @@
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
-#include "report/chosen_file.hpp"
-#include "report/form_widgets.hpp"
+#include "dialogs/chosen_file.hpp"
+#include "dialogs/form_widgets.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::headers {

@@ -1,4 +1,4 @@
-#include "headers/client_preferences_dialog.hpp"
+#include "dialogs/client_preferences_dialog.hpp"
 
 #include <filesystem>
 
@@ -13,8 +13,8 @@
 #include "lang/lookup.hpp"
 #include "platform/file_name.hpp"
 #include "log/log.hpp"
-#include "report/chosen_file.hpp"
-#include "report/form_widgets.hpp"
+#include "dialogs/chosen_file.hpp"
+#include "dialogs/form_widgets.hpp"
 
 namespace tvk310_exporter::headers {
 

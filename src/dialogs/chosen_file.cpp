@@ -1,4 +1,4 @@
-#include "report/chosen_file.hpp"
+#include "dialogs/chosen_file.hpp"
 
 #include <system_error>
 

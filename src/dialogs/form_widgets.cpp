@@ -1,4 +1,4 @@
-#include "report/form_widgets.hpp"
+#include "dialogs/form_widgets.hpp"
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>

@@ -32,9 +32,8 @@ using SendReportPreferences =
 
 using SharedReportPreferences = std::shared_ptr<state::Guarded<report::ReportPreferences>>;
 
-// Builds and presents the window, returns at once; main thread only. The open dialog, the
-// warning box and the copy go through `effects`, which must outlive the window. The window deletes itself
-// when closed.
+// A self-owning window (dialogs/dialogs.hpp); the open dialog, the warning box and the logo's copy
+// go through `effects`, which must outlive the window.
 Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Effects effects);
 
 // A label and a text view bound to `field` ("contractor_address" or

@@ -15,15 +15,13 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
-#include "report/gtk_start.hpp"
+#include "dialogs/gtk_start.hpp"
 #include "app/snapshot.hpp"
 #include "app/theme.hpp"
-#include "headers/client_preferences_dialog.hpp"
-#include "headers/report_preferences_dialog.hpp"
+#include "dialogs/dialogs.hpp"
 #include "lang/lookup.hpp"
 #include "report/form.hpp"
 #include "report/preferences.hpp"
-#include "report/report_settings_dialog.hpp"
 #include "state/state.hpp"
 #include "support/data_folder.hpp"
 #include "support/effects.hpp"

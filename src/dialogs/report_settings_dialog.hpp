@@ -23,10 +23,8 @@ namespace tvk310_exporter::report {
 // (component::ReceiverDropped, "Receiver was dropped!").
 using SendExportPdf = std::function<std::expected<void, component::SendError>()>;
 
-// Builds and presents the window and returns at once; main thread only. `verbose` is the
-// root's report-detail flag, which the window does not use; a new form is dated by `clock`, read
-// before this returns. The window deletes itself when it is closed; the reference is for looking
-// at it meanwhile.
+// A self-owning window (dialogs/dialogs.hpp). `verbose` is the root's report-detail flag, which
+// the window does not use; a new form is dated by `clock`, read before this returns.
 Gtk::Window& report_settings_dialog(const models::autos::AutoWrapper& test,
                                     const models::clients::Client& client, bool verbose,
                                     platform::Clock& clock, SendExportPdf send_export_pdf);

@@ -1,4 +1,4 @@
-#include "ui/client_list.hpp"
+#include "ui/open_client_row.hpp"
 
 #include "log/log.hpp"
 #include "state/state.hpp"

@@ -14,10 +14,10 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
-#include "report/form_widgets.hpp"
+#include "dialogs/form_widgets.hpp"
 #include "report/preferences.hpp"
-#include "report/report_settings_dialog.hpp"
-#include "report/window_probe.hpp"
+#include "dialogs/report_settings_dialog.hpp"
+#include "dialogs/window_probe.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::report {

@@ -34,9 +34,8 @@ struct ClientPreferencesSends {
 
 using SharedClientPreferences = std::shared_ptr<state::Guarded<report::ClientPreferences>>;
 
-// Builds and presents the window, returns at once; main thread only. The open dialog and the
-// warning box go through `effects`, which must outlive the window. The window deletes itself
-// when closed.
+// A self-owning window (dialogs/dialogs.hpp); the open dialog and the warning box go through
+// `effects`.
 Gtk::Window& client_preferences_dialog(ClientPreferencesSends sends, component::Effects effects);
 
 // A label and a text view bound to `field` ("client" or "client_representative") of the copy;

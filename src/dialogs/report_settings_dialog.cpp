@@ -1,4 +1,4 @@
-#include "report/report_settings_dialog.hpp"
+#include "dialogs/report_settings_dialog.hpp"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@
 #include "lang/lookup.hpp"
 #include "log/console.hpp"
 #include "report/form.hpp"
-#include "report/form_widgets.hpp"
+#include "dialogs/form_widgets.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::report {
