@@ -59,6 +59,37 @@ tap() {
 # Moves the pointer out of the way, so no hover shows in the pictures.
 park() { xdotool mousemove 1279 719; }
 
+# Where the program drew its named widgets: started with TVK_LOG_WIDGETS=1, it prints
+# "widget NAME X Y WIDTH HEIGHT TITLE" (relative to the window of that title) each time a named
+# widget or an entry NAME/N of a named list is drawn somewhere new, "widget NAME hidden" once it
+# is gone. The last line for a name says where it is now.
+widget_line() { grep -F "widget $1 " "$app_out" 2>/dev/null | tail -n1; }
+widget_shown() {
+  local line
+  line=$(widget_line "$1")
+  [ -n "$line" ] && [ "$line" != "widget $1 hidden" ]
+}
+widget_hidden() { ! widget_shown "$1"; }
+# widget NAME: WX, WY, WW, WH and WTITLE of that widget, once it is shown.
+widget() {
+  wait_for 20 "the widget $1 was never shown" widget_shown "$1"
+  local name
+  read -r _ name WX WY WW WH WTITLE <<<"$(widget_line "$1")"
+  [ "$name" = "$1" ] || fail "no line for the widget $1"
+}
+# tap_widget NAME [COUNT]: COUNT clicks (default 1) at the middle of that widget.
+tap_widget() {
+  widget "$1"
+  tap "$WTITLE" $((WX + WW / 2)) $((WY + WH / 2)) "${2:-1}"
+}
+# region_of NAME: that widget's region of the screen as a GEOMETRY (its window at the top left of
+# the screen).
+region_of() {
+  widget "$1"
+  geometry "$WTITLE"
+  echo "${WW}x${WH}+$((X + WX))+$((Y + WY))"
+}
+
 # The screen as it is now, in $work/NAME.png (pictures to wait on; shot keeps the ones to look at).
 snap() { import -window root "$work/$1.png"; }
 # pixels A B GEOMETRY: how many pixels of that region differ between two pictures (paths).
