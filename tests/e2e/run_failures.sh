@@ -3,7 +3,7 @@
 # are not listed by SEARCH_INSTRUMENT, DOWNLOAD without a tester raises its box, a tester that
 # vanishes in the middle of a download raises the box that it is gone, and afterwards, with a
 # working tester on the same port, SEARCH_INSTRUMENT and DOWNLOAD work again. Checked and driven
-# as in run_as_user.sh (clicks from window geometry, waits for what each click does); screenshots
+# as in run_as_user.sh (clicks on widgets by name, waits for what each click does); screenshots
 # go to $E2E_SHOTS (default build/e2e-failure-shots).
 set -euo pipefail
 export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/e2e-failure-shots}
