@@ -1,6 +1,5 @@
 #include "app/widget_log.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
