@@ -3,7 +3,7 @@
 # and a logo chosen, kept across a restart; client preferences exported to a ".cprefs" file and
 # imported into a fresh data folder; an auto test's report settings edited, cancelled, reopened
 # with the edit, and saved to a PDF. Same harness as run_as_user.sh (private Xvfb, the simulated
-# tester, clicks placed from window geometry, a wait for what each click does); the first check
+# tester, clicks on widgets by name, a wait for what each click does); the first check
 # that fails ends the run with "FAIL:" and status 1. Screenshots go to $E2E_SHOTS (default build/e2e-settings-shots).
 set -euo pipefail
 export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/e2e-settings-shots}
