@@ -21,6 +21,7 @@
 #include "gtk/gui_effects.hpp"
 #include "gtk/message_box.hpp"
 #include "app/theme.hpp"
+#include "app/widget_log.hpp"
 #include "state/config.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
@@ -129,6 +130,8 @@ int run_app(const StartHooks& hooks) {
         gapp->signal_activate().connect([&] {
             Gtk::Window& window = *root.widgets().window;
             gapp->add_window(window);
+            window.set_name("main");
+            log_widgets_if_asked();
             if (hooks.before_present) hooks.before_present(window, root.model());
             window.present();
             after_first_frame(window, [&hooks, &window] {

@@ -97,6 +97,7 @@ std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(const SharedClientPre
     auto* view = report::limited_text_view(line_height, value, 3, [copy, field](std::string text) {
         report::set_client_preference(*copy->lock(), field, std::move(text));
     });
+    view->set_name(field);
     return {view, report::preference_row(label, *view)};
 }
 
@@ -116,6 +117,8 @@ Gtk::Window& client_preferences_dialog(ClientPreferencesSends sends, component::
     auto* import = Gtk::make_managed<Gtk::Button>(tr("IMPORT"));
     auto* export_ = Gtk::make_managed<Gtk::Button>(tr("EXPORT"));
     import->set_hexpand(true);
+    import->set_name("import");
+    export_->set_name("export");
     export_->set_hexpand(true);
     import->signal_clicked().connect([w] { import_client_preferences(*w);
 });

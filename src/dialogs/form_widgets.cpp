@@ -278,6 +278,8 @@ Gtk::Box* cancel_ok_row(Gtk::Window& window, std::function<void()> ok) {
     row->set_vexpand(true);
     auto* cancel = Gtk::make_managed<Gtk::Button>(lang::tr("CANCEL"));
     auto* confirm = Gtk::make_managed<Gtk::Button>(lang::tr("OK"));
+    cancel->set_name("cancel");
+    confirm->set_name("ok");
     cancel->signal_clicked().connect([&window] { window.close(); });
     confirm->signal_clicked().connect(std::move(ok));
     row->append(*cancel);

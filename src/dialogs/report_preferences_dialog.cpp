@@ -130,6 +130,7 @@ Gtk::Box* report_preference_row(const SharedReportPreferences& copy, int line_he
     auto* view = report::limited_text_view(line_height, value, 3, [copy, field](std::string text) {
         report::set_report_preference(*copy->lock(), field, std::move(text));
     });
+    view->set_name(field);
     return report::preference_row(label, *view);
 }
 
@@ -155,6 +156,7 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     auto* chooser_line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     auto* choose = Gtk::make_managed<Gtk::Button>(tr("CHOOSE_FILE"));
     choose->set_hexpand(true);
+    choose->set_name("choose-file");
     choose->signal_clicked().connect([w] { choose_logo(*w); });
     chooser_line->append(*report::plain_row_label(tr("CHANGE_LOGO")));
     chooser_line->append(*choose);

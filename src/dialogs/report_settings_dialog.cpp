@@ -225,6 +225,8 @@ Gtk::Box* button_row(ReportSettings& s) {
     auto* save = Gtk::make_managed<Gtk::Button>(tr("SAVE_TO_PDF"));
     cancel->set_hexpand(true);
     save->set_hexpand(true);
+    cancel->set_name("report-cancel");
+    save->set_name("report-save-to-pdf");
     cancel->signal_clicked().connect([&s] { cancel_report_settings(s); });
     save->signal_clicked().connect([&s] { save_report_settings(s); });
     row->append(*cancel);

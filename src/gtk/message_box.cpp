@@ -51,6 +51,7 @@ void open_dialog(platform::BoxKind kind, const std::string& title, const std::st
     dialog->set_title(title);
     if (!text.empty()) dialog->set_secondary_text(text);
     dialog->set_hide_on_close(true);
+    dialog->get_widget_for_response(Gtk::ResponseType::OK)->set_name("box-ok");
     dialog->signal_response().connect([dialog, on_closed = std::move(on_closed)](int) {
         dialog->hide();
         // Not inside its own signal: the dialog goes once the handler has returned.

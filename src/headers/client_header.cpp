@@ -52,10 +52,13 @@ void focus_testers(ClientHeaderView& tree, bool ring) {
 
 ClientHeaderView::ClientHeaderView() {
     search_button.set_label(lang::tr("SEARCH_INSTRUMENT"));
+    search_button.set_name("search-instrument");
     scan_spinner.set_spinning(true);
     tester_combo.set_size_request(100, -1);
+    tester_combo.set_name("tester");
     tester_combo.set_margin_end(5);
     download_button.set_label(lang::tr("DOWNLOAD"));
+    download_button.set_name("download");
     download_spinner.set_spinning(true);
     left_box.append(search_button);
     left_box.append(scan_spinner);
@@ -64,11 +67,14 @@ ClientHeaderView::ClientHeaderView() {
     left_box.append(download_spinner);
 
     theme_button.set_has_frame(false);
+    theme_button.set_name("client-theme");
+    language_combo.set_name("language");
     language_combo.append("ENG", lang::tr("ENGLISH"));
     language_combo.append("GER", lang::tr("DEUTSCH"));
     language_combo.append("ITA", lang::tr("ITALIANO"));
     language_combo.append("CZE", lang::tr("ČEŠTINA"));
     settings_menu.set_margin_end(5);
+    settings_menu.set_name("settings");
     settings_menu.set_direction(Gtk::ArrowType::DOWN);
     popover.set_position(Gtk::PositionType::BOTTOM);
     settings_menu.set_popover(popover);
@@ -77,10 +83,12 @@ ClientHeaderView::ClientHeaderView() {
     report_settings_label.set_use_markup(false);
     report_settings_label.set_text(lang::tr("REPORT_SETTINGS"));
     report_settings.set_child(report_settings_label);
+    report_settings.set_name("report-settings");
     client_settings.set_margin_top(5);
     client_settings_label.set_use_markup(false);
     client_settings_label.set_text(lang::tr("CLIENT_SETTINGS"));
     client_settings.set_child(client_settings_label);
+    client_settings.set_name("client-settings");
     menu_box.append(report_settings);
     menu_box.append(client_settings);
     right_box.append(theme_button);

@@ -37,6 +37,8 @@ void close_popover(Gtk::Widget& button) {
 
 MainScreenHeaderView::MainScreenHeaderView() {
     back_button.set_margin_end(20);
+    back_button.set_name("back");
+    search_entry.set_name("machine-search");
     client_label.set_use_markup(true);
     client_label.set_margin_end(20);
     left_box.append(back_button);
@@ -44,6 +46,7 @@ MainScreenHeaderView::MainScreenHeaderView() {
     left_box.append(search_entry);
 
     report_menu.set_margin_end(5);
+    report_menu.set_name("create-report");
     report_menu.set_direction(Gtk::ArrowType::DOWN);
     report_popover.set_position(Gtk::PositionType::BOTTOM);
     report_menu.set_popover(report_popover);
@@ -53,6 +56,10 @@ MainScreenHeaderView::MainScreenHeaderView() {
     detail_box.set_margin_end(5);
     detail_box.add_css_class("linked");
     scarce_toggle.set_vexpand(true);
+    scarce_toggle.set_name("scarce");
+    verbose_toggle.set_name("verbose");
+    save_to_pdf.set_name("save-to-pdf");
+    save_to_csv.set_name("save-to-csv");
     verbose_toggle.set_vexpand(true);
     verbose_toggle.set_group(scarce_toggle);
     verbose_toggle.set_active(true);
@@ -67,6 +74,8 @@ MainScreenHeaderView::MainScreenHeaderView() {
     popover_box.append(save_to_pdf);
     popover_box.append(save_to_csv);
     theme_button.set_has_frame(false);
+    theme_button.set_name("main-theme");
+    save_client.set_name("save-client");
     right_box.append(report_menu);
     right_box.append(save_client);
     right_box.append(theme_button);

@@ -38,9 +38,12 @@ ClientSelectionView::ClientSelectionView() {
     root_box.set_margin(10);
     load_button.set_label(lang::tr("LOAD"));
     load_button.set_margin_end(5);
+    load_button.set_name("load");
     load_row.append(load_button);
     search_entry.property_placeholder_text() = lang::tr("SEARCH_CLIENTS");
     client_list.set_single_click_activate(false);
+    client_list.set_name("clients");
+    search_entry.set_name("client-search");
     client_scroller.set_child(client_list);
     client_scroller.set_vexpand(true);
     root_box.append(load_row);

@@ -113,6 +113,7 @@ MainScreenView::MainScreenView() {
 
     paned(upper_paned);
     column_view.set_single_click_activate(false);
+    column_view.set_name("autos");
     auto_scroller.set_child(column_view);
     upper_paned.set_start_child(auto_scroller);
     upper_paned.set_end_child(auto_panels);
@@ -131,6 +132,7 @@ MainScreenView::MainScreenView() {
     add_style_rule(memory_label, "font-size: 24px;");
     expander(environment_expander, environment_view);
     step_view.set_single_click_activate(false);
+    step_view.set_name("steps");
     expander(steps_expander, step_view);
     // The step list lies below the environment, in the same scroller.
     ui::keep_rows_in_view(step_view, steps_scroller);

@@ -1,6 +1,7 @@
-# shellcheck shell=bash disable=SC2154  # root, work, shots, log and app_out come from the script
+# shellcheck shell=bash disable=SC2154  # work, shots, log and app_out: common.sh, which sources this
 # The pieces the end-to-end scripts share: stopping what they started, the checks, the pointer
-# and keyboard, the screenshots. Sourced after root, work, shots, log and app_out are set.
+# and keyboard, the screenshots, the widgets by name. Sourced by common.sh once work, shots, log
+# and app_out are set.
 pids=()
 cleanup() {
   local status=$?
@@ -46,18 +47,39 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
 }
 # tap NAME DX DY [COUNT]: COUNT clicks (default 1; 2 is a double click) at DX, DY inside that
-# window; a negative offset counts from its right or bottom edge. The pointer is parked after
-# it, so no hover shows in what is looked at next.
+# window. The pointer is parked after it, so no hover shows in what is looked at next.
 tap() {
   geometry "$1"
-  local dx=$2 dy=$3
-  [ "$dx" -lt 0 ] && dx=$((WIDTH + dx))
-  [ "$dy" -lt 0 ] && dy=$((HEIGHT + dy))
-  xdotool mousemove $((X + dx)) $((Y + dy)) click --repeat "${4:-1}" --delay 80 1
+  xdotool mousemove $((X + $2)) $((Y + $3)) click --repeat "${4:-1}" --delay 80 1
   park
 }
 # Moves the pointer out of the way, so no hover shows in the pictures.
 park() { xdotool mousemove 1279 719; }
+
+# Where the program drew its named widgets: started with TVK_LOG_WIDGETS=1, it prints
+# "widget NAME X Y WIDTH HEIGHT TITLE" (relative to the window of that title) each time a named
+# widget or an entry NAME/N of a named list is drawn somewhere new, "widget NAME hidden" once it
+# is gone. The last line for a name says where it is now (the Windows program ends its lines
+# with CR LF).
+widget_line() { grep -F "widget $1 " "$app_out" 2>/dev/null | tail -n1 | tr -d '\r'; }
+widget_shown() {
+  local line
+  line=$(widget_line "$1")
+  [ -n "$line" ] && [ "$line" != "widget $1 hidden" ]
+}
+widget_hidden() { ! widget_shown "$1"; }
+# widget NAME: WX, WY, WW, WH and WTITLE of that widget, once it is shown.
+widget() {
+  wait_for 20 "the widget $1 was never shown" widget_shown "$1"
+  local name
+  read -r _ name WX WY WW WH WTITLE <<<"$(widget_line "$1")"
+  [ "$name" = "$1" ] || fail "no line for the widget $1"
+}
+# tap_widget NAME [COUNT]: COUNT clicks (default 1) at the middle of that widget.
+tap_widget() {
+  widget "$1"
+  tap "$WTITLE" $((WX + WW / 2)) $((WY + WH / 2)) "${2:-1}"
+}
 
 # The screen as it is now, in $work/NAME.png (pictures to wait on; shot keeps the ones to look at).
 snap() { import -window root "$work/$1.png"; }

@@ -3,32 +3,14 @@
 # are not listed by SEARCH_INSTRUMENT, DOWNLOAD without a tester raises its box, a tester that
 # vanishes in the middle of a download raises the box that it is gone, and afterwards, with a
 # working tester on the same port, SEARCH_INSTRUMENT and DOWNLOAD work again. Checked and driven
-# as in run_as_user.sh (clicks from window geometry, waits for what each click does); screenshots
+# as in run_as_user.sh (clicks on widgets by name, waits for what each click does); screenshots
 # go to $E2E_SHOTS (default build/e2e-failure-shots).
 set -euo pipefail
 export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/e2e-failure-shots}
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-
-# close_box TITLE: answers the message box of that title with its OK button (bottom right).
-close_box() {
-  local win
-  win=$(xdotool search --name "^$1\$" | head -n1)
-  tap "$1" -40 -25
-  gone() { ! xdotool search --name "^$1\$" | grep -qx "$2"; }
-  wait_for 5 "the box \"$1\" stayed after OK" gone "$1" "$win"
-}
-# A scan has ended when the header has its result (its line comes after the link's "Added ...
-# ports to the dropdown"), not when the link has logged it.
-searches() { log_count "Received new serial ports."; }
-search_ends() { log_more "Received new serial ports." "$1"; }
-last_search() { grep -F "ports to the dropdown" "$log" | tail -n1; }
-# scan: SEARCH_INSTRUMENT pressed, until the header has the scan's result.
-scan() {
-  local n
-  n=$(searches)
-  tap "$main" 111 27
-  wait_for 30 "the scan did not end" search_ends "$n"
-}
+# shellcheck source=linux.sh
+source "$(dirname "$0")/linux.sh"
 
 step "Xvfb, a flooding tester on COM4, a silent one on COM5, the program"
 start_xvfb
@@ -49,10 +31,10 @@ shot 02-searched-nothing
 in_log "Setting the serial port to None" || fail "the placeholder was taken for a port"
 
 step "DOWNLOAD without a tester: the box asking for a search"
-tap "$main" "${download_button[@]}"  # the placeholder is about as wide as a tester's name
+tap_widget download
 wait_for 10 "DOWNLOAD raised no box" has_window "Warning"
 shot 03-scan-required-box screen
-close_box "Warning"
+answer_box "Warning"
 
 step "A tester on COM3 that vanishes in its first export; SEARCH_INSTRUMENT lists it alone"
 start_simulator vanish --port COM3 --vanish-after 300 --vanish-in-reply 1
@@ -65,7 +47,7 @@ shot 05-before-download
 
 step "DOWNLOAD: the tester vanishes, the box says it was not found"
 rescans=$(searches)
-tap "$main" "${download_button[@]}"
+tap_widget download
 wait_for 30 "the vanishing tester raised no box" has_window "Instrument not found"
 grep -qF "vanished" "$work/sim-vanish.log" || fail "the simulator did not vanish"
 shot 06-not-found-box screen
@@ -75,7 +57,7 @@ shot 06-not-found-box screen
 boxes=0
 download_over() {
   if has_window "Instrument not found" >/dev/null 2>&1; then
-    close_box "Instrument not found"
+    answer_box "Instrument not found"
     boxes=$((boxes + 1))
     [ "$boxes" -lt 5 ] || fail "more than 4 boxes for one download"
     return 1
@@ -96,8 +78,8 @@ wait_for 60 "the simulator did not link COM3 again" test -e "$data/ports/COM3"
 shot 07-after-boxes
 scan
 last_search | grep -qF '[("TVK-310 - 31000042", "COM3")]' || fail "not COM3 alone: $(last_search)"
-choose_tester
-download
+choose_tester -
+download 3
 wait_for 20 "no clients listed" unlike_shot 07-after-boxes 1280x600+0+100
 shot 08-clients-after-failures
 

@@ -3,22 +3,25 @@
 # and a logo chosen, kept across a restart; client preferences exported to a ".cprefs" file and
 # imported into a fresh data folder; an auto test's report settings edited, cancelled, reopened
 # with the edit, and saved to a PDF. Same harness as run_as_user.sh (private Xvfb, the simulated
-# tester, clicks placed from window geometry, a wait for what each click does); the first check
+# tester, clicks on widgets by name, a wait for what each click does); the first check
 # that fails ends the run with "FAIL:" and status 1. Screenshots go to $E2E_SHOTS (default build/e2e-settings-shots).
 set -euo pipefail
 export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/e2e-settings-shots}
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
+# shellcheck source=linux.sh
+source "$(dirname "$0")/linux.sh"
 mkdir -p "$work/fresh"
 
 open_report_preferences() {
   open_settings_menu
-  tap "$main" -147 82
+  tap_widget report-settings
   wait_for 10 "REPORT_SETTINGS opened no window" has_window "Report settings"
   wait_for 10 "the report preferences window has no focus" focused "Report settings"
 }
 open_client_preferences() {
   open_settings_menu
-  tap "$main" -147 121
+  tap_widget client-settings
   wait_for 10 "CLIENT_SETTINGS opened no window" has_window "Client settings"
   wait_for 10 "the client preferences window has no focus" focused "Client settings"
 }
@@ -50,7 +53,7 @@ xdotool key ctrl+l
 type_path "$work/logo_src.jpg"
 wait_for 10 "the file dialog stayed" no_window "Change logo"
 shot 04-report-preferences-filled screen
-tap "Report settings" -205 -23
+tap_widget ok
 wait_for 5 "the report preferences window stayed" no_window "Report settings"
 wait_for 5 "the report preferences were not stored" grep -qF 'contractor_address = "Contractor Ltd"' "$data/config.toml"
 grep -qF 'contractor_contact_details = "Jana Novak"' "$data/config.toml" || fail "config.toml lacks the inspector"
@@ -60,22 +63,21 @@ cmp -s "$work/logo_src.jpg" "$data/logo.jpg" || fail "logo.jpg is not the chosen
 step "CLIENT_SETTINGS filled, EXPORT to a .cprefs file, OK"
 open_client_preferences
 shot 05-client-preferences-empty screen
-tap "Client settings" 503 113
+tap_widget client
 type_text "Acme Street 1"
 next_field
 type_text "Petr Dvorak"
 shot 06-client-preferences-filled screen
-tap "Client settings" -205 27  # EXPORT
-wait_for 10 "EXPORT opened no file dialog" has_window "$chooser"
-wait_for 10 "the file dialog has no focus" focused "$chooser"
+tap_widget export
+dialog_up "$save_dialog" EXPORT
 shot 07-cprefs-dialog screen
 type_path "$out/acme"
 wait_for 10 "no .cprefs file" test -s "$out/acme.cprefs"
 wait_for 5 "the .cprefs file holds something else" grep -qF \
   '{"client":"Acme Street 1","client_representative":"Petr Dvorak","imported_from":null}' "$out/acme.cprefs"
-wait_for 10 "the file dialog stayed" no_window "$chooser"
+wait_for 10 "the file dialog stayed" no_window "$save_dialog"
 has_window "Client settings" >/dev/null || fail "EXPORT closed the client preferences window"
-tap "Client settings" -205 -28
+tap_widget ok
 wait_for 5 "the client preferences window stayed" no_window "Client settings"
 wait_for 5 "the client preferences were not stored" grep -qF \
   '(client:"Acme Street 1",client_representative:"Petr Dvorak",imported_from:None)' \
@@ -91,11 +93,11 @@ grep -qF 'client:"Acme Street 1",client_representative:"Petr Dvorak"' "$data/cur
   fail "current_client_selection.ron lost the client preferences"
 open_report_preferences
 shot 08-report-preferences-restarted screen
-tap "Report settings" 205 -23  # CANCEL
+tap_widget cancel
 wait_for 5 "CANCEL left the report preferences window open" no_window "Report settings"
 open_client_preferences
 shot 09-client-preferences-restarted screen
-tap "Client settings" 205 -28  # CANCEL
+tap_widget cancel
 wait_for 5 "CANCEL left the client preferences window open" no_window "Client settings"
 same 04-report-preferences-filled 08-report-preferences-restarted 800x520+0+0 ||
   fail "the report preferences window shows other values or another logo after the restart"
@@ -106,17 +108,17 @@ same 06-client-preferences-filled 09-client-preferences-restarted 800x290+0+0 ||
 
 step "An auto test's report settings: an edit, T_CANCEL, reopened with the edit, SAVE_TO_PDF"
 search_instrument
-choose_tester
-download
-tap "$main" 72 209 2
+choose_tester -
+download 3
+tap_widget clients/2 2
 wait_for 10 "the double click opened no client" in_out 'Selected client #1: Some((1, "1 - Elektro Nord"))'
 wait_for 20 "the main page did not show" unlike_shot 01-client-page-start 1280x60+0+0
 before
-tap "$main" 200 119 2
+tap_widget autos/1 2
 shows 620x360+640+70 "the auto row opened no panels"
 open_report_settings() {
   open_report_menu
-  tap "$main" "${report_pdf[@]}"  # SAVE_TO_PDF
+  tap_widget save-to-pdf
   wait_for 10 "no report settings window" has_window "Report settings"
   wait_for 10 "the report settings window has no focus" focused "Report settings"
 }
@@ -128,7 +130,7 @@ type_text "R-2026-17"
 shot 11-report-settings-edited screen
 to_buttons
 shot 12-report-settings-end screen
-tap "Report settings" 255 -28  # T_CANCEL
+tap_widget report-cancel
 wait_for 5 "T_CANCEL left the window open" no_window "Report settings"
 open_report_settings
 shot 13-report-settings-reopened screen
@@ -138,10 +140,9 @@ same 11-report-settings-edited 13-report-settings-reopened 150x20+220+115 ||
 differs 10-report-settings-first 13-report-settings-reopened 150x20+220+115 ||
   fail "the edit did not show in the field"
 to_buttons
-tap "Report settings" -255 -28  # SAVE_TO_PDF
+tap_widget report-save-to-pdf
 wait_for 5 "SAVE_TO_PDF left the window open" no_window "Report settings"
-wait_for 10 "SAVE_TO_PDF opened no file dialog" has_window "$chooser"
-wait_for 10 "the file dialog has no focus" focused "$chooser"
+dialog_up "$save_dialog" SAVE_TO_PDF
 shot 14-pdf-dialog screen
 type_path "$out/report.pdf"
 wait_for 20 "no PDF written" pdfinfo "$out/report.pdf"
@@ -165,7 +166,7 @@ export XDG_DATA_HOME=$work/fresh
 start_program
 open_client_preferences
 shot 15-fresh-client-preferences screen
-tap "Client settings" 205 27  # IMPORT
+tap_widget import
 wait_for 10 "IMPORT opened no file dialog" has_window "Import"
 wait_for 10 "the file dialog has no focus" focused "Import"
 xdotool key ctrl+l
@@ -176,7 +177,7 @@ wait_for 20 "the import filled other values" like_shot 06-client-preferences-fil
 shot 16-fresh-imported screen
 differs 15-fresh-client-preferences 16-fresh-imported 800x110+0+85 || fail "the import left the fields empty"
 differs 15-fresh-client-preferences 16-fresh-imported 800x40+0+45 || fail "the window does not name the imported file"
-tap "Client settings" -205 -28
+tap_widget ok
 wait_for 5 "the client preferences window stayed" no_window "Client settings"
 wait_for 5 "the imported preferences were not stored" grep -qF \
   '(client:"Acme Street 1",client_representative:"Petr Dvorak",imported_from:Some("acme.cprefs"))' \
@@ -184,14 +185,14 @@ wait_for 5 "the imported preferences were not stored" grep -qF \
 
 step "A fourth line typed into the client field: joined to the third with \", \" at once, and stored so"
 open_client_preferences
-tap "Client settings" 503 113
+tap_widget client
 type_text "Acme Street 1"
 xdotool key Return; xdotool type --delay 15 "Street 2"
 xdotool key Return; xdotool type --delay 15 "12345 Brno"
 xdotool key Return; xdotool type --delay 15 "Line four"
 wait_for 20 "the typed text was never drawn" still
 shot 17-fourth-line-joined screen
-tap "Client settings" -205 -28
+tap_widget ok
 wait_for 5 "the client preferences window stayed" no_window "Client settings"
 wait_for 5 "the fourth line was not joined to the third" grep -qF \
   'client:"Acme Street 1\nStreet 2\n12345 Brno, Line four"' "$data/current_client_selection.ron"
