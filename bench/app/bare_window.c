@@ -5,21 +5,21 @@
 #include <adwaita.h>
 #include <stdio.h>
 
-static void painted(GdkFrameClock *clock, gpointer app) {
+static void painted(GdkFrameClock* clock, gpointer app) {
     (void)clock;
     printf("%lld\n", (long long)g_get_real_time());
     fflush(stdout);
     g_application_quit(G_APPLICATION(app));
 }
 
-static void realized(GtkWidget *window, gpointer app) {
+static void realized(GtkWidget* window, gpointer app) {
     g_signal_connect(gtk_widget_get_frame_clock(window), "after-paint", G_CALLBACK(painted), app);
 }
 
-static void activate(GApplication *app, gpointer data) {
+static void activate(GApplication* app, gpointer data) {
     (void)data;
-    GtkWidget *window = adw_application_window_new(GTK_APPLICATION(app));
-    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* window = adw_application_window_new(GTK_APPLICATION(app));
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_append(GTK_BOX(box), adw_header_bar_new());
     adw_application_window_set_content(ADW_APPLICATION_WINDOW(window), box);
     gtk_window_set_title(GTK_WINDOW(window), "Bare window");
@@ -28,8 +28,8 @@ static void activate(GApplication *app, gpointer data) {
     gtk_window_present(GTK_WINDOW(window));
 }
 
-int main(int argc, char **argv) {
-    AdwApplication *app = adw_application_new(NULL, G_APPLICATION_NON_UNIQUE);
+int main(int argc, char** argv) {
+    AdwApplication* app = adw_application_new(NULL, G_APPLICATION_NON_UNIQUE);
     g_signal_connect(app, "activate", G_CALLBACK(activate), NULL);
     const int status = g_application_run(G_APPLICATION(app), argc, argv);
     g_object_unref(app);

@@ -70,8 +70,8 @@ void BM_SendWhileEightBoxesHeld(benchmark::State& state) {
         HeldBoxes boxes;
         app::WorkerJobs jobs;
         jobs.scan = [] { return std::vector<state::QzSerialInfo>{}; };
-        jobs.download = [](const std::string&)
-            -> std::expected<download::Download, download::DownloadFailure> {
+        jobs.download =
+            [](const std::string&) -> std::expected<download::Download, download::DownloadFailure> {
             return std::unexpected(download::DownloadFailure{
                 download::DownloadFailure::Kind::NotOpened, "Failed to open port"});
         };

@@ -28,7 +28,6 @@ using component::Context;
 using models::autos::AutoWrapper;
 using models::clients::Device;
 
-
 constexpr auto& logger = log::of<log::target::ROOT>;
 
 // The logo the report preferences stored.
@@ -193,9 +192,9 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
 void AppModel::view(Widgets& widgets, const component::Sender<AppMsg>&) const {
     widgets.window->set_title(title);
     Gtk::Widget& bar = main_screen_shown ? widgets.main_screen_header->widgets().root()
-                                          : widgets.client_header->widgets().root();
+                                         : widgets.client_header->widgets().root();
     Gtk::Widget& content = main_screen_shown ? widgets.main_screen->widgets().root()
-                                              : widgets.client_selection->widgets().root();
+                                             : widgets.client_selection->widgets().root();
     // GTK takes out and puts back even the page it already holds, unrooting and rooting every
     // widget of it: with hundreds of rows that cost more than the rest of a message.
     GtkWindow* window = GTK_WINDOW(widgets.window->gobj());
@@ -291,8 +290,8 @@ void AppModel::save_client_dialog(Context<AppModel>& ctx) {
         logger()->error("Tried saving a non-selected client!");
         return;
     }
-    open_client_save_dialog(ctx.effects.file_chooser(), ctx.effects.warning_box(),
-                                           stamp, ctx.self, *selected_client);
+    open_client_save_dialog(ctx.effects.file_chooser(), ctx.effects.warning_box(), stamp, ctx.self,
+                            *selected_client);
 }
 
 void AppModel::show_client(bool show, Context<AppModel>& ctx) {
@@ -398,8 +397,7 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
     }
     // SELECTED_SERIAL is free again here, before the box.
     if (!saved)
-        report_failure(ctx.effects.warning_box(),
-                                      "Failed to save the client: ", saved.error());
+        report_failure(ctx.effects.warning_box(), "Failed to save the client: ", saved.error());
 }
 
 void AppModel::export_pdf(Context<AppModel>& ctx) {
@@ -409,22 +407,20 @@ void AppModel::export_pdf(Context<AppModel>& ctx) {
     if (!stored) return;
     report::ReportForm form = std::move(stored->second);
     std::string name = selection::sanitize_file_name(form.report_number);
-    open_dialog(
-        ctx.effects.file_chooser(), Dialog::Pdf, std::move(name),
-        [effects = ctx.effects, form = std::move(form), auto_test = *selected_auto,
-         verbose = verbose](platform::ChooserAnswer answer) {
-            on_pdf_response(answer, effects, load_stored_logo, form, auto_test, verbose);
-        });
+    open_dialog(ctx.effects.file_chooser(), Dialog::Pdf, std::move(name),
+                [effects = ctx.effects, form = std::move(form), auto_test = *selected_auto,
+                 verbose = verbose](platform::ChooserAnswer answer) {
+                    on_pdf_response(answer, effects, load_stored_logo, form, auto_test, verbose);
+                });
 }
 
 void AppModel::export_csv(Context<AppModel>& ctx) {
     if (!selected_auto) return;
-    open_dialog(ctx.effects.file_chooser(), Dialog::Csv,
-                               selection::sanitize_file_name("report"),
-                               [effects = ctx.effects,
-                                auto_test = *selected_auto](platform::ChooserAnswer answer) {
-                                   on_csv_response(answer, effects, auto_test);
-                               });
+    open_dialog(
+        ctx.effects.file_chooser(), Dialog::Csv, selection::sanitize_file_name("report"),
+        [effects = ctx.effects, auto_test = *selected_auto](platform::ChooserAnswer answer) {
+            on_csv_response(answer, effects, auto_test);
+        });
 }
 
 void AppModel::open_client_dialog(Context<AppModel>& ctx) {
@@ -438,10 +434,8 @@ void AppModel::open_client_dialog(Context<AppModel>& ctx) {
 void AppModel::export_client_preferences(ExportClientPreferences msg, Context<AppModel>& ctx) {
     open_dialog(
         ctx.effects.file_chooser(), Dialog::ClientPreferences, std::nullopt,
-        [effects = ctx.effects,
-         preferences = std::move(msg.preferences)](platform::ChooserAnswer answer) {
-            on_cprefs_response(answer, effects, preferences);
-        });
+        [effects = ctx.effects, preferences = std::move(msg.preferences)](
+            platform::ChooserAnswer answer) { on_cprefs_response(answer, effects, preferences); });
 }
 
 void AppModel::theme_changed(bool dark, Context<AppModel>& ctx) {

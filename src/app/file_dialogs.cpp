@@ -187,10 +187,11 @@ void on_cprefs_response(const platform::ChooserAnswer& answer, const component::
     auto path = chosen_path(answer, effects.warning_box());
     if (!path) return;
     const std::filesystem::path target = platform::with_extension(*path, CPREFS_EXTENSION);
-    if (auto written = effects.files().write(target, report::client_preferences_cprefs(preferences));
+    if (auto written =
+            effects.files().write(target, report::client_preferences_cprefs(preferences));
         !written)
-        report_failure(effects.warning_box(), "Error occured while saving client preferences: ",
-                       written.error());
+        report_failure(effects.warning_box(),
+                       "Error occured while saving client preferences: ", written.error());
 }
 
 }  // namespace tvk310_exporter::app

@@ -136,8 +136,7 @@ void after_paint(GdkFrameClock*, GtkWindow* window) {
     Shown& before = shown_of(window);
     for (const auto& [name, where] : walk.shown) {
         auto old = before.find(name);
-        if (old == before.end() || !(old->second == where))
-            print_placed(name, where);
+        if (old == before.end() || !(old->second == where)) print_placed(name, where);
     }
     for (const auto& [name, where] : before)
         if (!walk.shown.contains(name)) print_hidden(name);
@@ -153,8 +152,7 @@ void on_unmap(GtkWindow* window) {
 void on_realize(GtkWindow* window) {
     GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window));
     if (clock == nullptr) return;
-    g_signal_connect_object(clock, "after-paint", G_CALLBACK(after_paint), window,
-                            GConnectFlags{});
+    g_signal_connect_object(clock, "after-paint", G_CALLBACK(after_paint), window, GConnectFlags{});
 }
 
 void watch(GtkWindow* window) {

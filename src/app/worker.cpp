@@ -170,11 +170,10 @@ ClientWorker::ClientWorker(ReplySender root, WorkerJobs jobs)
     : jobs_(std::move(jobs)), pool_(std::make_unique<Pool>(THREADS)) {
     receive_loop_ = std::jthread([this, root = std::move(root)] {
         while (auto request = requests_.receive()) {
-            pool_->spawn(
-                [this, root, request = std::move(*request)] {
-                    run_request(jobs_, root, request);
-                    if (jobs_.ended) jobs_.ended();
-                });
+            pool_->spawn([this, root, request = std::move(*request)] {
+                run_request(jobs_, root, request);
+                if (jobs_.ended) jobs_.ended();
+            });
         }
     });
 }

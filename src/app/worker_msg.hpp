@@ -30,7 +30,8 @@ struct ClientsDownloaded {
 // A download that failed after its port opened: what the last good one gave stays.
 struct DownloadFailed {};
 
-using WorkerReply = std::variant<SetAutos, ClientsDownloaded, ScanPorts, PortsFound, DownloadFailed>;
+using WorkerReply =
+    std::variant<SetAutos, ClientsDownloaded, ScanPorts, PortsFound, DownloadFailed>;
 
 // Carries one reply to the root; fails when the root's receiving end is gone.
 using ReplySender = std::function<std::expected<void, component::SendError>(WorkerReply)>;
@@ -39,8 +40,8 @@ using ReplySender = std::function<std::expected<void, component::SendError>(Work
 template <class Msg>
 requires(std::constructible_from<Msg, SetAutos>&& std::constructible_from<Msg, ClientsDownloaded>&&
              std::constructible_from<Msg, ScanPorts>&& std::constructible_from<Msg, PortsFound>&&
-                 std::constructible_from<Msg, DownloadFailed>)
-    ReplySender reply_to(component::Sender<Msg> sender) {
+                 std::constructible_from<Msg, DownloadFailed>) ReplySender
+    reply_to(component::Sender<Msg> sender) {
     return [sender = std::move(sender)](WorkerReply reply) {
         return std::visit([&](auto&& m) { return sender.send(Msg(std::move(m))); },
                           std::move(reply));

@@ -119,7 +119,8 @@ class ReplyBuffer {
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::string_view head(std::size_t n) const {
-        return blocks_.empty() ? std::string_view() : std::string_view(blocks_.front()).substr(0, n);
+        return blocks_.empty() ? std::string_view()
+                               : std::string_view(blocks_.front()).substr(0, n);
     }
     // The reply as text, each invalid UTF-8 sequence replaced; each block is released once
     // copied.
@@ -265,9 +266,9 @@ std::expected<Reply, ExchangeFailure> run_exchange(std::string_view command,
 std::expected<std::vector<std::string>, Error> export_packages(std::string_view command,
                                                                std::string_view success_line) {
     const auto& log = logger();
-    auto reply = run_exchange(command, Bounds{export_reply_limit().load(), std::nullopt,
-                                              EXPORT_MARKER_WINDOW,
-                                              milliseconds(export_marker_time().load())});
+    auto reply = run_exchange(
+        command, Bounds{export_reply_limit().load(), std::nullopt, EXPORT_MARKER_WINDOW,
+                        milliseconds(export_marker_time().load())});
     std::expected<std::vector<std::string>, Error> result;
     std::string reason;
     if (!reply) {

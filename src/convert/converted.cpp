@@ -7,71 +7,34 @@
 
 namespace tvk310_exporter::record {
 
-TVK_RECORD(convert::Position, TVK_FIELD(main_panel),
-           TVK_FIELD(sub_panel),
-           TVK_FIELD(control_panel),
+TVK_RECORD(convert::Position, TVK_FIELD(main_panel), TVK_FIELD(sub_panel), TVK_FIELD(control_panel),
            TVK_FIELD(test_point));
-TVK_RECORD(convert::Measure, TVK_FIELD(is_main),
-           TVK_FIELD(is_overall),
-           TVK_FIELD(limit_number),
-           TVK_FIELD(raw_name), TVK_FIELD(name),
-           TVK_FIELD(string), TVK_FIELD(result),
-           TVK_FIELD(unit), TVK_FIELD(outcome),
-           TVK_FIELD(outcome_colour),
-           TVK_FIELD(state));
-TVK_RECORD(convert::Limit, TVK_FIELD(number), TVK_FIELD(name),
-           TVK_FIELD(value), TVK_FIELD(enabled),
+TVK_RECORD(convert::Measure, TVK_FIELD(is_main), TVK_FIELD(is_overall), TVK_FIELD(limit_number),
+           TVK_FIELD(raw_name), TVK_FIELD(name), TVK_FIELD(string), TVK_FIELD(result),
+           TVK_FIELD(unit), TVK_FIELD(outcome), TVK_FIELD(outcome_colour), TVK_FIELD(state));
+TVK_RECORD(convert::Limit, TVK_FIELD(number), TVK_FIELD(name), TVK_FIELD(value), TVK_FIELD(enabled),
            TVK_FIELD(remarks), TVK_FIELD(colour));
-TVK_RECORD(convert::Parameter, TVK_FIELD(name),
-           TVK_FIELD(raw_name), TVK_FIELD(value),
+TVK_RECORD(convert::Parameter, TVK_FIELD(name), TVK_FIELD(raw_name), TVK_FIELD(value),
            TVK_FIELD(colour));
 // Written as its list of rows.
 TVK_TRANSPARENT_RECORD(convert::Environment, TVK_FIELD(rows));
-TVK_RECORD(convert::MemoryInfo, TVK_FIELD(site),
-           TVK_FIELD(memory_code),
-           TVK_FIELD(memory_name),
-           TVK_FIELD(step_count), TVK_FIELD(counts),
-           TVK_FIELD(first_measurement_date),
-           TVK_FIELD(last_measurement_date),
-           TVK_FIELD(created_by),
-           TVK_FIELD(created_on),
-           TVK_FIELD(from_original),
-           TVK_FIELD(standard), TVK_FIELD(overall));
-TVK_RECORD(convert::MachineInfo, TVK_FIELD(machine_code),
-           TVK_FIELD(machine_name),
-           TVK_FIELD(serial_number),
-           TVK_FIELD(inventory_number),
-           TVK_FIELD(additional_information),
-           TVK_FIELD(construction_date),
-           TVK_FIELD(test_interval),
-           TVK_FIELD(site_code),
-           TVK_FIELD(site_name),
-           TVK_FIELD(location),
-           TVK_FIELD(manufacturer));
-TVK_RECORD(convert::Measurement, TVK_FIELD(engineer),
-           TVK_FIELD(position_changed),
-           TVK_FIELD(position),
-           TVK_FIELD(position_text),
-           TVK_FIELD(raw_name), TVK_FIELD(name),
-           TVK_FIELD(number),
-           TVK_FIELD(main_result),
-           TVK_FIELD(results), TVK_FIELD(limits),
-           TVK_FIELD(parameters),
-           TVK_FIELD(description),
-           TVK_FIELD(remarks), TVK_FIELD(outcome),
-           TVK_FIELD(outcome_colour),
-           TVK_FIELD(environment_change),
-           TVK_FIELD(environment_changes),
-           TVK_FIELD(measurement_timestamp),
-           TVK_FIELD(state), TVK_FIELD(temperature),
-           TVK_FIELD(humidity), TVK_FIELD(altitude),
-           TVK_FIELD(standard),
-           TVK_FIELD(limit_off));
-TVK_RECORD(convert::ConvertedAuto, TVK_FIELD(verbose),
-           TVK_FIELD(memory_info),
-           TVK_FIELD(machine_info),
-           TVK_FIELD(environment),
-           TVK_FIELD(environment_items),
+TVK_RECORD(convert::MemoryInfo, TVK_FIELD(site), TVK_FIELD(memory_code), TVK_FIELD(memory_name),
+           TVK_FIELD(step_count), TVK_FIELD(counts), TVK_FIELD(first_measurement_date),
+           TVK_FIELD(last_measurement_date), TVK_FIELD(created_by), TVK_FIELD(created_on),
+           TVK_FIELD(from_original), TVK_FIELD(standard), TVK_FIELD(overall));
+TVK_RECORD(convert::MachineInfo, TVK_FIELD(machine_code), TVK_FIELD(machine_name),
+           TVK_FIELD(serial_number), TVK_FIELD(inventory_number), TVK_FIELD(additional_information),
+           TVK_FIELD(construction_date), TVK_FIELD(test_interval), TVK_FIELD(site_code),
+           TVK_FIELD(site_name), TVK_FIELD(location), TVK_FIELD(manufacturer));
+TVK_RECORD(convert::Measurement, TVK_FIELD(engineer), TVK_FIELD(position_changed),
+           TVK_FIELD(position), TVK_FIELD(position_text), TVK_FIELD(raw_name), TVK_FIELD(name),
+           TVK_FIELD(number), TVK_FIELD(main_result), TVK_FIELD(results), TVK_FIELD(limits),
+           TVK_FIELD(parameters), TVK_FIELD(description), TVK_FIELD(remarks), TVK_FIELD(outcome),
+           TVK_FIELD(outcome_colour), TVK_FIELD(environment_change), TVK_FIELD(environment_changes),
+           TVK_FIELD(measurement_timestamp), TVK_FIELD(state), TVK_FIELD(temperature),
+           TVK_FIELD(humidity), TVK_FIELD(altitude), TVK_FIELD(standard), TVK_FIELD(limit_off));
+TVK_RECORD(convert::ConvertedAuto, TVK_FIELD(verbose), TVK_FIELD(memory_info),
+           TVK_FIELD(machine_info), TVK_FIELD(environment), TVK_FIELD(environment_items),
            TVK_FIELD(measurements));
 
 }  // namespace tvk310_exporter::record

@@ -1,6 +1,7 @@
 #pragma once
 // The Unicode properties the program needs, behind three functions: unicode_icu.cpp implements
-// them with ICU; a build without ICU supplies the same from generated tables (unicode_by_table.cpp).
+// them with ICU; a build without ICU supplies the same from generated tables
+// (unicode_by_table.cpp).
 #include <string>
 #include <string_view>
 

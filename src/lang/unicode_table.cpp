@@ -42,9 +42,9 @@ std::string to_lower_by_table(std::string_view text) {
 }
 
 bool is_alphanumeric_by_table(char32_t code_point) {
-    auto it = std::upper_bound(
-        detail::ALPHANUMERIC.begin(), detail::ALPHANUMERIC.end(), code_point,
-        [](char32_t c, const detail::CodePointRange& r) { return c < r.first; });
+    auto it =
+        std::upper_bound(detail::ALPHANUMERIC.begin(), detail::ALPHANUMERIC.end(), code_point,
+                         [](char32_t c, const detail::CodePointRange& r) { return c < r.first; });
     return it != detail::ALPHANUMERIC.begin() && code_point <= std::prev(it)->last;
 }
 

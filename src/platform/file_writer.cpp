@@ -49,8 +49,8 @@ bool all_digits(std::string_view text) {
 }
 
 struct TemporaryName {
-    std::string target;     // the file name it was written for
-    std::string writer;     // the process id (or, from older versions, another number)
+    std::string target;  // the file name it was written for
+    std::string writer;  // the process id (or, from older versions, another number)
 };
 
 // "." target ".tmp-" digits "-" digits "-" digits, or nothing.

@@ -17,12 +17,9 @@ namespace tvk310_exporter::record {
 
 using report::ClientPreferences, report::ReportPreferences;
 
-TVK_RECORD(ReportPreferences,
-           TVK_FIELD(contractor_address),
-           TVK_FIELD(contractor_contact_details),
+TVK_RECORD(ReportPreferences, TVK_FIELD(contractor_address), TVK_FIELD(contractor_contact_details),
            TVK_FIELD(logo_display_filename));
-TVK_RECORD(ClientPreferences, TVK_FIELD(client),
-           TVK_FIELD(client_representative),
+TVK_RECORD(ClientPreferences, TVK_FIELD(client), TVK_FIELD(client_representative),
            TVK_FIELD(imported_from));
 
 }  // namespace tvk310_exporter::record

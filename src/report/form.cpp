@@ -19,27 +19,15 @@ namespace tvk310_exporter::record {
 using report::ReportForm;
 
 // The names by which the windows set the fields.
-TVK_RECORD(ReportForm, TVK_FIELD(client_code),
-           TVK_FIELD(client_name),
-           TVK_FIELD(report_number),
-           TVK_FIELD(order_number),
-           TVK_FIELD(contractor_address),
-           TVK_FIELD(contractor_contact_details),
-           TVK_FIELD(client),
-           TVK_FIELD(client_representative),
-           TVK_FIELD(description),
-           TVK_FIELD(type_of_equipment),
-           TVK_FIELD(reason_for_the_test),
-           TVK_FIELD(test_in_accordance_with),
-           TVK_FIELD(start_of_testing),
-           TVK_FIELD(end_of_testing),
-           TVK_FIELD(used_instruments),
-           TVK_FIELD(date_of_next_inspection),
-           TVK_FIELD(results), TVK_FIELD(notes),
-           TVK_FIELD(attachments),
-           TVK_FIELD(location), TVK_FIELD(date),
-           TVK_FIELD(client_confirmation),
-           TVK_FIELD(operator_confirmation));
+TVK_RECORD(ReportForm, TVK_FIELD(client_code), TVK_FIELD(client_name), TVK_FIELD(report_number),
+           TVK_FIELD(order_number), TVK_FIELD(contractor_address),
+           TVK_FIELD(contractor_contact_details), TVK_FIELD(client),
+           TVK_FIELD(client_representative), TVK_FIELD(description), TVK_FIELD(type_of_equipment),
+           TVK_FIELD(reason_for_the_test), TVK_FIELD(test_in_accordance_with),
+           TVK_FIELD(start_of_testing), TVK_FIELD(end_of_testing), TVK_FIELD(used_instruments),
+           TVK_FIELD(date_of_next_inspection), TVK_FIELD(results), TVK_FIELD(notes),
+           TVK_FIELD(attachments), TVK_FIELD(location), TVK_FIELD(date),
+           TVK_FIELD(client_confirmation), TVK_FIELD(operator_confirmation));
 
 static_assert(field_count<ReportForm> == aggregate_arity<ReportForm>(),
               "field table does not cover the form");

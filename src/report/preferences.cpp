@@ -83,7 +83,8 @@ std::expected<ClientPreferences, std::string> import_client_preferences(
     const std::filesystem::path& path) {
     auto text = platform::read_file(path);
     if (!text) return std::unexpected(text.error());
-    if (!text::is_valid_utf8(*text)) return std::unexpected(std::string("The file is not UTF-8 text"));
+    if (!text::is_valid_utf8(*text))
+        return std::unexpected(std::string("The file is not UTF-8 text"));
     return read_client_preferences_cprefs(*text);
 }
 

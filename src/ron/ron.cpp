@@ -171,13 +171,13 @@ class Parser {
     std::string unexpected_character() const {
         const text::Utf8Sequence sequence = text::next_utf8(s_, pos_);
         if (!sequence.valid)
-            return fmt::format("Unexpected byte 0x{:02X}",
-                               static_cast<unsigned char>(s_[pos_]));
+            return fmt::format("Unexpected byte 0x{:02X}", static_cast<unsigned char>(s_[pos_]));
         const std::string_view character = s_.substr(pos_, sequence.length);
         std::string message = "Unexpected character ";
         json::append_quoted(message, character);
         if (sequence.length > 1)
-            message += fmt::format(" (U+{:04X})", static_cast<std::uint32_t>(text::code_point(character)));
+            message +=
+                fmt::format(" (U+{:04X})", static_cast<std::uint32_t>(text::code_point(character)));
         return message;
     }
 

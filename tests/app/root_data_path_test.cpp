@@ -165,7 +165,8 @@ TEST_F(RootDataPath, AFailedDownloadKeepsTheGoodOneBeforeIt) {
     send(SerialPortChanged{port("COM4")});
     send(DownloadClients{});
     ASSERT_TRUE(test::iterate_until([&] { return !client_selection.messages().empty(); }));
-    EXPECT_EQ(header_lines(), (Lines{"SetBusy true", "SetBusy false", "SetDownloadState true false"}));
+    EXPECT_EQ(header_lines(),
+              (Lines{"SetBusy true", "SetBusy false", "SetDownloadState true false"}));
     const std::string three_clients =
         "SetClients [-1:Default client:0, 1:1 - Elektro Nord:2, 2:2 - Werkstatt Süd:1]";
     EXPECT_EQ(test::describe(client_selection.take().at(0)), three_clients);

@@ -256,10 +256,10 @@ class ExportFailure : public RootExport {
         log->clear();
         OrderedBox box(*log);
         auto& e = root.effects;
-        handler(component::Effects(e.file_chooser, box, e.shared_opener, e.clock, e.files,
-                                   e.language),
-                {platform::ChooserResponse::Accept,
-                 platform::ChosenFile{"file://" + chosen.string(), chosen}});
+        handler(
+            component::Effects(e.file_chooser, box, e.shared_opener, e.clock, e.files, e.language),
+            {platform::ChooserResponse::Accept,
+             platform::ChosenFile{"file://" + chosen.string(), chosen}});
         Failure f;
         const auto lines = errors();
         if (box.texts.size() != 1 || lines.size() != 1) {

@@ -38,7 +38,8 @@ inline std::string codes(const std::vector<models::autos::PackageHolder>& packag
 // "code|name|machines" of each client.
 inline std::string codes(const std::vector<models::clients::Client>& clients) {
     std::vector<std::string> out;
-    for (const auto& c : clients) out.push_back(fmt::format("{}|{}|{}", c.code, c.name, c.device.size()));
+    for (const auto& c : clients)
+        out.push_back(fmt::format("{}|{}|{}", c.code, c.name, c.device.size()));
     return fmt::format("{}", fmt::join(out, ", "));
 }
 

@@ -192,8 +192,8 @@ TEST_F(RootUpdate, ALanguageSwitchRenamesTheDefaultClientEverywhere) {
     downloaded();
     root.run(SelectClient{"Default client", std::nullopt});
     root.sent();
-    lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Standardkunde"},
-                                        {"APPLICATION_TITLE", "Exporter"}});
+    lang::set_translations_for_testing(
+        {{"DEFAULT_CLIENT", "Standardkunde"}, {"APPLICATION_TITLE", "Exporter"}});
     root.run(RefreshTitles{lang::Language::GER});
     EXPECT_EQ(root.sent(),
               (Lines{"MainScreenHeader Activate GER", "ClientHeader Activate GER",
@@ -207,8 +207,8 @@ TEST_F(RootUpdate, ALanguageSwitchRenamesTheDefaultClientEverywhere) {
     root.sent();
     root.run(RefreshTitles{lang::Language::GER});
     EXPECT_EQ(root.sent(), (Lines{"MainScreenHeader Activate GER", "ClientHeader Activate GER"}));
-    lang::set_translations_for_testing({{"DEFAULT_CLIENT", "Výchozí zákazník"},
-                                        {"APPLICATION_TITLE", "Exporter"}});
+    lang::set_translations_for_testing(
+        {{"DEFAULT_CLIENT", "Výchozí zákazník"}, {"APPLICATION_TITLE", "Exporter"}});
     root.run(RefreshTitles{lang::Language::CZE});
     EXPECT_EQ(root.sent(),
               (Lines{"MainScreenHeader Activate CZE", "ClientHeader Activate CZE",
@@ -274,7 +274,8 @@ TEST_F(RootUpdate, RequestExportForAPdfOpensTheReportSettingsWithTheClientLooked
     root.sent();
     root.run(RequestExport{test, false, false});
     // A copy: a reference into the temporary pair would dangle after this line.
-    const auto nord = selection::parse_clients(tester_sim::default_packages().clients).first.front();
+    const auto nord =
+        selection::parse_clients(tester_sim::default_packages().clients).first.front();
     EXPECT_EQ(root.sent(),
               Lines{fmt::format("ReportSettings {} for 1|Elektro Nord|{} machines, verbose false",
                                 first.code, nord.device.size())});
@@ -429,8 +430,11 @@ TEST_F(RootUpdate, SaveClientDialogSuggestsLabelAndLocalTimeStamp) {
         ::unsetenv("TZ");
     ::tzset();
     ASSERT_EQ(root.effects.file_chooser.requests.size(), 1u);
-    platform::ChooserRequest expected{ChooserAction::Save, "", {{"Client", {}, {"*.client"}}},
-                                      "12 - Acme_2024.03.05_09.07.02", platform::FileKind::Client};
+    platform::ChooserRequest expected{ChooserAction::Save,
+                                      "",
+                                      {{"Client", {}, {"*.client"}}},
+                                      "12 - Acme_2024.03.05_09.07.02",
+                                      platform::FileKind::Client};
     EXPECT_EQ(root.effects.file_chooser.requests[0], expected);
 
     // The answer: the chosen path back to the root as it stands.
@@ -605,8 +609,11 @@ TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
         sent.push_back(root.sent());
     }
     EXPECT_EQ(root.effects.file_chooser.requests[0],
-              (platform::ChooserRequest{ChooserAction::Open, "", {{"Client", {"client"}, {}}},
-                                        std::nullopt, platform::FileKind::Client}));
+              (platform::ChooserRequest{ChooserAction::Open,
+                                        "",
+                                        {{"Client", {"client"}, {}}},
+                                        std::nullopt,
+                                        platform::FileKind::Client}));
     EXPECT_EQ(box_texts(), (Lines{"Wrong file type", "Wrong file type"}));
     // No auto tests: one package with an empty list, not an empty list of packages.
     const Lines loaded = {"Self SetAutos [0x0]", "Self ClientFileOpened 12 - Acme 0 machines",
@@ -740,11 +747,12 @@ TEST_F(RootFiles, BrokenFileIsShownWithItsRuleAndChangesNothing) {
 
 TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
     root.run(ExportClientPreferences{{"Main St 1\nTown", "Ann", std::nullopt}});
-    EXPECT_EQ(
-        root.effects.file_chooser.requests[0],
-        (platform::ChooserRequest{ChooserAction::Save, "",
-                                  {{"Client preferences", {}, {"*.cprefs"}}}, std::nullopt,
-                                  platform::FileKind::ClientPreferences}));
+    EXPECT_EQ(root.effects.file_chooser.requests[0],
+              (platform::ChooserRequest{ChooserAction::Save,
+                                        "",
+                                        {{"Client preferences", {}, {"*.cprefs"}}},
+                                        std::nullopt,
+                                        platform::FileKind::ClientPreferences}));
     root.effects.file_chooser.accept(dir() / "prefs.cprefs");
     EXPECT_EQ(platform::read_file(dir() / "prefs.cprefs").value(),
               R"({"client":"Main St 1\nTown","client_representative":"Ann","imported_from":null})");
@@ -772,11 +780,12 @@ TEST_F(RootFiles, DialogsOpenWhereTheirKindWasLastChosen) {
     fs::create_directories(sites);
     platform::FolderMemory chooser(root.effects.file_chooser, [&] { return documents; });
     auto run = [&](AppMsg msg) {
-        component::Context<AppModel> ctx{root.self.sender(), {}, root.children,
-                                         component::Effects(chooser, root.effects.warning_box,
-                                                            root.effects.shared_opener,
-                                                            root.effects.clock, root.effects.files,
-                                                            root.effects.language)};
+        component::Context<AppModel> ctx{
+            root.self.sender(),
+            {},
+            root.children,
+            component::Effects(chooser, root.effects.warning_box, root.effects.shared_opener,
+                               root.effects.clock, root.effects.files, root.effects.language)};
         root.model.update(std::move(msg), ctx);
     };
     const auto& asked = root.effects.file_chooser.requests;

@@ -199,8 +199,8 @@ TEST_F(WidgetLog, WhatAScrolledWindowHidesIsListedOnlyOnceScrolledIntoView) {
 }
 
 TEST_F(WidgetLog, TheEntriesOfANamedListAreNumberedFromTheFirstShown) {
-    const char* const texts[] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
-                                 "9",  "10", "11", "12", "13", "14", "15", "16", "17",
+    const char* const texts[] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",    "8",
+                                 "9",  "10", "11", "12", "13", "14", "15", "16",   "17",
                                  "18", "19", "20", "21", "22", "23", "24", nullptr};
     GtkStringList* strings = gtk_string_list_new(texts);
     GtkListItemFactory* factory = gtk_signal_list_item_factory_new();
@@ -216,9 +216,10 @@ TEST_F(WidgetLog, TheEntriesOfANamedListAreNumberedFromTheFirstShown) {
                                             gtk_string_object_get_string(row));
                      }),
                      nullptr);
-    GtkWidget* list = named(
-        gtk_list_view_new(GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(strings))), factory),
-        "items");
+    GtkWidget* list =
+        named(gtk_list_view_new(GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(strings))),
+                                factory),
+              "items");
     GtkWidget* scroller = gtk_scrolled_window_new();
     gtk_widget_set_size_request(scroller, 300, 200);
     gtk_widget_set_valign(scroller, GTK_ALIGN_START);
@@ -267,7 +268,8 @@ TEST_F(WidgetLog, AWidgetInAPopoverIsPlacedInItsWindowBelowItsButton) {
     gtk_widget_set_halign(menu, GTK_ALIGN_CENTER);
     GtkWidget* popover = gtk_popover_new();
     gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
-    gtk_popover_set_child(GTK_POPOVER(popover), named(gtk_button_new_with_label("Inside"), "inside"));
+    gtk_popover_set_child(GTK_POPOVER(popover),
+                          named(gtk_button_new_with_label("Inside"), "inside"));
     gtk_menu_button_set_popover(GTK_MENU_BUTTON(menu), popover);
     gtk_box_append(GTK_BOX(box), menu);
     gtk_window_set_child(window_, box);

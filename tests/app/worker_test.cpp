@@ -221,9 +221,9 @@ TEST_F(WorkerTest, SilentTesterFailsTheDownloadWithTheLinksBoxAloneAndAScan) {
     communication::uart::set_download_timeout_for_testing(300ms);
     ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
     worker.send(worker::DownloadClients{"COM3"});
-    EXPECT_EQ(finished(1),
-              (std::vector<std::string>{"box error|Tester not found|Check the cable\nNothing in 0.3 s",
-                                        "DownloadFailed", "ScanPorts"}));
+    EXPECT_EQ(finished(1), (std::vector<std::string>{
+                               "box error|Tester not found|Check the cable\nNothing in 0.3 s",
+                               "DownloadFailed", "ScanPorts"}));
     EXPECT_EQ(log->messages("tvk310_exporter", spdlog::level::err),
               std::vector<std::string>{"The test results: Nothing came within 300 ms"});
 }
@@ -334,8 +334,9 @@ struct FakeJobs {
         };
         j.download = [](const std::string& port)
             -> std::expected<download::Download, download::DownloadFailure> {
-            return std::unexpected(download::DownloadFailure{
-                download::DownloadFailure::Kind::NotOpened, "Failed to open port " + port + "! gone"});
+            return std::unexpected(
+                download::DownloadFailure{download::DownloadFailure::Kind::NotOpened,
+                                          "Failed to open port " + port + "! gone"});
         };
         return j;
     }

@@ -206,19 +206,22 @@ TEST(Component, AHeldMarkOutlivesViewPassesUntilItsRelease) {
     const Case cases[] = {
         {"held by a message",
          false,
-         {Held::Other{}, Held::Hold{}, Held::Other{}, Held::Other{}, Held::Release{}, Held::Other{}},
+         {Held::Other{}, Held::Hold{}, Held::Other{}, Held::Other{}, Held::Release{},
+          Held::Other{}},
          {Held::OTHER, Held::LIST, Held::LIST | Held::OTHER, Held::LIST | Held::OTHER, 0,
           Held::OTHER}},
-        {"held from the start", true, {Held::Other{}, Held::Release{}, Held::Other{}},
+        {"held from the start",
+         true,
+         {Held::Other{}, Held::Release{}, Held::Other{}},
          {Held::LIST | Held::OTHER, 0, Held::OTHER}},
         {"a release of nothing held", false, {Held::Release{}, Held::Other{}}, {0, Held::OTHER}},
     };
     for (const Case& c : cases) {
         Controller<Held> held(Held{c.held_from_start});
         for (const auto& m : c.messages) ASSERT_TRUE(held.sender().send(m));
-        ASSERT_TRUE(test::iterate_until(
-            [&] { return held.widgets().seen.size() == c.messages.size(); }))
-            << c.name;
+        ASSERT_TRUE(test::iterate_until([&] {
+            return held.widgets().seen.size() == c.messages.size();
+        })) << c.name;
         EXPECT_EQ(held.widgets().seen, c.seen) << c.name;
     }
 }

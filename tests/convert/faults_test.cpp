@@ -75,7 +75,7 @@ TEST_P(ShippedTexts, ResultNamesAreNotUpperCasedOnTheSecondLookup) {
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndCzech, ShippedTexts,
                          ::testing::Values(lang::Language::ENG, lang::Language::CZE),
-    [](const auto& info) { return lang::to_string(info.param); });
+                         [](const auto& info) { return lang::to_string(info.param); });
 
 // The verdicts as the tester writes them ("PASS", "FAIL") come out in the user's language, the
 // step's outcome and a main result without a unit alike; the screen, the PDF and the CSV show
@@ -100,9 +100,9 @@ TEST_P(ShippedVerdicts, PassAndFailInTheUsersLanguage) {
         const char* state = verdict == std::string("PASS") ? "OK_RES" : "NOT_OK_RES";
         models::autos::Step step;
         step.function = "VISUAL_INSP";
-        step.measurement.push_back({test::measurement(
-            {result("MAIN_RES", state, verdict, "", true), result("OVERALL_RES", state, verdict,
-                                                                  "", false, true)})});
+        step.measurement.push_back(
+            {test::measurement({result("MAIN_RES", state, verdict, "", true),
+                                result("OVERALL_RES", state, verdict, "", false, true)})});
         wrapper.auto_.step_holder.push_back({std::move(step)});
     }
     const ConvertedAuto converted = convert_auto(wrapper);
@@ -116,7 +116,7 @@ TEST_P(ShippedVerdicts, PassAndFailInTheUsersLanguage) {
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShippedVerdicts,
                          ::testing::Values(lang::Language::ENG, lang::Language::GER,
                                            lang::Language::ITA, lang::Language::CZE),
-    [](const auto& info) { return lang::to_string(info.param); });
+                         [](const auto& info) { return lang::to_string(info.param); });
 
 // Steps without measurements: an unset value equals the auto test's "Not specified" and is no
 // change; a real change is still reported.
@@ -260,12 +260,12 @@ TEST(BentValues, ASettingWithoutAUnitEntryShowsItsValueAndIsLogged) {
 
 TEST(BentValues, NotWellDefinedLosesItsUnitOtherTextsKeepTheirs) {
     test::pin_translations({{"NOT_WELL_DEFINED", "Not clearly defined"}});
-    const auto c = convert_auto(measured_step(
-        "RISO", {},
-        {result("RESISTANCE__MOhm", "NOT_JUDGED", "NOT_WELL_DEFINED", "MOhm", true),
-         result("VOLTAGE__V", "OK_RES", "NOT_WELL_DEFINED", "V"),
-         result("RAMP_VOLTAGE__V", "OK_RES", ">299", "MΩ"),
-         result("T_TRIP__ms", "OK_RES", ">300", "ms")}));
+    const auto c = convert_auto(
+        measured_step("RISO", {},
+                      {result("RESISTANCE__MOhm", "NOT_JUDGED", "NOT_WELL_DEFINED", "MOhm", true),
+                       result("VOLTAGE__V", "OK_RES", "NOT_WELL_DEFINED", "V"),
+                       result("RAMP_VOLTAGE__V", "OK_RES", ">299", "MΩ"),
+                       result("T_TRIP__ms", "OK_RES", ">300", "ms")}));
     ASSERT_EQ(c.measurements.size(), 1u);
     const auto& m = c.measurements[0];
     EXPECT_EQ(m.main_result.result, "Not clearly defined");

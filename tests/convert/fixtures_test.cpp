@@ -208,7 +208,7 @@ TEST_P(ConversionFixtures, UsesNoUnpinnedAliasName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTestFunction, ConversionFixtures, ::testing::ValuesIn(FIXTURES),
-    [](const auto& info) { return info.param; });
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace tvk310_exporter::convert

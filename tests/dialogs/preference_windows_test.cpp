@@ -317,7 +317,8 @@ TEST_F(ReportPreferencesWindow, OnlyOkWithAChosenLogoWritesAndOnlyTheLogo) {
         close_with(c.key);
         EXPECT_EQ(effects.files.take_written(), c.written) << c.what;
     }
-    EXPECT_EQ(effects.files.reads(), std::vector<fs::path>{fs::canonical(files.path() / "new.jpg")});
+    EXPECT_EQ(effects.files.reads(),
+              std::vector<fs::path>{fs::canonical(files.path() / "new.jpg")});
     EXPECT_EQ(slurp(logo()), slurp(files.path() / "new.jpg"));
 }
 
@@ -485,7 +486,9 @@ TEST_F(ClientPreferencesWindow, Imports) {
     put("other.json", R"({"client":"json","client_representative":"json"})");
     put("plain", R"({"client":"plain","client_representative":"plain rep"})");
     fs::create_directory(files.path() / "folder.cprefs");  // cannot be read as a file
-    put("latin1.cprefs", "{\"client\":\"Stra\xdf" "e\",\"client_representative\":\"x\"}");
+    put("latin1.cprefs",
+        "{\"client\":\"Stra\xdf"
+        "e\",\"client_representative\":\"x\"}");
     struct Case {
         const char* file;
         std::string client, representative;  // the fields afterwards

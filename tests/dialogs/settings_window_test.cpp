@@ -427,7 +427,7 @@ TEST_F(SettingsWindow, EachAutoTestKeepsItsEditsWhenAnotherIsExported) {
     const auto a = auto_test("101", "Press");
     const auto b = auto_test("102", "Lathe");
     open(a);
-    entry(5).set_text("ORD-7");                          // ORDER_NUMBER
+    entry(5).set_text("ORD-7");                           // ORDER_NUMBER
     text_view(8).get_buffer()->set_text("Main cabinet");  // DESCRIPTION_TITLE
     text_view(25).get_buffer()->set_text("A's notes");    // NOTES
     close_with("SAVE_TO_PDF");
@@ -470,8 +470,8 @@ TEST_F(SettingsWindow, OpensTallEnoughForItsItemsUpToTheWorkArea) {
     // Every item, or as much as the screen holds (a title bar's worth left over).
     const int wanted = std::min(natural, room - 64);
     ASSERT_TRUE(test::iterate_until([&] { return window->get_height() >= wanted; }))
-        << window->get_height() << " of " << wanted << " (items " << natural << ", screen "
-        << room << ")";
+        << window->get_height() << " of " << wanted << " (items " << natural << ", screen " << room
+        << ")";
     EXPECT_LE(window->get_height(), room);
 }
 

@@ -32,9 +32,7 @@ using namespace tvk310_exporter;
 
 namespace {
 
-void settle(Gtk::Window& window) {
-    test::next_frame(window);
-}
+void settle(Gtk::Window& window) { test::next_frame(window); }
 
 void shoot(Gtk::Window& window, const std::filesystem::path& png) {
     settle(window);

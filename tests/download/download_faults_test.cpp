@@ -136,8 +136,8 @@ TEST_F(FaultyTester, VanishingInTheResultsReplyEndsTheDownloadAtTheHangUp) {
     const std::string cut = sim::reply_bytes(packages.test_results).substr(0, 400);
     const std::string kept = read_file(dir() / "error.json");
     ASSERT_TRUE(kept == cut || kept == "QZ-4410\r\n" + cut) << kept;
-    const std::string reason = fmt::format(
-        "The device hung up after {} bytes, before the end of its reply", kept.size());
+    const std::string reason =
+        fmt::format("The device hung up after {} bytes, before the end of its reply", kept.size());
     EXPECT_EQ(result.error().message, "The test results: " + reason);
     EXPECT_EQ(boxes(), std::vector<std::string>{BOX + "\nHung up after 409 bytes"});
     EXPECT_EQ(link_errors(), std::vector<std::string>{"Failed to read from the serial. " + reason});
@@ -187,7 +187,8 @@ TEST_F(FaultyTester, AFailedExportLogsItsReason) {
         auto tests = uart::export_test_results();
         ASSERT_TRUE(tests.has_value());
         EXPECT_TRUE(tests->empty());
-        EXPECT_EQ(link_errors(), std::vector<std::string>{"Failed to read from the serial. " + c.line});
+        EXPECT_EQ(link_errors(),
+                  std::vector<std::string>{"Failed to read from the serial. " + c.line});
         uart::close_port();
     }
 }

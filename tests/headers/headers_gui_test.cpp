@@ -66,8 +66,9 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     bool toggled = false;
     show(MainScreenHeader("dark-mode-symbolic", [&] { return toggled = true; }));
     send(mh::SetBusy{false});  // the first view pass comes with the first message
-    ASSERT_TRUE(iterate_until([&] { return !controller->model().changes.changed(MainScreenHeader::TEXTS); }))
-        << "no first pass";
+    ASSERT_TRUE(iterate_until([&] {
+        return !controller->model().changes.changed(MainScreenHeader::TEXTS);
+    })) << "no first pass";
     EXPECT_EQ(tree().back_button.get_label(), "BACK");
     EXPECT_EQ(tree().report_menu.get_label(), "CREATE_REPORT");
     EXPECT_EQ(tree().search_entry.property_placeholder_text().get_value(), "SEARCH_MACHINES");
@@ -88,7 +89,8 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     tree().search_entry.set_text("M-1");
     lang::set_translations_for_testing(texts(" (cz)"));
     send(mh::Retranslate{});
-    ASSERT_TRUE(iterate_until([&] { return !controller->model().changes.changed(MainScreenHeader::TEXTS); }));
+    ASSERT_TRUE(iterate_until(
+        [&] { return !controller->model().changes.changed(MainScreenHeader::TEXTS); }));
     EXPECT_EQ(tree().save_to_csv.get_label(), "SAVE_TO_CSV (cz)");
     EXPECT_EQ(tree().search_entry.get_text(), "");
 

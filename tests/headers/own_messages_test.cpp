@@ -67,9 +67,10 @@ TEST(OwnMessages, EachEndsItsMarkAndRebuildsNothing) {
          handled(client_header(), {ch::SetSerialPorts{testers}}, ch::ResetChanges{}),
          ClientHeader::TESTER_LIST},
         {"ResetChanges after the placeholder's language changed",
-         handled(client_header(), {ch::SetSerialPorts{{}}, ch::ResetChanges{},
-                                   ch::SwitchLanguage{lang::Language::GER}},
-                 ch::ResetChanges{}),
+         handled(
+             client_header(),
+             {ch::SetSerialPorts{{}}, ch::ResetChanges{}, ch::SwitchLanguage{lang::Language::GER}},
+             ch::ResetChanges{}),
          ClientHeader::TESTER_LIST},
         {"ResetChanges with nothing held", handled(client_header(), {}, ch::ResetChanges{}), 0},
         {"ListsRefreshed after a new auto list",

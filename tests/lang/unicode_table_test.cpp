@@ -28,7 +28,8 @@ TEST(UnicodeTable, AgreesWithIcuOnEveryCodePoint) {
         if (down != text) ++lower_mapped;
         // ICU in this build.
         if (up != to_upper(text) && upper.size() < 20) upper.push_back(fmt::format("U+{:04X}", cp));
-        if (down != to_lower(text) && lower.size() < 20) lower.push_back(fmt::format("U+{:04X}", cp));
+        if (down != to_lower(text) && lower.size() < 20)
+            lower.push_back(fmt::format("U+{:04X}", cp));
         if (is_alphanumeric_by_table(cp) != is_alphanumeric(cp) && alphanumeric.size() < 20)
             alphanumeric.push_back(fmt::format("U+{:04X}", cp));
     }

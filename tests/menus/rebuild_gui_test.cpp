@@ -371,8 +371,8 @@ TEST_F(MainScreenRebuilds, AStepListOfHundredsShowsRowsWhereverItIsScrolledTo) {
         GtkWidget* rows = gtk_widget_get_last_child(view);  // below the header
         graphene_rect_t list;
         if (!gtk_widget_compute_bounds(view, GTK_WIDGET(scroller.gobj()), &list)) return nullptr;
-        GtkWidget* w = gtk_widget_pick(GTK_WIDGET(scroller.gobj()), list.origin.x + 8, y,
-                                       GTK_PICK_DEFAULT);
+        GtkWidget* w =
+            gtk_widget_pick(GTK_WIDGET(scroller.gobj()), list.origin.x + 8, y, GTK_PICK_DEFAULT);
         if (!w || !gtk_widget_is_ancestor(w, rows)) return nullptr;
         while (w && !GTK_IS_LABEL(w)) w = gtk_widget_get_first_child(w);
         return w;

@@ -34,7 +34,6 @@
 namespace tvk310_exporter::menus {
 namespace {
 
-
 const std::filesystem::path OUT = std::filesystem::path(TVK_BINARY_DIR) / "screenshots";
 
 double brightness(const test::Picture& pic) {
@@ -130,11 +129,11 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
                                                         up2.sender());
             Gtk::Window window;
             show_page(window, header.widgets().root(), body.widgets().root());
-            ASSERT_TRUE(test::send_and_wait(header,
-                                            headers::client_header::SetSerialPorts{
-                                                {{"TVK-310 - 31000042", "COM3"},
-                                                 {"TVK-310 - 31000043", "COM4"}}},
-                                            window));
+            ASSERT_TRUE(test::send_and_wait(
+                header,
+                headers::client_header::SetSerialPorts{
+                    {{"TVK-310 - 31000042", "COM3"}, {"TVK-310 - 31000043", "COM4"}}},
+                window));
             ASSERT_TRUE(
                 test::send_and_wait(body, client_selection::SetClients{data.clients}, window));
             pictures(window, header.widgets().tree->settings_menu, header.widgets().tree->popover,

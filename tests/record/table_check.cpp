@@ -29,7 +29,6 @@ std::string sample_text() {
     return tvk310_exporter::record::pretty_text(tvk310_exporter::check::Sample{});
 }
 
-
 #if defined(TVK_ONE_NAME) && !defined(TVK_FORGET_MEMBER)
 // The one-name form gives the member's name as the key and as the name.
 constexpr auto& COUNT_FIELD =

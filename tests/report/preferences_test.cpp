@@ -236,13 +236,13 @@ TEST_F(PreferenceFiles, UnusableFilesGiveTheDefaultStayAsTheyAreAndAreLogged) {
     // The client preferences' file is read the same way.
     put(client_preferences_path(), "(client:\"a\")");
     EXPECT_EQ(load_client_preferences(client_preferences_path()), ClientPreferences{});
-    EXPECT_EQ(capture->messages("tvk310_exporter::report", spdlog::level::warn),
-              (std::vector<std::string>{
-                  file + " cannot be read, so the preferences are empty: Failed to read file: "
-                         "Is a directory",
-                  client_preferences_path().string() +
-                      " does not read, so the preferences are empty: " +
-                      read_client_preferences_ron("(client:\"a\")").error()}));
+    EXPECT_EQ(
+        capture->messages("tvk310_exporter::report", spdlog::level::warn),
+        (std::vector<std::string>{
+            file + " cannot be read, so the preferences are empty: Failed to read file: "
+                   "Is a directory",
+            client_preferences_path().string() + " does not read, so the preferences are empty: " +
+                read_client_preferences_ron("(client:\"a\")").error()}));
     // A missing file is no failure: nothing is said.
     std::filesystem::remove(data("config.toml"));
     std::filesystem::remove(client_preferences_path());
@@ -272,9 +272,10 @@ TEST_F(PreferenceFiles, AClientSelectionAbove1MiBIsRefusedAsBroken) {
             EXPECT_TRUE(warnings.empty());
         } else {
             EXPECT_EQ(read, ClientPreferences{});
-            EXPECT_EQ(warnings, std::vector<std::string>{file + " does not read, so the preferences "
-                                                                "are empty: The file is larger "
-                                                                "than 1 MiB"});
+            EXPECT_EQ(warnings,
+                      std::vector<std::string>{file + " does not read, so the preferences "
+                                                      "are empty: The file is larger "
+                                                      "than 1 MiB"});
             EXPECT_FALSE(read_client_preferences_ron(of_size(size)).has_value());
         }
         EXPECT_EQ(std::filesystem::file_size(client_preferences_path()), size);

@@ -91,14 +91,14 @@ TEST_F(ConfigFile, TextsThatAreNoConfigFailToParseAndAreLogged) {
         EXPECT_TRUE(capture->messages("tvk310_exporter::config", spdlog::level::err).empty());
         const auto warnings = capture->messages("tvk310_exporter::config", spdlog::level::warn);
         ASSERT_EQ(warnings.size(), 1u) << text;
-        EXPECT_TRUE(warnings[0].starts_with("Failed to parse the config! " +
-                                            config_file().string() + ": "))
+        EXPECT_TRUE(
+            warnings[0].starts_with("Failed to parse the config! " + config_file().string() + ": "))
             << warnings[0];
         EXPECT_TRUE(warnings[0].ends_with("; the light theme is used")) << warnings[0];
-        EXPECT_GT(warnings[0].size(), std::string("Failed to parse the config! " +
-                                                  config_file().string() +
-                                                  ": ; the light theme is used")
-                                          .size())
+        EXPECT_GT(warnings[0].size(),
+                  std::string("Failed to parse the config! " + config_file().string() +
+                              ": ; the light theme is used")
+                      .size())
             << "a reason: " << warnings[0];
         EXPECT_EQ(read_file(config_file()), text) << "a bad file is left as it is";
     }
@@ -168,10 +168,11 @@ TEST_F(ConfigFile, UnreadableTextFailsToReadWithAWarningThatSaysWhy) {
     ASSERT_FALSE(dark.has_value());
     EXPECT_EQ(dark.error(), "Failed to read the config!");
     const std::string head = "Failed to read the config! " + config_file().string() + ": ";
-    EXPECT_EQ(capture->messages("tvk310_exporter::config", spdlog::level::warn),
-              (std::vector<std::string>{head + "the file is not UTF-8 text; the light theme is used",
-                                        head + "Failed to read file: Is a directory; the light "
-                                               "theme is used"}));
+    EXPECT_EQ(
+        capture->messages("tvk310_exporter::config", spdlog::level::warn),
+        (std::vector<std::string>{head + "the file is not UTF-8 text; the light theme is used",
+                                  head + "Failed to read file: Is a directory; the light "
+                                         "theme is used"}));
 }
 
 TEST_F(ConfigFile, UnwritableFolderFailsToWrite) {

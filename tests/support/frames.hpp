@@ -26,8 +26,8 @@ inline bool next_frame(GtkWidget* widget) {
     GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
     if (clock == nullptr) return false;
     int painted = 0;
-    const gulong id = g_signal_connect_swapped(
-        clock, "after-paint", G_CALLBACK(+[](int* count) { ++*count; }), &painted);
+    const gulong id = g_signal_connect_swapped(clock, "after-paint",
+                                               G_CALLBACK(+[](int* count) { ++*count; }), &painted);
     gtk_widget_queue_draw(widget);  // a frame comes even when nothing else asked for one
     const bool done = iterate_until([&] { return painted > 0; });
     g_signal_handler_disconnect(clock, id);
@@ -67,8 +67,8 @@ template <class C, class M>
 bool send_and_wait(const component::Controller<C>& controller, M msg, Gtk::Widget& shown) {
     bool sent = false;
     return handled_and_drawn(
-               controller,
-               [&] { sent = controller.sender().send(std::move(msg)).has_value(); }, shown) &&
+               controller, [&] { sent = controller.sender().send(std::move(msg)).has_value(); },
+               shown) &&
            sent;
 }
 

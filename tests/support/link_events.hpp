@@ -16,18 +16,17 @@ namespace tvk310_exporter::test {
 class LinkEvents {
   public:
     LinkEvents() {
-        communication::uart::set_link_hooks_for_testing(
-            {.session_waits =
-                 [this] {
-                     std::lock_guard lock(mutex_);
-                     ++waiting_;
-                     changed_.notify_all();
-                 },
-             .port_cleared =
-                 [this](const std::string& opening) {
-                     std::lock_guard lock(mutex_);
-                     cleared_.push_back(opening);
-                 }});
+        communication::uart::set_link_hooks_for_testing({.session_waits =
+                                                             [this] {
+                                                                 std::lock_guard lock(mutex_);
+                                                                 ++waiting_;
+                                                                 changed_.notify_all();
+                                                             },
+                                                         .port_cleared =
+                                                             [this](const std::string& opening) {
+                                                                 std::lock_guard lock(mutex_);
+                                                                 cleared_.push_back(opening);
+                                                             }});
     }
     ~LinkEvents() { communication::uart::set_link_hooks_for_testing({}); }
     LinkEvents(const LinkEvents&) = delete;

@@ -69,11 +69,13 @@ TEST(Utf8, PrefixEndsAtACharacterBoundary) {
     const std::vector<Case> cases = {
         {"abc", 2, "ab"},
         {"abc", 9, "abc"},
-        {"a\xC5\x99", 2, "a"},                       // inside "ř"
+        {"a\xC5\x99", 2, "a"},  // inside "ř"
         {"a\xC5\x99", 3, "a\xC5\x99"},
-        {"\xF0\x9F\x98\x80x", 3, ""},                // inside a four-byte character
+        {"\xF0\x9F\x98\x80x", 3, ""},  // inside a four-byte character
         {"\xF0\x9F\x98\x80x", 4, "\xF0\x9F\x98\x80"},
-        {"a\xFF" "b", 2, "a\xFF"},                   // an invalid byte counts as one
+        {"a\xFF"
+         "b",
+         2, "a\xFF"},  // an invalid byte counts as one
         {"", 5, ""},
         {"abc", 0, ""},
     };

@@ -127,10 +127,9 @@ TEST_F(ClientView, RealDoubleClickOpensTheRowOnceThoughTheViewActivatesRowsToo) 
     const std::string title = fmt::format("client double click {}", getpid());
     window->set_title(title);  // for xdotool to find it
     build_client_view(KEYS, *view, true, pressed());
-    view->signal_activate().connect(
-        [this, on_pressed = pressed()](guint position) {
-            on_client_activated(*view, position, on_pressed);
-        });
+    view->signal_activate().connect([this, on_pressed = pressed()](guint position) {
+        on_client_activated(*view, position, on_pressed);
+    });
     settle();
     GtkLabel* label = nullptr;
     for (GtkLabel* l : cell_labels())
@@ -138,8 +137,8 @@ TEST_F(ClientView, RealDoubleClickOpensTheRowOnceThoughTheViewActivatesRowsToo) 
     ASSERT_NE(label, nullptr);
     const graphene_point_t inside{3.f, 3.f};
     graphene_point_t at;
-    ASSERT_TRUE(gtk_widget_compute_point(GTK_WIDGET(label), GTK_WIDGET(window->gobj()), &inside,
-                                         &at));
+    ASSERT_TRUE(
+        gtk_widget_compute_point(GTK_WIDGET(label), GTK_WIDGET(window->gobj()), &inside, &at));
     double dx = 0, dy = 0;  // the window's shadow around it
     gtk_native_get_surface_transform(GTK_NATIVE(window->gobj()), &dx, &dy);
     // A loaded machine may space the two clicks wider than the usual double-click time.

@@ -69,7 +69,7 @@ struct SimulatedTester::State {
     std::string line;
     bool flooding = false;
     Clock::time_point flood_due;  // when the next piece of a flood goes out
-    std::size_t replies = 0;  // replies queued so far
+    std::size_t replies = 0;      // replies queued so far
 
     void queue_reply(const std::vector<std::string>& list) {
         if (behaviour.flood) {
@@ -170,8 +170,8 @@ struct SimulatedTester::State {
             if (flooding && out.size() < 4) {
                 const auto due = behaviour.pause.count() > 0 ? flood_due : Clock::now();
                 flood_due = due + behaviour.pause;
-                out.push_back(
-                    {behaviour.flood_text.empty() ? flood_text() : behaviour.flood_text, due, false});
+                out.push_back({behaviour.flood_text.empty() ? flood_text() : behaviour.flood_text,
+                               due, false});
             }
             int timeout = 50;
             bool want_write = false;

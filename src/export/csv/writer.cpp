@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-
 namespace tvk310_exporter::exports::csv {
 
 void append_field(std::string& out, std::string_view field) {

@@ -81,15 +81,14 @@ ReportCell time_cell(const convert::Measurement& m) { return text(m.measurement_
 // Only a record made from a tester's measurement has a time stamp (an unset one reads
 // NOT_SPECIFIED), results, limits or a named main result.
 bool carries_measurements(const convert::Measurement& m) {
-    return !m.measurement_timestamp.empty() || !m.main_result.name.empty() ||
-           !m.results.empty() || !m.limits.empty();
+    return !m.measurement_timestamp.empty() || !m.main_result.name.empty() || !m.results.empty() ||
+           !m.limits.empty();
 }
 
 // Steps that show their parameters alone; a functional test that measured something (the stop
 // time of an emergency stop) shows its measurement like any measured step.
 bool parameters_only(const convert::Measurement& m) {
-    if (std::find(PARAMETER_ONLY.begin(), PARAMETER_ONLY.end(), m.raw_name) ==
-        PARAMETER_ONLY.end())
+    if (std::find(PARAMETER_ONLY.begin(), PARAMETER_ONLY.end(), m.raw_name) == PARAMETER_ONLY.end())
         return false;
     return m.raw_name != "FUNC_TEST" || !carries_measurements(m);
 }

@@ -10,8 +10,8 @@ template <class E>
 struct Record<models::BasicPackage<E>> {
     using R = models::BasicPackage<E>;
     static constexpr std::string_view type_name = "Package";
-    static constexpr auto fields = std::make_tuple(field("checkSum", "check_sum", &R::check_sum),
-                                                   TVK_FIELD(package));
+    static constexpr auto fields =
+        std::make_tuple(field("checkSum", "check_sum", &R::check_sum), TVK_FIELD(package));
 };
 template <class E>
 struct Record<models::BasicPackageHolder<E>> {

@@ -129,13 +129,12 @@ std::expected<std::shared_ptr<FontFamily>, Error> FontFamily::load(const std::fi
     for (std::size_t i = 0; i < FACE_NAMES.size(); ++i) {
         // Read by our own reader: FreeType's would take the path in the ANSI code page on
         // Windows, and the program's folder may hold any letter.
-        auto read = platform::read_file(dir / (std::string(family) + "-" +
-                                               std::string(FACE_NAMES[i]) + ".ttf"));
+        auto read = platform::read_file(
+            dir / (std::string(family) + "-" + std::string(FACE_NAMES[i]) + ".ttf"));
         if (!read) return fail();
         const Bytes bytes = std::make_shared<const std::string>(std::move(*read));
         FT_Face ft = nullptr;
-        if (FT_New_Memory_Face(library->library,
-                               reinterpret_cast<const FT_Byte*>(bytes->data()),
+        if (FT_New_Memory_Face(library->library, reinterpret_cast<const FT_Byte*>(bytes->data()),
                                static_cast<FT_Long>(bytes->size()), 0, &ft) != 0)
             return fail();
         if (!FT_IS_SCALABLE(ft)) {
@@ -152,10 +151,9 @@ std::expected<std::shared_ptr<FontFamily>, Error> FontFamily::load(const std::fi
             return fail();
         }
 
-        face->hb_blob = hb_blob_create_or_fail(bytes->data(),
-                                               static_cast<unsigned>(bytes->size()),
-                                               HB_MEMORY_MODE_READONLY, new Bytes(bytes),
-                                               release_bytes);
+        face->hb_blob =
+            hb_blob_create_or_fail(bytes->data(), static_cast<unsigned>(bytes->size()),
+                                   HB_MEMORY_MODE_READONLY, new Bytes(bytes), release_bytes);
         if (!face->hb_blob) return fail();
         face->hb_face = hb_face_create(face->hb_blob, 0);
         const unsigned upem = hb_face_get_upem(face->hb_face);

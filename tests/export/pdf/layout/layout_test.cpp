@@ -135,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Switches, TableAcrossPagesTest,
                                            ContinuationCase{false, false},
                                            ContinuationCase{true, true},
                                            ContinuationCase{false, true}),
-    [](const auto& info) {
-        return std::string(info.param.continuation ? "" : "no_") + "continuation_" +
-               (info.param.inner ? "" : "no_") + "inner_lines";
-    });
+                         [](const auto& info) {
+                             return std::string(info.param.continuation ? "" : "no_") +
+                                    "continuation_" + (info.param.inner ? "" : "no_") +
+                                    "inner_lines";
+                         });
 
 // Page breaks: each ends the page it is on, even an empty one; a trailing one adds none.
 struct BreakCase {
@@ -175,9 +176,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PageBreakTest,
                          ::testing::Values(BreakCase{"", {0}}, BreakCase{"B", {0}},
                                            BreakCase{"BP", {0, 1}}, BreakCase{"PB", {1}},
                                            BreakCase{"BBP", {0, 0, 1}},
-                                           BreakCase{"PBBP", {1, 0, 1}},
-                                           BreakCase{"PBPB", {1, 1}}),
-    [](const auto& info) { return tvk310_exporter::test::case_name(info.param.layout); });
+                                           BreakCase{"PBBP", {1, 0, 1}}, BreakCase{"PBPB", {1, 1}}),
+                         [](const auto& info) {
+                             return tvk310_exporter::test::case_name(info.param.layout);
+                         });
 
 TEST(DocumentTest, ElementThatNeverFitsIsALayoutErrorNotALoop) {
     for (bool in_table : {false, true}) {

@@ -349,7 +349,8 @@ TEST_F(PdfExport, TheOpeningThreadKeepsItsOpener) {
             auto own = seams();
             own.opener = std::make_shared<LifetimeOpener>(seen);
             testing::internal::CaptureStdout();
-            ASSERT_TRUE(export_pdf_file(out_ / "kept", wrapper, false, sample_form(), std::move(own)));
+            ASSERT_TRUE(
+                export_pdf_file(out_ / "kept", wrapper, false, sample_form(), std::move(own)));
             testing::internal::GetCapturedStdout();
         }
         std::unique_lock lock(seen->mutex);
@@ -363,7 +364,8 @@ TEST_F(PdfExport, TheOpeningThreadKeepsItsOpener) {
 // Answers every file with the result it was made with.
 class AnsweringOpener : public platform::Opener {
   public:
-    explicit AnsweringOpener(std::expected<void, std::string> answer) : answer_(std::move(answer)) {}
+    explicit AnsweringOpener(std::expected<void, std::string> answer)
+        : answer_(std::move(answer)) {}
     std::expected<void, std::string> open(const fs::path&) override { return answer_; }
 
   private:
@@ -373,8 +375,8 @@ class AnsweringOpener : public platform::Opener {
 // Whether the system had an application for the file is logged with the file, both ways.
 TEST_F(PdfExport, WhatTheOpenerAnsweredIsLoggedWithThePath) {
     const auto wrapper = fixture("riso");
-    const std::vector<std::tuple<std::expected<void, std::string>, spdlog::level::level_enum,
-                                 std::string>>
+    const std::vector<
+        std::tuple<std::expected<void, std::string>, spdlog::level::level_enum, std::string>>
         cases{{{}, spdlog::level::info, "Opened {} with its default application"},
               {std::unexpected("No association"), spdlog::level::warn,
                "Could not open {} with its default application: No association"}};
@@ -383,7 +385,8 @@ TEST_F(PdfExport, WhatTheOpenerAnsweredIsLoggedWithThePath) {
         auto own = seams();
         own.opener = std::make_shared<AnsweringOpener>(answer);
         testing::internal::CaptureStdout();
-        ASSERT_TRUE(export_pdf_file(out_ / "opened", wrapper, false, sample_form(), std::move(own)));
+        ASSERT_TRUE(
+            export_pdf_file(out_ / "opened", wrapper, false, sample_form(), std::move(own)));
         testing::internal::GetCapturedStdout();
         const std::string line = fmt::format(fmt::runtime(wanted), (out_ / "opened.pdf").string());
         std::vector<std::string> logged;

@@ -153,8 +153,8 @@ TEST_F(ReportParts, VerboseStepRowsInOrder) {
 TEST_F(ReportParts, VerboseParameterLabelsAreTheConvertedNamesInEnglishAndGerman) {
     models::autos::Step rpe;
     rpe.function = "RPE";
-    rpe.setting = tvk310_exporter::test::settings(
-        {tvk310_exporter::test::setting("CONN", "ENUM", "L_PE")});
+    rpe.setting =
+        tvk310_exporter::test::settings({tvk310_exporter::test::setting("CONN", "ENUM", "L_PE")});
     models::autos::Step func;
     func.function = "FUNC_TEST";
     func.setting = tvk310_exporter::test::settings(
@@ -200,8 +200,8 @@ TEST_F(ReportParts, ParametersAreOrderedByTheTestersKeys) {
     const auto rows = parameters_rows(s, 5);
     for (std::size_t i = 1; i < rows.size(); ++i)
         labels.push_back(paragraph_text(rows[i][1].paragraph));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Anschluss: ", "Modus: ", "Strom: ", "Zeit: ",
-                                                "POL: "}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Anschluss: ", "Modus: ", "Strom: ", "Zeit: ", "POL: "}));
 }
 
 // A functional test with measurements (an emergency stop's stop time) shows them like any
@@ -228,22 +228,21 @@ TEST_F(ReportParts, VerboseFunctionTestWithMeasurementsShowsThem) {
     m.temperature = "21";
     m.humidity = "40";
     m.altitude = "250";
-    EXPECT_EQ(texts(step_rows(s)),
-              (Rows{{"3.", "Function test", "Passed", "15.11.2023 10:00:00"},
-                    {"", "Main result", "", ""},
-                    {"", "MAIN_RES:", "Yes", ""},
-                    {"", "Sub-results", "", ""},
-                    {"", "t stop:", "120 ms", ""},
-                    {"", "Limits", "", ""},
-                    {"", "t stop:", "0...500", ""},
-                    {"", "Test parameters", "", ""},
-                    {"", "Instruction: ", "Emergency stop button", ""},
-                    {"", "Environment conditions", "", ""},
-                    {"", "Temperature:", "21", ""},
-                    {"", "Humidity:", "40", ""},
-                    {"", "Altitude:", "250", ""},
-                    {"", "Description", "", ""},
-                    {"", "Remarks", "", ""}}));
+    EXPECT_EQ(texts(step_rows(s)), (Rows{{"3.", "Function test", "Passed", "15.11.2023 10:00:00"},
+                                         {"", "Main result", "", ""},
+                                         {"", "MAIN_RES:", "Yes", ""},
+                                         {"", "Sub-results", "", ""},
+                                         {"", "t stop:", "120 ms", ""},
+                                         {"", "Limits", "", ""},
+                                         {"", "t stop:", "0...500", ""},
+                                         {"", "Test parameters", "", ""},
+                                         {"", "Instruction: ", "Emergency stop button", ""},
+                                         {"", "Environment conditions", "", ""},
+                                         {"", "Temperature:", "21", ""},
+                                         {"", "Humidity:", "40", ""},
+                                         {"", "Altitude:", "250", ""},
+                                         {"", "Description", "", ""},
+                                         {"", "Remarks", "", ""}}));
 }
 
 TEST_F(ReportParts, VerboseStepWithoutNameOrPositionOrChanges) {

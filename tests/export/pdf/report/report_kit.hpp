@@ -180,11 +180,11 @@ inline FixedClock& export_clock() {
 }
 
 inline PdfExportSeams seams(bool logo = true) {
-    return PdfExportSeams{.clock = export_clock(),
-                          .opener = std::shared_ptr<platform::Opener>(std::shared_ptr<void>(),
-                                                                      &process_opener()),
-                          .logo = logo ? std::optional(synthetic_logo()) : std::nullopt,
-                          .fonts_dir = fs::path(TVK_BINARY_DIR) / "resources/fonts"};
+    return PdfExportSeams{
+        .clock = export_clock(),
+        .opener = std::shared_ptr<platform::Opener>(std::shared_ptr<void>(), &process_opener()),
+        .logo = logo ? std::optional(synthetic_logo()) : std::nullopt,
+        .fonts_dir = fs::path(TVK_BINARY_DIR) / "resources/fonts"};
 }
 
 }  // namespace tvk310_exporter::exports::pdf::test
