@@ -17,7 +17,10 @@
 set -euo pipefail
 runs=${1:-5}
 export E2E_SHOTS=${E2E_SHOTS:-${TVK_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}/wine-figures-shots}
+# shellcheck source=tests/e2e/common.sh
 source "$(dirname "$0")/../../tests/e2e/common.sh"
+# shellcheck source=tests/e2e/linux.sh
+source "$(dirname "$0")/../../tests/e2e/linux.sh"
 start_xvfb
 # Polls the program's output: a line's time is when it was first seen (20 ms steps).
 now() { date +%s.%N; }
@@ -37,22 +40,22 @@ large=(--test-results "$build/tools/tester_sim/large_test_results.json"
 # large_download: the large set downloaded from the simulator on COM3 and the client holding the
 # 500-step auto test opened with that auto test selected.
 large_download() {
-  tap "$main" 111 27
+  tap_widget search-instrument
   wait_for 120 "the scan found no tester" in_log "Setting the serial port to: COM3"
-  choose_tester
+  choose_tester -
   local cpu_before t0 t1
   cpu_before=$(process_cpu)
   t0=$(now)
-  tap "$main" "${download_button[@]}"
+  tap_widget download
   wait_for 1200 "the download brought no 300 clients" in_log "Received 301 clients."
   t1=$(now)
   download_ms=$(ms "$t0" "$t1")
   download_cpu_ms=$(( $(process_cpu) - cpu_before ))
   settle
-  tap "$main" 72 209 2
+  tap_widget clients/1 2
   wait_for 60 "the double click opened no client" in_out 'Selected client #1: Some((1, "1 - Client 1"))'
   settle
-  tap "$main" 200 119 2
+  tap_widget autos/1 2
   wait_for 60 "the 500-step auto test was not converted" in_out "Auto code: 1,"
   settle
 }
@@ -63,21 +66,24 @@ process_cpu() {
   echo $((ticks * 1000 / $(getconf CLK_TCK)))
 }
 # verbose_pdf PATH NATIVE: VERBOSE and SAVE_TO_PDF, the report settings window's save, the file
-# dialog given PATH; prints the export's time in ms.
+# dialog given PATH (the program's path, without ".pdf"; NATIVE is that file here); prints the
+# export's time in ms once the opener's answer is in.
 verbose_pdf() {
   open_report_menu
-  tap "$main" "${report_verbose[@]}"
-  tap "$main" "${report_pdf[@]}"
+  tap_widget verbose
+  tap_widget save-to-pdf
   wait_for 60 "no report settings window" has_window "Report settings"
   to_origin "Report settings"
   to_buttons
-  tap "Report settings" -255 -28
+  tap_widget report-save-to-pdf
   wait_for 20 "SAVE_TO_PDF left the window open" no_window "Report settings"
-  save_path "$1"
+  dialog_up "$save_dialog" SAVE_TO_PDF
+  save_path "$save_dialog" "$1"
   local t0 t1
   t0=$(until_out 60 "Exporting PDF into")
   t1=$(until_out 600 "Exported PDF into")
   wait_for 60 "the PDF does not read" pdfinfo "$2"
+  pdf_answered "$1.pdf" - >&2
   ms "$t0" "$t1"
 }
 
@@ -87,11 +93,6 @@ to_origin() { xdotool windowmove "$(xdotool search --onlyvisible --name "^$1\$" 
 step "The Linux program: the large download and the verbose PDF of the 500-step auto test"
 start_simulator large --port COM3 "${large[@]}"
 linux_sim=${pids[-1]}
-save_path() {
-  wait_for 20 "no file dialog" has_window "$chooser"
-  wait_for 10 "the file dialog has no focus" focused "$chooser"
-  type_path "$1"
-}
 start_program
 large_download
 linux_download_ms=$download_ms linux_download_cpu_ms=$download_cpu_ms
@@ -102,16 +103,17 @@ kill "$linux_sim"; wait "$linux_sim" 2>/dev/null || true
 wait_for 10 "the simulator left its port link" test ! -e "$sim_ports/COM3"
 
 step "The Windows program under Wine: start-up beside a bare window"
+# shellcheck source=tests/e2e/wine.sh
 source "$(dirname "$0")/../../tests/e2e/wine.sh"
 out=$WINEPREFIX/drive_c/e2e win_out='C:\e2e'
 mkdir -p "$out"
 prefix=$(scripts/build-windows-stack --prefix) || fail "the Windows stack is not in the cache"
 copy=$work/dist-copy
 cp -r "$dist" "$copy"
-PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR= \
-  x86_64-w64-mingw32-gcc -O2 -mwindows -o "$copy/bare_window.exe" "$root/bench/app/bare_window.c" \
-  $(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --cflags --libs libadwaita-1) ||
-  fail "the bare window did not build"
+read -ra adwaita_flags <<<"$(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR='' \
+  pkg-config --cflags --libs libadwaita-1)" || fail "no libadwaita in the Windows stack"
+x86_64-w64-mingw32-gcc -O2 -mwindows -o "$copy/bare_window.exe" "$root/bench/app/bare_window.c" \
+  "${adwaita_flags[@]}" || fail "the bare window did not build"
 program_cmd=(env -u GDK_BACKEND -C "$copy" "$wine" "$exe")
 # One start first: Wine's own services are then running for every measured start alike.
 start_program; quit_program
@@ -137,7 +139,6 @@ rm -rf "$data"
 sim large-wine COM3 "${large[@]}"
 start_program
 large_download
-save_path() { native_path "$save_dialog" "$1"; }
 wine_pdf_ms=$(verbose_pdf "$win_out\\verbose" "$out/verbose.pdf")
 pages_wine=$(pdfinfo "$out/verbose.pdf" | awk '/^Pages:/ { print $2 }')
 
