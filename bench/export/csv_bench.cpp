@@ -31,7 +31,7 @@ void BM_WriteCsvSheet500Steps(benchmark::State& state) {
     const auto path = sheet_path();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        exports::csv::CsvWriter writer(path, exports::csv::SHEET_FIELDS);
+        exports::csv::CsvWriter writer(path, exports::csv::SHEET_FIELDS, platform::disk_files());
         if (!exports::csv::write_csv_sheet(writer, converted)) state.SkipWithError("write failed");
         bytes = writer.text().size();
     }
@@ -45,7 +45,8 @@ void BM_ExportCsv500Steps(benchmark::State& state) {
     const auto wrapper = bench::five_hundred_steps();
     const auto path = sheet_path();
     for (auto _ : state)
-        if (!exports::csv::export_csv(path, wrapper)) state.SkipWithError("export failed");
+        if (!exports::csv::export_csv(path, wrapper, platform::disk_files()))
+            state.SkipWithError("export failed");
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));
     fs::remove(path);
 }

@@ -43,10 +43,13 @@ struct Setup {
     }
     ~Setup() { fs::remove_all(folder); }
     PdfExportSeams seams() {
-        return {.clock = clock,
-                .opener = opener,
-                .logo = layout::RgbImage{256, 256, std::vector<std::uint8_t>(256 * 256 * 3, 128)},
-                .fonts_dir = FONTS};
+        return {
+            .clock = clock,
+            .opener = opener,
+            .warning_box = std::make_shared<platform::MessageWarningBox>([] { return "WARNING"; }),
+            .logo = layout::RgbImage{256, 256, std::vector<std::uint8_t>(256 * 256 * 3, 128)},
+            .fonts_dir = FONTS,
+            .files = platform::disk_files()};
     }
 };
 

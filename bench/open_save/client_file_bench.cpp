@@ -105,7 +105,7 @@ void BM_ClientFileText(benchmark::State& state) {
 void BM_SaveClientFile(benchmark::State& state) {
     for (auto _ : state) {
         auto saved = open_save::save_client_file(data().dir / "site", "12 - Acme", data().autos,
-                                                 data().machines);
+                                                 data().machines, platform::disk_files());
         if (!saved) state.SkipWithError(saved.error().c_str());
     }
     set_bytes(state);

@@ -24,25 +24,28 @@ const report::ClientPreferences kClient{"Strojírny a.s.\nHlavní 1\n110 00 Prah
                                         "Petr Dvořák, \"vedoucí údržby\"", "client.cprefs"};
 
 void BM_SaveConfigToml(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(report::save_report_preferences(kReport));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report::save_report_preferences(kReport, platform::disk_files()));
 }
 BENCHMARK(BM_SaveConfigToml);
 
 void BM_LoadConfigToml(benchmark::State& state) {
-    (void)report::save_report_preferences(kReport);
+    (void)report::save_report_preferences(kReport, platform::disk_files());
     for (auto _ : state) benchmark::DoNotOptimize(report::load_report_preferences());
 }
 BENCHMARK(BM_LoadConfigToml);
 
 void BM_SaveClientRon(benchmark::State& state) {
     const auto path = report::client_preferences_path();
-    for (auto _ : state) benchmark::DoNotOptimize(report::save_client_preferences(path, kClient));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            report::save_client_preferences(path, kClient, platform::disk_files()));
 }
 BENCHMARK(BM_SaveClientRon);
 
 void BM_LoadClientRon(benchmark::State& state) {
     const auto path = report::client_preferences_path();
-    (void)report::save_client_preferences(path, kClient);
+    (void)report::save_client_preferences(path, kClient, platform::disk_files());
     for (auto _ : state) benchmark::DoNotOptimize(report::load_client_preferences(path));
 }
 BENCHMARK(BM_LoadClientRon);

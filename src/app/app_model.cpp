@@ -280,6 +280,7 @@ void AppModel::request_export(RequestExport msg, Context<AppModel>& ctx) {
     }
     if (!ctx.children.report_settings)
         throw std::logic_error("the root has no report settings window");
+    // The window fills REPORT_FORM for the main screen's copy and sends ExportPdf back.
     ctx.children.report_settings(msg.auto_, *client, verbose, ctx.effects.clock(),
                                  [s = ctx.self] { return s.send(ExportPdf{}); });
 }
@@ -328,6 +329,7 @@ void AppModel::select_client(SelectClient msg, Context<AppModel>& ctx) {
     log::print_value(here, "selected_client", debug_client_key(selected_client, true));
     if (!selected_client) selected_client = selection::ClientKey{-1, msg.label};
     selected_devices = std::move(msg.devices);
+    // Self-sent, so the header's name and the machines are set before the main screen fills.
     ctx.self.emit(ShowClient{true});
 }
 
@@ -390,10 +392,12 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
         log::print_out("Selected client #2: " + debug_client_key(selected_client));
         auto autos =
             selection::collect_client_autos(auto_packages, devices, selected_client->number == -1);
-        saved = open_save::save_client_file(msg.path, selected_client->label, autos, devices);
+        saved = open_save::save_client_file(msg.path, selected_client->label, autos, devices,
+                                            ctx.effects.files());
     } else {
         auto autos = selection::collect_device_autos(client_map, auto_packages);
-        saved = open_save::save_client_file(msg.path, selected_client->label, autos, {});
+        saved = open_save::save_client_file(msg.path, selected_client->label, autos, {},
+                                            ctx.effects.files());
     }
     // SELECTED_SERIAL is free again here, before the box.
     if (!saved)
@@ -402,7 +406,8 @@ void AppModel::save_client_to(const SaveClientTo& msg, Context<AppModel>& ctx) {
 
 void AppModel::export_pdf(Context<AppModel>& ctx) {
     if (!selected_auto) return;
-    // A copy is all the dialog needs; the lock is not held while it is shown.
+    // A copy is all the dialog needs; the lock is not held while it is shown. The answer is bound
+    // to it and to the root's selected auto test as they are now (SetSelectedAuto's copy).
     auto stored = report::REPORT_FORM().get();
     if (!stored) return;
     report::ReportForm form = std::move(stored->second);

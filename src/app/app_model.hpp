@@ -6,10 +6,9 @@
 //
 // The update step reaches the screens and the worker only through the senders in `AppChildren`
 // and asks for dialogs, boxes, the time and the files its dialogs' answers write only through its
-// context's effects, so every message can be driven without a display. Two steps touch the world
-// without the effects, where the order of the steps asks for it: `save_client_to` (SaveClientTo)
-// writes the ".client" file through platform::write_file, and `download_clients` (DownloadClients)
-// sets SELECTED_SERIAL before the worker is asked.
+// context's effects, so every message can be driven without a display. One step touches the
+// world without the effects, where the order of the steps asks for it: `download_clients`
+// (DownloadClients) sets SELECTED_SERIAL before the worker is asked.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -100,8 +100,10 @@ void on_pdf_response(const platform::ChooserAnswer& answer, const component::Eff
     if (!path) return;
     std::optional<exports::pdf::layout::RgbImage> image = logo();
     if (image->width == 0) image.reset();  // not even the black square could be made
+    // The opener and the box are shared with the thread that opens the report after the export.
     exports::pdf::PdfExportSeams seams{.clock = effects.clock(),
                                        .opener = effects.shared_opener(),
+                                       .warning_box = effects.shared_warning_box(),
                                        .logo = std::move(image),
                                        .files = effects.files()};
     if (auto exported =

@@ -39,7 +39,8 @@ Missing& missing_effects() {
 void ProcessLanguage::set_language(lang::Language language) { lang::set_language(language); }
 
 Effects::Effects()
-    : Effects(missing_effects(), missing_effects(),
+    : Effects(missing_effects(),
+              std::shared_ptr<platform::WarningBox>(std::shared_ptr<void>(), &missing_effects()),
               std::shared_ptr<platform::Opener>(std::shared_ptr<void>(), &missing_effects()),
               missing_effects(), missing_effects(), missing_effects()) {}
 

@@ -4,6 +4,9 @@
 // and the language of the process. The controller hands the same bundle to a component and its
 // children; tests build one from recorders (tests/support), the running application from GTK
 // (gtk/gui_effects.hpp).
+#include <memory>
+#include <utility>
+
 #include "lang/language.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_chooser.hpp"
@@ -31,13 +34,13 @@ class Effects {
     // No effects: a component that uses one is a programming error (std::logic_error). For
     // components that use none.
     Effects();
-    // The opener is shared: a file is opened from a thread of its own, which may outlive the
-    // bundle and whoever made it.
-    Effects(platform::FileChooser& file_chooser, platform::WarningBox& warning_box,
+    // The opener and the warning box are shared: a file is opened from a thread of its own, which
+    // may outlive the bundle and whoever made it, and tells through the box when it cannot.
+    Effects(platform::FileChooser& file_chooser, std::shared_ptr<platform::WarningBox> warning_box,
             std::shared_ptr<platform::Opener> opener, platform::Clock& clock,
             platform::Files& files, LanguageSwitch& language)
         : file_chooser_(&file_chooser),
-          warning_box_(&warning_box),
+          warning_box_(std::move(warning_box)),
           opener_(std::move(opener)),
           clock_(&clock),
           files_(&files),
@@ -45,6 +48,7 @@ class Effects {
 
     platform::FileChooser& file_chooser() const { return *file_chooser_; }
     platform::WarningBox& warning_box() const { return *warning_box_; }
+    const std::shared_ptr<platform::WarningBox>& shared_warning_box() const { return warning_box_; }
     platform::Opener& opener() const { return *opener_; }
     const std::shared_ptr<platform::Opener>& shared_opener() const { return opener_; }
     platform::Clock& clock() const { return *clock_; }
@@ -53,7 +57,7 @@ class Effects {
 
   private:
     platform::FileChooser* file_chooser_;
-    platform::WarningBox* warning_box_;
+    std::shared_ptr<platform::WarningBox> warning_box_;
     std::shared_ptr<platform::Opener> opener_;
     platform::Clock* clock_;
     platform::Files* files_;

@@ -116,6 +116,7 @@ void cancel_report_settings(ReportSettings& s) {
     s.window.close();
 }
 
+// ExportPdf takes the form from REPORT_FORM, so it is stored before the send.
 void save_report_settings(ReportSettings& s) {
     store(s);
     if (!s.send_export_pdf()) throw component::ReceiverDropped();

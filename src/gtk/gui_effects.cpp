@@ -7,10 +7,11 @@
 namespace tvk310_exporter::gtk {
 
 struct GuiEffects::Parts {
-    explicit Parts(std::function<std::string()> title) : warning_box(std::move(title)) {}
+    explicit Parts(std::function<std::string()> title)
+        : warning_box(std::make_shared<platform::MessageWarningBox>(std::move(title))) {}
     NativeFileChooser native_chooser;
     platform::FolderMemory file_chooser{native_chooser, documents_folder};
-    platform::MessageWarningBox warning_box;
+    std::shared_ptr<platform::MessageWarningBox> warning_box;
     std::shared_ptr<platform::SystemOpener> opener = std::make_shared<platform::SystemOpener>();
     platform::SystemClock clock;
     platform::DiskFiles files;

@@ -122,6 +122,7 @@ void MainScreenHeader::update(Input msg, Context& ctx) {
     component::dispatch(
         std::move(msg),
         [&](Export m) {
+            // The root passes it on unchanged; the main screen knows the selected auto test.
             ctx.output.emit(out::ToMainScreen{menus::main_screen::CreateReport{verbose, m.csv}});
         },
         [&](SetClientName m) {

@@ -25,6 +25,8 @@ const selection::ClientMap::value_type* entry_at(const selection::ClientMap& cli
 
 }  // namespace
 
+// Self-sent in this order: the root has the row's machines (SetClientDevices) before
+// OpenSelectedClient reads back the label the row stored in SELECTED_CLIENT (src/README.md).
 ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self) {
     return [self = std::move(self)](std::uint32_t position, const std::string&) {
         self.emit(cs::SelectClient{position});
@@ -89,6 +91,7 @@ void ClientSelection::update(Input msg, Context& ctx) {
                 ctx.output.emit(cs::out::SetClientDevices{entry->first.label, entry->second});
         },
         [&](cs::OpenSelectedClient) {
+            // The label, not the position: the row stored its own, whatever the search hides.
             std::string name = state::SELECTED_CLIENT().get();
             if (name.empty()) name = lang::tr("DEFAULT_CLIENT");
             logger()->info("Client has been set to {}", name);

@@ -261,6 +261,7 @@ void MainScreen::update(Input msg, Context& ctx) {
                 return;
             }
             logger()->info("Exporting auto: {}", selected_auto->auto_.name);
+            // This copy keys the report form; the export itself takes the root's own copy.
             ctx.output.emit(ms::out::RequestExport{*selected_auto, m.verbose, m.csv});
         },
         [&](ms::SetAutos m) {

@@ -26,12 +26,12 @@ using models::clients::Device;
 
 std::expected<std::filesystem::path, std::string> save_client_file(
     const std::filesystem::path& path, std::string_view client,
-    const std::vector<AutoWrapper>& autos, const std::vector<Device>& machines) {
+    const std::vector<AutoWrapper>& autos, const std::vector<Device>& machines,
+    platform::Files& files) {
     const std::filesystem::path target = platform::with_extension(path, CLIENT_EXTENSION);
     auto selected = state::SELECTED_SERIAL().lock();
     const std::string tester = *selected ? (*selected)->name : std::string();
-    if (auto written =
-            platform::write_file(target, client_file_text(client, tester, autos, machines));
+    if (auto written = files.write(target, client_file_text(client, tester, autos, machines));
         !written)
         return std::unexpected(written.error());
     logger()->info("Client {} saved to {}", client, target.string());

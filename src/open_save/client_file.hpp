@@ -22,6 +22,7 @@
 
 #include "models/autos.hpp"
 #include "models/clients.hpp"
+#include "platform/files.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::open_save {
@@ -46,14 +47,14 @@ std::string client_file_text(std::string_view client, std::string_view tester,
 // the line and column in the file.
 std::expected<LoadedClient, std::string> read_client_text(std::string_view text);
 
-// Writes `path` with ".client" appended (see platform::with_extension), naming the tester
-// selected in SELECTED_SERIAL, which stays locked until the file is complete. Logs "Client {}
-// saved to {}". Returns the path written; on failure an existing file of that name is left as it
-// was.
+// Writes `path` with ".client" appended (see platform::with_extension) through `files`, naming the
+// tester selected in SELECTED_SERIAL, which stays locked until the file is complete, so a change
+// of tester cannot slip between the name and the data. Logs "Client {} saved to {}". Returns the
+// path written; on failure an existing file of that name is left as it was.
 std::expected<std::filesystem::path, std::string> save_client_file(
     const std::filesystem::path& path, std::string_view client,
     const std::vector<models::autos::AutoWrapper>& autos,
-    const std::vector<models::clients::Device>& machines);
+    const std::vector<models::clients::Device>& machines, platform::Files& files);
 
 using OnLoaded =
     std::move_only_function<void(std::string client, std::optional<state::QzSerialInfo> tester,

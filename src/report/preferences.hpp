@@ -59,16 +59,16 @@ std::expected<ClientPreferences, std::string> read_client_preferences_cprefs(std
 ReportPreferences load_report_preferences();
 // Replaces "config.toml" in the data folder through `files` (see write_file: a failure keeps the
 // old file).
-std::expected<void, std::string> save_report_preferences(
-    const ReportPreferences& preferences, platform::Files& files = platform::disk_files());
+std::expected<void, std::string> save_report_preferences(const ReportPreferences& preferences,
+                                                         platform::Files& files);
 
 // The file at `path`: RON when its extension is exactly "ron", else TOML with the same keys;
 // the default record when it is missing, unreadable, not UTF-8 or rejected.
 ClientPreferences load_client_preferences(const std::filesystem::path& path);
 // Replaces the file at `path` with the RON form, through `files`.
-std::expected<void, std::string> save_client_preferences(
-    const std::filesystem::path& path, const ClientPreferences& preferences,
-    platform::Files& files = platform::disk_files());
+std::expected<void, std::string> save_client_preferences(const std::filesystem::path& path,
+                                                         const ClientPreferences& preferences,
+                                                         platform::Files& files);
 // The data folder's "current_client_selection.ron".
 std::filesystem::path client_preferences_path();
 

@@ -19,6 +19,7 @@
 #include "platform/file_writer.hpp"
 #include "report/form.hpp"
 #include "root_support.hpp"
+#include "support/box_recorder.hpp"
 #include "support/capture_sink.hpp"
 #include "support/data_folder.hpp"
 #include "support/file_size_limit.hpp"
@@ -210,6 +211,26 @@ TEST_F(RootExport, EachAnsweredDialogWritesExactlyItsFilesThroughTheEffects) {
     EXPECT_EQ(root.effects.opener.wait_for(1).size(), 1u);
 }
 
+// A report that no application opens is told through the effects' box, from the opening
+// thread, and through nothing else.
+TEST_F(RootExport, AnUnopenedReportIsToldThroughTheEffectsBox) {
+    test::BoxRecorder process_boxes;
+    lang::set_translations_for_testing({{"PDF_NOT_OPENED", "Saved as {}, not opened."}});
+    root.effects.opener.failure = "No association";
+    root.run(ExportPdf{});
+    root.effects.file_chooser.accept(out.path() / "r");
+    ASSERT_EQ(root.effects.opener.wait_for(1).size(), 1u);
+    const std::string told = "Saved as " + (out.path() / "r.pdf").string() + ", not opened.";
+    std::vector<std::string> texts;
+    for (int i = 0; i < 500 && texts.empty(); ++i) {
+        texts = root.effects.warning_box.texts();
+        if (texts.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(texts, Lines{told});
+    EXPECT_TRUE(process_boxes.boxes().empty());
+    EXPECT_TRUE(fs::exists(out.path() / "r.pdf"));
+}
+
 // A box that notes how many error lines were logged when it came up.
 class OrderedBox : public platform::WarningBox {
   public:
@@ -257,7 +278,9 @@ class ExportFailure : public RootExport {
         OrderedBox box(*log);
         auto& e = root.effects;
         handler(
-            component::Effects(e.file_chooser, box, e.shared_opener, e.clock, e.files, e.language),
+            component::Effects(e.file_chooser,
+                               std::shared_ptr<platform::WarningBox>(std::shared_ptr<void>(), &box),
+                               e.shared_opener, e.clock, e.files, e.language),
             {platform::ChooserResponse::Accept,
              platform::ChosenFile{"file://" + chosen.string(), chosen}});
         Failure f;

@@ -475,9 +475,9 @@ std::map<fs::path, std::string> files_below(const fs::path& folder) {
     return found;
 }
 
-// The update step touches files only through the effects, except for SaveClientTo: every other
-// message, with the dialogs it opens left unanswered, leaves the data folder and the folder the
-// dialogs would point into as they were.
+// The update step touches files only through the effects: every message but SaveClientTo, with
+// the dialogs it opens left unanswered, leaves the data folder and the folder the dialogs would
+// point into as they were, and SaveClientTo writes its one file through them.
 class RootWorld : public RootFiles {
   protected:
     void TearDown() override { report::REPORT_FORM().set(std::nullopt); }
@@ -536,8 +536,11 @@ TEST_F(RootWorld, OnlySaveClientToWritesAFile) {
     EXPECT_EQ(files_below(data), before);
     EXPECT_EQ(files_below(dir()), around);
 
-    // The one message that writes does show in the comparison.
+    EXPECT_TRUE(root.effects.files.take_written().empty());
+
+    // The one message that writes does show in the comparison, and in the recorder.
     root.run(SaveClientTo{data / "site"});
+    EXPECT_EQ(root.effects.files.take_written(), std::vector<fs::path>{data / "site.client"});
     EXPECT_NE(files_below(data), before);
     EXPECT_TRUE(fs::exists(data / "site.client"));
     fs::remove(data / "site.client");
@@ -784,7 +787,7 @@ TEST_F(RootFiles, DialogsOpenWhereTheirKindWasLastChosen) {
             root.self.sender(),
             {},
             root.children,
-            component::Effects(chooser, root.effects.warning_box, root.effects.shared_opener,
+            component::Effects(chooser, root.effects.shared_warning_box, root.effects.shared_opener,
                                root.effects.clock, root.effects.files, root.effects.language)};
         root.model.update(std::move(msg), ctx);
     };

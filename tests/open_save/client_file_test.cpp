@@ -263,7 +263,8 @@ TEST_F(ClientFile, SaveThenOpenGivesBackWhatWasSaved) {
     const Fixtures f;
     state::SELECTED_SERIAL().set(state::QzSerialInfo{"TVK-310 - 31000042", "COM3"});
     test::ScopedCapture log;
-    const auto saved = save_client_file(dir_ / "site", "12 - Acme", f.autos, f.machines);
+    const auto saved =
+        save_client_file(dir_ / "site", "12 - Acme", f.autos, f.machines, platform::disk_files());
     ASSERT_TRUE(saved.has_value()) << saved.error();
     EXPECT_EQ(*saved, dir_ / "site.client");
     EXPECT_EQ(names(), std::vector<std::string>{"site.client"});
@@ -292,7 +293,7 @@ TEST_F(ClientFile, SaveThenOpenGivesBackWhatWasSaved) {
 
 TEST_F(ClientFile, ChosenNameWithTheExtensionReplacesThatFile) {
     write_bytes(dir_ / "site.client", "older");
-    const auto saved = save_client_file(dir_ / "site.client", "c", {}, {});
+    const auto saved = save_client_file(dir_ / "site.client", "c", {}, {}, platform::disk_files());
     ASSERT_TRUE(saved.has_value()) << saved.error();
     EXPECT_EQ(names(), std::vector<std::string>{"site.client"});
     EXPECT_EQ(read_file(dir_ / "site.client"), "Client: c\n\n[]\n;_;\n[]");
@@ -313,7 +314,8 @@ TEST_F(ClientFile, OpenFailuresCallNothing) {
 }
 
 TEST_F(ClientFile, FolderThatDoesNotExistFailsToCreateTheFile) {
-    const auto saved = save_client_file(dir_ / "none" / "site", "c", {}, {});
+    const auto saved =
+        save_client_file(dir_ / "none" / "site", "c", {}, {}, platform::disk_files());
     ASSERT_FALSE(saved.has_value());
     EXPECT_EQ(saved.error(),
               fmt::format("Cannot create a file in \"{}\": No such file or directory",
@@ -329,7 +331,7 @@ TEST_F(ClientFile, FailedSaveKeepsTheOldFileWhole) {
     std::expected<fs::path, std::string> saved;
     {
         FileSizeLimit limit(4096);
-        saved = save_client_file(dir_ / "site", "new", f.autos, f.machines);
+        saved = save_client_file(dir_ / "site", "new", f.autos, f.machines, platform::disk_files());
     }
     ASSERT_FALSE(saved.has_value());
     EXPECT_TRUE(saved.error().ends_with(": File too large")) << saved.error();

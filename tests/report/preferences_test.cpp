@@ -30,11 +30,13 @@ std::filesystem::path data(const char* name) { return state::APP_DATA_DIR() / na
 const std::string kAwkward = "Na \"Hradě\" 5\\6\nPříliš\r\nžluťoučký\tkůň\x7f|\x01|\x1f end";
 
 TEST_F(PreferenceFiles, ConfigTomlHasExactlyTwoOrThreeLines) {
-    ASSERT_TRUE(save_report_preferences({"Main 1\nTown", "Eng. \"Q\" \\ 2", std::nullopt}));
+    ASSERT_TRUE(save_report_preferences({"Main 1\nTown", "Eng. \"Q\" \\ 2", std::nullopt},
+                                        platform::disk_files()));
     EXPECT_EQ(slurp(data("config.toml")),
               "contractor_address = \"Main 1\\nTown\"\n"
               "contractor_contact_details = \"Eng. \\\"Q\\\" \\\\ 2\"\n");
-    ASSERT_TRUE(save_report_preferences({"", "\t\r\x7f\x02", "logo ž.jpg"}));
+    ASSERT_TRUE(
+        save_report_preferences({"", "\t\r\x7f\x02", "logo ž.jpg"}, platform::disk_files()));
     EXPECT_EQ(slurp(data("config.toml")),
               "contractor_address = \"\"\n"
               "contractor_contact_details = \"\\t\\r\\u007f\\u0002\"\n"
@@ -58,7 +60,7 @@ TEST(ClientPreferencesText, ExactRonAndCprefsShapes) {
 
 TEST_F(PreferenceFiles, AwkwardTextsReadBackEqualInAllThreeForms) {
     const ReportPreferences report{kAwkward, "b\\\\\"\n\n", kAwkward};
-    ASSERT_TRUE(save_report_preferences(report));
+    ASSERT_TRUE(save_report_preferences(report, platform::disk_files()));
     EXPECT_EQ(load_report_preferences(), report);
     nlohmann::json expected_toml = {
         {"contractor_address", report.contractor_address},
@@ -70,7 +72,8 @@ TEST_F(PreferenceFiles, AwkwardTextsReadBackEqualInAllThreeForms) {
     for (const auto& imported :
          {std::optional<std::string>(), std::optional<std::string>(kAwkward)}) {
         const ClientPreferences client{kAwkward, "\x7f\r", imported};
-        ASSERT_TRUE(save_client_preferences(client_preferences_path(), client));
+        ASSERT_TRUE(
+            save_client_preferences(client_preferences_path(), client, platform::disk_files()));
         EXPECT_EQ(load_client_preferences(client_preferences_path()), client);
 
         const auto cprefs = state::APP_DATA_DIR() / "export.cprefs";
@@ -287,7 +290,7 @@ TEST_F(PreferenceFiles, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
         "zz = \"x\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
     auto prefs = load_report_preferences();
     EXPECT_EQ(prefs, (ReportPreferences{"a", "b", std::nullopt}));
-    ASSERT_TRUE(save_report_preferences(prefs));
+    ASSERT_TRUE(save_report_preferences(prefs, platform::disk_files()));
     EXPECT_EQ(slurp(data("config.toml")),
               "contractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");
 }
@@ -325,7 +328,7 @@ TEST_F(PreferenceFiles, AFailedSaveKeepsTheOldFileWhole) {
     {
         // Nothing may be written: the save fails halfway, even for root.
         ::tvk310_exporter::test::FileSizeLimit limit(0);
-        saved = save_report_preferences({"new", "y", std::nullopt});
+        saved = save_report_preferences({"new", "y", std::nullopt}, platform::disk_files());
     }
     ASSERT_FALSE(saved);
     EXPECT_FALSE(saved.error().empty());
@@ -339,7 +342,8 @@ TEST_F(PreferenceFiles, ASaveIntoAReadOnlyDataFolderKeepsTheOldFile) {
     put(client_preferences_path(), old_ron);
     std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
-    auto saved = save_client_preferences(client_preferences_path(), {"new", "y", std::nullopt});
+    auto saved = save_client_preferences(client_preferences_path(), {"new", "y", std::nullopt},
+                                         platform::disk_files());
     std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_all);
     ASSERT_FALSE(saved);
     EXPECT_EQ(slurp(client_preferences_path()), old_ron);

@@ -178,7 +178,10 @@ class RecordingLanguage : public component::LanguageSwitch {
 
 struct RecordedEffects {
     RecordingFileChooser file_chooser;
-    RecordingWarningBox warning_box;
+    // Shared with the threads that open files, which raise a box when they cannot.
+    std::shared_ptr<RecordingWarningBox> shared_warning_box =
+        std::make_shared<RecordingWarningBox>();
+    RecordingWarningBox& warning_box = *shared_warning_box;
     // Shared with the threads that open files, which may outlive the recorders.
     std::shared_ptr<RecordingOpener> shared_opener = std::make_shared<RecordingOpener>();
     RecordingOpener& opener = *shared_opener;
@@ -186,7 +189,7 @@ struct RecordedEffects {
     RecordingFiles files;
     RecordingLanguage language;
     component::Effects effects() {
-        return {file_chooser, warning_box, shared_opener, clock, files, language};
+        return {file_chooser, shared_warning_box, shared_opener, clock, files, language};
     }
 };
 

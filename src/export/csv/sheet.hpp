@@ -22,7 +22,7 @@ inline constexpr std::size_t SHEET_FIELDS = 110;
 // text comes back.
 std::expected<void, Error> export_csv(std::filesystem::path path,
                                       const models::autos::AutoWrapper& auto_test,
-                                      platform::Files& files = platform::disk_files());
+                                      platform::Files& files);
 
 // Writes every record of the sheet, then flushes; stops at the first error and returns it.
 std::expected<void, Error> write_csv_sheet(CsvWriter& writer,

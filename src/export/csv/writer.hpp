@@ -29,8 +29,7 @@ struct Error {
 class CsvWriter {
   public:
     // `files` replaces the target on `flush`.
-    CsvWriter(std::filesystem::path target, std::size_t record_length,
-              platform::Files& files = platform::disk_files());
+    CsvWriter(std::filesystem::path target, std::size_t record_length, platform::Files& files);
 
     std::expected<void, Error> write_record(std::span<const std::string> fields);
     std::expected<void, Error> flush();

@@ -19,7 +19,6 @@
 #include "log/console.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
-#include "platform/message_box.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::exports::pdf {
@@ -126,15 +125,15 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
     log::print_out("Exported PDF into {}", target.string());
     // The thread owns what it uses: it may outlive the caller, and at exit the effects. Whether
     // the system had an application for the file shows nowhere else, so it is logged.
-    std::thread([opener = std::move(seams.opener), target, log = logger()] {
+    std::thread([opener = std::move(seams.opener), box = std::move(seams.warning_box), target,
+                 log = logger()] {
         if (auto opened = opener->open(target); opened)
             log->info("Opened {} with its default application", target.string());
         else {
             log->warn("Could not open {} with its default application: {}", target.string(),
                       opened.error());
             // The report is there all the same; the user must know where.
-            platform::show_message_box(platform::BoxKind::Warning, lang::tr("WARNING"),
-                                       lang::tr_filled("PDF_NOT_OPENED", target.string()));
+            box->show(lang::tr_filled("PDF_NOT_OPENED", target.string()));
         }
     }).detach();
     return {};

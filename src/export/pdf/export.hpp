@@ -20,6 +20,7 @@
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/opener.hpp"
+#include "platform/warning_box.hpp"
 #include "report/form.hpp"
 
 namespace tvk310_exporter::exports::pdf {
@@ -34,12 +35,14 @@ struct PdfExportSeams {
     platform::Clock& clock;
     // Opens the finished file (export_pdf_file only), on a thread of its own, which shares it.
     std::shared_ptr<platform::Opener> opener;
+    // Where that thread tells that no application opened the file; shared the same way.
+    std::shared_ptr<platform::WarningBox> warning_box;
     // The report logo as load_logo gives it (256 x 256 RGB); none: "Logo failed to load!".
     std::optional<layout::RgbImage> logo;
     // The report font family's folder, relative to the working folder.
     std::filesystem::path fonts_dir = "resources/fonts";
     // Where the report and the two dumps are written; the fonts are read from the disk.
-    platform::Files& files = platform::disk_files();
+    platform::Files& files;
 };
 
 // What the page decorator needs besides the form.
@@ -50,8 +53,8 @@ struct ReportExtras {
 
 // `path` with ".pdf" appended unless it already ends with exactly ".pdf"; prints "Exporting PDF
 // into <path>", exports, prints "Exported PDF into <path>" and has the file opened by
-// `seams.opener` from a detached thread; a file that cannot be opened raises a warning box naming
-// it (PDF_NOT_OPENED), the file stays. An error comes back as it is
+// `seams.opener` from a detached thread; a file that cannot be opened raises `seams.warning_box`
+// naming it (PDF_NOT_OPENED), the file stays. An error comes back as it is
 // and nothing is opened.
 std::expected<void, std::string> export_pdf_file(const std::filesystem::path& path,
                                                  const models::autos::AutoWrapper& wrapper,

@@ -74,7 +74,7 @@ TEST_F(CsvExport, TheFixturesSheetEqualsTheOneWorkedOutByHand) {
     ASSERT_EQ(convert::to_pretty_json(convert::convert_auto(wrapper)),
               test::read_bytes(FIXTURES / "convert" / "documentation.expected.json"));
 
-    ASSERT_TRUE(export_csv(dir.path() / "report.pdf", wrapper).has_value());
+    ASSERT_TRUE(export_csv(dir.path() / "report.pdf", wrapper, platform::disk_files()).has_value());
     EXPECT_FALSE(fs::exists(dir.path() / "report.pdf"));
     const auto written = dir.path() / "report.csv";
     EXPECT_EQ(test::read_bytes(written), test::read_bytes(FIXTURES / "csv" / "documentation.csv"));
@@ -89,14 +89,16 @@ TEST_F(CsvExport, TheFixturesSheetEqualsTheOneWorkedOutByHand) {
 
 TEST_F(CsvExport, ReplacesAnOlderSheetAndWritesOnlyTheCsvPath) {
     test::write_bytes(dir.path() / "report.csv", std::string(100000, 'o'));
-    ASSERT_TRUE(export_csv(dir.path() / "report", documentation_auto()).has_value());
+    ASSERT_TRUE(export_csv(dir.path() / "report", documentation_auto(), platform::disk_files())
+                    .has_value());
     EXPECT_EQ(test::read_bytes(dir.path() / "report.csv"),
               test::read_bytes(FIXTURES / "csv" / "documentation.csv"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(CsvExport, AFolderThatCannotBeWrittenGivesTheSystemsText) {
-    auto exported = export_csv(dir.path() / "missing" / "report.csv", documentation_auto());
+    auto exported = export_csv(dir.path() / "missing" / "report.csv", documentation_auto(),
+                               platform::disk_files());
     ASSERT_FALSE(exported.has_value());
     EXPECT_TRUE(exported.error().message.ends_with(": " + std::generic_category().message(ENOENT)))
         << exported.error().message;
@@ -109,7 +111,7 @@ TEST_F(CsvExport, AFullDiskLeavesTheOlderSheetWhole) {
     test::write_bytes(target, older);
     const auto wrapper = documentation_auto();
     const std::string message = test::with_file_size_limit(1024, [&] {
-        auto exported = export_csv(target, wrapper);
+        auto exported = export_csv(target, wrapper, platform::disk_files());
         return exported ? std::string("exported") : exported.error().message;
     });
     EXPECT_TRUE(message.ends_with(": " + std::generic_category().message(EFBIG))) << message;

@@ -100,7 +100,7 @@ struct Sheet {
 
 Sheet sheet_of(const convert::ConvertedAuto& converted) {
     TempDir dir;
-    CsvWriter writer(dir.path() / "sheet.csv", SHEET_FIELDS);
+    CsvWriter writer(dir.path() / "sheet.csv", SHEET_FIELDS, platform::disk_files());
     auto written = write_csv_sheet(writer, converted);
     EXPECT_TRUE(written.has_value()) << written.error().message;
     return {test::read_bytes(dir.path() / "sheet.csv"),

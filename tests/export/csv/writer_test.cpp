@@ -55,7 +55,7 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
 TEST(CsvWriter, RecordsEndInLineFeedAndReadBackUnchanged) {
     TempDir dir;
     const auto path = dir.path() / "sheet.csv";
-    CsvWriter writer(path, 4);
+    CsvWriter writer(path, 4, platform::disk_files());
     const std::vector<std::vector<std::string>> records = {
         {"", "", "", ""},
         {"a,b", "say \"hi\"", "two\nlines", "cr\rhere"},
@@ -73,7 +73,7 @@ TEST(CsvWriter, RecordsEndInLineFeedAndReadBackUnchanged) {
 }
 
 TEST(CsvWriter, RefusesARecordOfAnotherLength) {
-    CsvWriter writer("unused.csv", 3);
+    CsvWriter writer("unused.csv", 3, platform::disk_files());
     ASSERT_TRUE(writer.write_record(std::vector<std::string>{"a", "b", "c"}).has_value());
     for (std::size_t n : {0u, 2u, 4u, 110u}) {
         auto written = writer.write_record(std::vector<std::string>(n, "x"));

@@ -13,6 +13,7 @@
 #include "export/pdf/custom_paragraph.hpp"
 #include "export/pdf/export.hpp"
 #include "export/pdf/report_cell.hpp"
+#include "lang/lookup.hpp"
 #include "models/autos.hpp"
 #include "pdf_tools.hpp"
 #include "support/effects.hpp"
@@ -183,8 +184,11 @@ inline PdfExportSeams seams(bool logo = true) {
     return PdfExportSeams{
         .clock = export_clock(),
         .opener = std::shared_ptr<platform::Opener>(std::shared_ptr<void>(), &process_opener()),
+        .warning_box =
+            std::make_shared<platform::MessageWarningBox>([] { return lang::tr("WARNING"); }),
         .logo = logo ? std::optional(synthetic_logo()) : std::nullopt,
-        .fonts_dir = fs::path(TVK_BINARY_DIR) / "resources/fonts"};
+        .fonts_dir = fs::path(TVK_BINARY_DIR) / "resources/fonts",
+        .files = platform::disk_files()};
 }
 
 }  // namespace tvk310_exporter::exports::pdf::test
