@@ -68,6 +68,7 @@ struct ReportPreferencesWindow {
     // What the chosen file was when its decode began: OK decodes a file changed since then again.
     std::optional<FileStamp> chosen_stamp;
     bool ok_waits = false;  // OK came while the chosen file was being decoded
+    bool copying = false;   // OK is storing the chosen file; the window stays until it is stored
 };
 
 void confirm_report_preferences(ReportPreferencesWindow& w);
@@ -193,6 +194,23 @@ std::expected<void, std::string> copy_logo(platform::Files& files,
     return files.write(state::stored_logo_path(), *bytes);
 }
 
+void send_and_close(ReportPreferencesWindow& w) {
+    if (!w.send(w.copy->get())) crash::fail("Failed to send new preferences to the main!");
+    w.window.close();
+}
+
+void finish_ok(ReportPreferencesWindow& w, const std::expected<void, std::string>& copied) {
+    w.copying = false;
+    show_busy(w, false);
+    if (!copied) {
+        // The name must keep naming the logo that is stored.
+        logger()->error("Failed to copy the logo: {}", copied.error());
+        w.copy->lock()->logo_display_filename = w.stored_logo_name;
+        w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
+    }
+    send_and_close(w);
+}
+
 void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
@@ -215,18 +233,30 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
                              : decoded.error());
             return;
         }
-        if (auto copied = copy_logo(w.effects.files(), report::path_of_text(chosen)); !copied) {
-            // The name must keep naming the logo that is stored.
-            logger()->error("Failed to copy the logo: {}", copied.error());
-            w.copy->lock()->logo_display_filename = w.stored_logo_name;
-            w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
-        } else {
-            // What was decoded here is what the next report prints.
-            exports::pdf::keep_logo(state::stored_logo_path(), decoded->get());
-        }
+        if (w.copying) return;
+        // Tens of MiB written and flushed to the disk: on a thread too, with the preview
+        // spinning and the window kept open until the logo is stored.
+        w.copying = true;
+        show_busy(w, true);
+        std::weak_ptr<ReportPreferencesWindow> weak = w.self;
+        exports::pdf::PixbufPtr image(
+            static_cast<GdkPixbuf*>(g_object_ref(w.chosen_logo->value().get())));
+        std::thread([weak, effects = w.effects, path, image = std::move(image)] {
+            std::expected<void, std::string> copied = std::unexpected(std::string("No copy"));
+            try {
+                copied = copy_logo(effects.files(), path);
+                // What was decoded here is what the next report prints.
+                if (copied) exports::pdf::keep_logo(state::stored_logo_path(), image.get());
+            } catch (const std::exception& e) {
+                copied = std::unexpected(std::string(e.what()));
+            }
+            on_main_loop([weak, copied] {
+                if (auto w = weak.lock()) finish_ok(*w, copied);
+            });
+        }).detach();
+        return;
     }
-    if (!w.send(w.copy->get())) crash::fail("Failed to send new preferences to the main!");
-    w.window.close();
+    send_and_close(w);
 }
 
 }  // namespace
@@ -297,6 +327,8 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     auto* buttons = report::cancel_ok_row(w->window, [w] { confirm_report_preferences(*w); });
     main_box->append(*buttons);
 
+    // Not closed half-way through storing the logo: the name would not go with it.
+    w->window.signal_close_request().connect([w] { return w->copying; }, false);
     report::release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
     w->window.present();
     return w->window;

@@ -12,7 +12,6 @@
 #include <gtkmm/textview.h>
 
 #include "dialogs/client_preferences_dialog.hpp"
-#include "lang/filled.hpp"
 #include "export/pdf/report_logo.hpp"
 #include "dialogs/report_preferences_dialog.hpp"
 #include "platform/file_writer.hpp"
@@ -23,6 +22,7 @@
 #include "support/main_loop.hpp"
 #include "support/stated_size.hpp"
 #include "support/temp_dir.hpp"
+#include "support/translations.hpp"
 
 namespace tvk310_exporter::headers {
 namespace {
@@ -96,6 +96,10 @@ class PreferenceWindow : public test::WindowTest {
 
 class ReportPreferencesWindow : public PreferenceWindow {
   protected:
+    void SetUp() override {
+        PreferenceWindow::SetUp();
+        test::pin_logo_box_texts();
+    }
     void open() {
         watch(report_preferences_dialog(sends.sender(), effects.effects()));
         ASSERT_TRUE(test::iterate_until([this] { return !busy(); }));
@@ -394,7 +398,7 @@ TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByIts
         ASSERT_EQ(effects.warning_box.texts().size(), boxes + 1);
         const std::string box = effects.warning_box.texts().back();
         // The file named first, the decoder's reason below.
-        const std::string first = lang::tr_filled("LOGO_NOT_TAKEN", refused) + "\n";
+        const std::string first = std::string("Not the logo: ") + refused + "\n";
         EXPECT_TRUE(box.starts_with(first)) << box;
         EXPECT_GT(box.size(), first.size()) << box;
         EXPECT_FALSE(gone->gone());  // the window stays for another choice
@@ -422,9 +426,8 @@ TEST_F(ReportPreferencesWindow, OkRefusesAnImageAbove100MegapixelsAndHandsATaken
     EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME);
     click(*test::button_labelled(*window, lang::tr("OK")));
     EXPECT_EQ(effects.warning_box.texts(),
-              std::vector<std::string>{lang::tr_filled("LOGO_NOT_TAKEN", "huge.jpg") +
-                                       "\nThe image is 16000 x 16000 pixels, more than 100 "
-                                       "megapixels"});
+              std::vector<std::string>{"Not the logo: huge.jpg\nThe image is 16000 x 16000 "
+                                       "pixels, more than 100 megapixels"});
     EXPECT_FALSE(gone->gone());
     EXPECT_TRUE(sends.sent.empty());
     EXPECT_FALSE(fs::exists(logo()));
@@ -453,8 +456,7 @@ TEST_F(ReportPreferencesWindow, OkRefusesAFileAbove64MiBNamingItAndItsSize) {
     EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME);
     click(*test::button_labelled(*window, lang::tr("OK")));
     EXPECT_EQ(effects.warning_box.texts(),
-              std::vector<std::string>{lang::tr_filled("LOGO_NOT_TAKEN", "padded.jpg") + "\n" +
-                                       lang::tr_filled("LOGO_FILE_TOO_LARGE", "65.0")});
+              std::vector<std::string>{"Not the logo: padded.jpg\nIt has 65.0 MiB"});
     EXPECT_FALSE(gone->gone());
     EXPECT_TRUE(sends.sent.empty());
     EXPECT_FALSE(fs::exists(logo()));

@@ -54,7 +54,8 @@ void settle(Gtk::Window& window) {
 }
 
 Gtk::Button* find_button(Gtk::Widget& root, const std::string& label) {
-    if (auto* button = dynamic_cast<Gtk::Button*>(&root); button && button->get_label() == label)
+    if (auto* button = dynamic_cast<Gtk::Button*>(&root);
+        button && button->get_label().raw() == label)
         return button;
     for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
         if (auto* button = find_button(*child, label)) return button;
