@@ -37,16 +37,7 @@ constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 constexpr int PREVIEW_SIDE = 300;
 
 using Decoded = std::expected<exports::pdf::PixbufPtr, std::string>;
-using FileStamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
-
-std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (ec) return std::nullopt;
-    return FileStamp{size, time};
-}
+using exports::pdf::FileStamp;
 
 struct ReportPreferencesWindow {
     std::shared_ptr<ReportPreferencesWindow> self;  // the window keeps its state until closed
@@ -143,7 +134,7 @@ void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std:
 // without decoding again.
 void decode_chosen(ReportPreferencesWindow& w, const std::filesystem::path& path) {
     w.chosen_logo.reset();
-    w.chosen_stamp = stamp_of(path);
+    w.chosen_stamp = exports::pdf::file_stamp(path);
     decode_apart(w, path, exports::pdf::LOGO_DECODE_SIDE,
                  [](ReportPreferencesWindow& w, Decoded decoded) {
                      show_preview(w, decoded);
@@ -215,7 +206,8 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
         const auto path = report::path_of_text(chosen);
-        if (w.chosen_logo && stamp_of(path) != w.chosen_stamp) decode_chosen(w, path);
+        if (w.chosen_logo && exports::pdf::file_stamp(path) != w.chosen_stamp)
+            decode_chosen(w, path);
         if (!w.chosen_logo) {
             // Still decoding: OK goes on when the picture is there.
             w.ok_waits = true;

@@ -247,7 +247,7 @@ TEST(BuildIdMap, JoinsFirmwareIdsAndOwnKeys) {
     ASSERT_TRUE(ids) << ids.error();
     EXPECT_EQ(ids->at(847), "T_MEAS");
     EXPECT_EQ(ids->at(900025), "APPLICATION_TITLE");
-    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 252);
+    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 254);
 }
 
 TEST(AliasTable, TellingRows) {

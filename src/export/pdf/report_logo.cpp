@@ -332,18 +332,16 @@ Kept& kept() {
 
 std::atomic<std::size_t> decodes{0};
 
-// Size and time of the file at `path`, or nothing when it cannot be looked at.
-std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> stamp_of(
-    const std::filesystem::path& path) {
+}  // namespace
+
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return std::nullopt;
     const auto time = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
-    return std::pair{size, time};
+    return FileStamp{size, time};
 }
-
-}  // namespace
 
 namespace detail {
 
@@ -366,7 +364,7 @@ std::size_t logo_decodes() { return decodes.load(); }
 
 void keep_logo(const std::filesystem::path& path, const GdkPixbuf* image) {
     auto logo = detail::logo_of(image);
-    const auto stamp = stamp_of(path);
+    const auto stamp = file_stamp(path);
     std::lock_guard lock(kept().mutex);
     kept().logo.reset();
     ++kept().handed_over;
@@ -387,7 +385,7 @@ void prefetch_logo(const std::filesystem::path& path) {
         try {
             std::error_code ec;
             if (std::filesystem::exists(path, ec)) {
-                const auto stamp = stamp_of(path);
+                const auto stamp = file_stamp(path);
                 ++decodes;
                 if (auto decoded = decode_image(path); decoded && stamp) {
                     auto logo = detail::logo_of(decoded->get());
@@ -413,7 +411,7 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
         logger()->info("No logo set for the report!");
         return white_logo();
     }
-    const auto stamp = stamp_of(path);
+    const auto stamp = file_stamp(path);
     {
         std::unique_lock lock(kept().mutex);
         kept().prefetched.wait(lock, [] { return !kept().prefetching; });

@@ -57,6 +57,11 @@ using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufUnref>;
 // the white stand-in (empty only when even that cannot be allocated).
 PixbufPtr fallback_logo(std::string_view error);
 
+// Size and time of the file at `path`, which show that another program replaced it; nothing when
+// it cannot be looked at.
+using FileStamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+
 // The size of the file at `path` when it is above MAX_LOGO_FILE_BYTES, found without reading
 // it; nothing when it is not, or cannot be looked at (a read then says why).
 std::optional<std::uintmax_t> oversized_logo_file(const std::filesystem::path& path);
