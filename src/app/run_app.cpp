@@ -17,6 +17,7 @@
 
 #include "app/app_model.hpp"
 #include "crash/crash.hpp"
+#include "export/pdf/report_logo.hpp"
 #include "log/log_file.hpp"
 #include "gtk/gui_effects.hpp"
 #include "gtk/message_box.hpp"
@@ -136,6 +137,8 @@ int run_app(const StartHooks& hooks) {
             window.present();
             after_first_frame(window, [&hooks, &window] {
                 logger()->debug("First frame drawn");
+                // A large stored logo takes seconds to decode: not at the first export.
+                exports::pdf::prefetch_logo(state::stored_logo_path());
                 if (hooks.first_frame) hooks.first_frame(window);
             });
         });

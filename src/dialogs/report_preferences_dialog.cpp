@@ -1,20 +1,25 @@
 #include "dialogs/report_preferences_dialog.hpp"
 
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
 #include <gdkmm/pixbuf.h>
 #include <gdkmm/texture.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include "crash/crash.hpp"
 #include "export/pdf/report_logo.hpp"
+#include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
@@ -31,6 +36,9 @@ namespace {
 constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 constexpr int PREVIEW_SIDE = 300;
 
+using Decoded = std::expected<exports::pdf::PixbufPtr, std::string>;
+using exports::pdf::FileStamp;
+
 struct ReportPreferencesWindow {
     std::shared_ptr<ReportPreferencesWindow> self;  // the window keeps its state until closed
     Gtk::Window window;
@@ -43,17 +51,96 @@ struct ReportPreferencesWindow {
     component::Effects effects;
     Gtk::Label* file_name = nullptr;
     Gtk::Image* preview = nullptr;
+    Gtk::Spinner* busy = nullptr;  // in the preview's place while a picture is decoded
+    // Each decode started counts; a result of an earlier one finds a later choice and is dropped.
+    unsigned decode_number = 0;
+    // The chosen file as the report prints it, once decoded; what OK takes.
+    std::optional<Decoded> chosen_logo;
+    // What the chosen file was when its decode began: OK decodes a file changed since then again.
+    std::optional<FileStamp> chosen_stamp;
+    bool ok_waits = false;  // OK came while the chosen file was being decoded
+    bool copying = false;   // OK is storing the chosen file; the window stays until it is stored
 };
 
-// The preview is decoded at the size it is shown: a photograph of tens of megapixels costs a
-// fraction of its pixels, and one the report would refuse shows the missing-image icon.
-void show_preview(Gtk::Image& preview, const std::filesystem::path& path) {
-    auto decoded = exports::pdf::decode_image(path, PREVIEW_SIDE);
-    if (!decoded) {
-        preview.set_from_icon_name("image-missing");
+void confirm_report_preferences(ReportPreferencesWindow& w);
+
+// `done` on the main loop, from any thread.
+void on_main_loop(std::function<void()> done) {
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        +[](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(done)),
+        +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void show_busy(ReportPreferencesWindow& w, bool busy) {
+    w.preview->set_visible(!busy);
+    w.busy->set_visible(busy);
+    w.busy->set_spinning(busy);
+}
+
+void show_preview(ReportPreferencesWindow& w, const Decoded& decoded) {
+    show_busy(w, false);
+    exports::pdf::PixbufPtr shown;
+    if (decoded) shown = exports::pdf::fit_within(decoded->get(), PREVIEW_SIDE);
+    if (!shown) {
+        w.preview->set_from_icon_name("image-missing");
         return;
     }
-    preview.set(Gdk::Texture::create_for_pixbuf(Glib::wrap(decoded->release(), false)));
+    w.preview->set(Gdk::Texture::create_for_pixbuf(Glib::wrap(shown.release(), false)));
+}
+
+// A picture of tens of megapixels takes seconds to decode: it is decoded on a thread of its own
+// at `side`, the preview spins meanwhile, and `done` gets the result on the main loop unless the
+// window has gone or a later decode has begun. A file the report would refuse shows the
+// missing-image icon.
+void decode_apart(ReportPreferencesWindow& w, const std::filesystem::path& path, int side,
+                  std::function<void(ReportPreferencesWindow&, Decoded)> done) {
+    const unsigned number = ++w.decode_number;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        // Nothing to wait for: no logo was ever chosen, or the chosen file has gone.
+        done(w, exports::pdf::decode_image(path, side));
+        return;
+    }
+    show_busy(w, true);
+    std::weak_ptr<ReportPreferencesWindow> weak = w.self;
+    std::thread([weak, path, side, number, done = std::move(done)]() mutable {
+        Decoded decoded = std::unexpected(std::string("The image cannot be decoded"));
+        try {
+            decoded = exports::pdf::decode_image(path, side);
+        } catch (const std::exception& e) {
+            decoded = std::unexpected(std::string(e.what()));
+        }
+        auto result = std::make_shared<Decoded>(std::move(decoded));
+        on_main_loop([weak, number, result, done = std::move(done)] {
+            auto w = weak.lock();
+            if (w && w->decode_number == number) done(*w, std::move(*result));
+        });
+    }).detach();
+}
+
+// The box of a logo that is not taken: the file named first, the reason below.
+void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std::string& reason) {
+    const std::string name =
+        report::path_text(report::path_of_text(path).filename()).value_or(path);
+    w.effects.warning_box().show(lang::tr_filled("LOGO_NOT_TAKEN", name) + "\n" + reason);
+}
+
+// Decoded once, at the size the report prints it: the preview is made from that, and OK takes it
+// without decoding again.
+void decode_chosen(ReportPreferencesWindow& w, const std::filesystem::path& path) {
+    w.chosen_logo.reset();
+    w.chosen_stamp = exports::pdf::file_stamp(path);
+    decode_apart(w, path, exports::pdf::LOGO_DECODE_SIDE,
+                 [](ReportPreferencesWindow& w, Decoded decoded) {
+                     show_preview(w, decoded);
+                     w.chosen_logo = std::move(decoded);
+                     if (w.ok_waits) confirm_report_preferences(w);
+                 });
 }
 
 void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& answer) {
@@ -74,7 +161,7 @@ void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& a
     w.copy->lock()->logo_display_filename = file_name;
     w.file_name->set_text(file_name);
     w.chosen_logo_path->set(*path);
-    show_preview(*w.preview, *choice.path);
+    decode_chosen(w, *choice.path);
 }
 
 void choose_logo(ReportPreferencesWindow& w) {
@@ -98,28 +185,70 @@ std::expected<void, std::string> copy_logo(platform::Files& files,
     return files.write(state::stored_logo_path(), *bytes);
 }
 
+void send_and_close(ReportPreferencesWindow& w) {
+    if (!w.send(w.copy->get())) crash::fail("Failed to send new preferences to the main!");
+    w.window.close();
+}
+
+void finish_ok(ReportPreferencesWindow& w, const std::expected<void, std::string>& copied) {
+    w.copying = false;
+    show_busy(w, false);
+    if (!copied) {
+        // The name must keep naming the logo that is stored.
+        logger()->error("Failed to copy the logo: {}", copied.error());
+        w.copy->lock()->logo_display_filename = w.stored_logo_name;
+        w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
+    }
+    send_and_close(w);
+}
+
 void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
-        // What the report could not print is not stored; the window stays for another choice.
-        auto decoded = exports::pdf::decode_image(report::path_of_text(chosen));
-        if (!decoded) {
-            logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen), decoded.error());
-            w.effects.warning_box().show(tr("ERROR") + "\n" + decoded.error());
+        const auto path = report::path_of_text(chosen);
+        if (w.chosen_logo && exports::pdf::file_stamp(path) != w.chosen_stamp)
+            decode_chosen(w, path);
+        if (!w.chosen_logo) {
+            // Still decoding: OK goes on when the picture is there.
+            w.ok_waits = true;
             return;
         }
-        if (auto copied = copy_logo(w.effects.files(), report::path_of_text(chosen)); !copied) {
-            // The name must keep naming the logo that is stored.
-            logger()->error("Failed to copy the logo: {}", copied.error());
-            w.copy->lock()->logo_display_filename = w.stored_logo_name;
-            w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
-        } else {
-            // What was decoded here is what the next report prints.
-            exports::pdf::keep_logo(state::stored_logo_path(), decoded->get());
+        w.ok_waits = false;
+        const Decoded& decoded = *w.chosen_logo;
+        // What the report could not print is not stored; the window stays for another choice.
+        if (!decoded) {
+            logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen), decoded.error());
+            const auto size = exports::pdf::oversized_logo_file(report::path_of_text(chosen));
+            refuse_logo(w, chosen,
+                        size ? lang::tr_filled("LOGO_FILE_TOO_LARGE",
+                                               fmt::format("{:.1f}", double(*size) / (1 << 20)))
+                             : decoded.error());
+            return;
         }
+        if (w.copying) return;
+        // Tens of MiB written and flushed to the disk: on a thread too, with the preview
+        // spinning and the window kept open until the logo is stored.
+        w.copying = true;
+        show_busy(w, true);
+        std::weak_ptr<ReportPreferencesWindow> weak = w.self;
+        exports::pdf::PixbufPtr image(
+            static_cast<GdkPixbuf*>(g_object_ref(w.chosen_logo->value().get())));
+        std::thread([weak, effects = w.effects, path, image = std::move(image)] {
+            std::expected<void, std::string> copied = std::unexpected(std::string("No copy"));
+            try {
+                copied = copy_logo(effects.files(), path);
+                // What was decoded here is what the next report prints.
+                if (copied) exports::pdf::keep_logo(state::stored_logo_path(), image.get());
+            } catch (const std::exception& e) {
+                copied = std::unexpected(std::string(e.what()));
+            }
+            on_main_loop([weak, copied] {
+                if (auto w = weak.lock()) finish_ok(*w, copied);
+            });
+        }).detach();
+        return;
     }
-    if (!w.send(w.copy->get())) crash::fail("Failed to send new preferences to the main!");
-    w.window.close();
+    send_and_close(w);
 }
 
 }  // namespace
@@ -165,11 +294,17 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     w->file_name = Gtk::make_managed<Gtk::Label>(preferences.logo_display_filename.value_or(""));
     // The missing-image icon when there is no readable logo.
     w->preview = Gtk::make_managed<Gtk::Image>();
-    show_preview(*w->preview, state::stored_logo_path());
     w->preview->set_size_request(300, 300);
     w->preview->set_hexpand(true);
+    w->busy = Gtk::make_managed<Gtk::Spinner>();
+    w->busy->set_size_request(300, 300);
+    w->busy->set_hexpand(true);
+    w->busy->set_visible(false);
     preview_column->append(*w->file_name);
     preview_column->append(*w->preview);
+    preview_column->append(*w->busy);
+    decode_apart(*w, state::stored_logo_path(), PREVIEW_SIDE,
+                 [](ReportPreferencesWindow& w, Decoded decoded) { show_preview(w, decoded); });
     auto* preview_line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     auto* indent = Gtk::make_managed<Gtk::Label>("");
     indent->set_size_request(200, -1);
@@ -184,6 +319,8 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     auto* buttons = report::cancel_ok_row(w->window, [w] { confirm_report_preferences(*w); });
     main_box->append(*buttons);
 
+    // Not closed half-way through storing the logo: the name would not go with it.
+    w->window.signal_close_request().connect([w] { return w->copying; }, false);
     report::release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
     w->window.present();
     return w->window;

@@ -1,5 +1,6 @@
 // The client header's two preference windows driven through their widgets under a display, with
 // the file chooser and the warning box recorded.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
 #include "dialogs/client_preferences_dialog.hpp"
@@ -17,8 +19,10 @@
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/effects.hpp"
+#include "support/main_loop.hpp"
 #include "support/stated_size.hpp"
 #include "support/temp_dir.hpp"
+#include "support/translations.hpp"
 
 namespace tvk310_exporter::headers {
 namespace {
@@ -92,8 +96,21 @@ class PreferenceWindow : public test::WindowTest {
 
 class ReportPreferencesWindow : public PreferenceWindow {
   protected:
-    void open() { watch(report_preferences_dialog(sends.sender(), effects.effects())); }
+    void SetUp() override {
+        PreferenceWindow::SetUp();
+        test::pin_logo_box_texts();
+    }
+    void open() {
+        watch(report_preferences_dialog(sends.sender(), effects.effects()));
+        ASSERT_TRUE(test::iterate_until([this] { return !busy(); }));
+    }
     Gtk::Image& preview() { return *test::all<Gtk::Image>(*window).at(0); }
+    // A picture is being decoded for the preview.
+    bool busy() {
+        const auto spinners = test::all<Gtk::Spinner>(*window);
+        return std::any_of(spinners.begin(), spinners.end(),
+                           [](Gtk::Spinner* s) { return s->get_spinning() && s->get_visible(); });
+    }
     // The label above the preview.
     std::string file_name_label() {
         return dynamic_cast<Gtk::Label&>(*preview().get_parent()->get_first_child())
@@ -104,6 +121,7 @@ class ReportPreferencesWindow : public PreferenceWindow {
         click(*test::button_labelled(*window, lang::tr("CHOOSE_FILE")));
         ASSERT_EQ(effects.file_chooser.pending(), 1u);
         effects.file_chooser.answer(std::move(answer));
+        ASSERT_TRUE(test::iterate_until([this] { return !busy(); }));
     }
     void choose(const fs::path& path) {
         choose({platform::ChooserResponse::Accept,
@@ -379,9 +397,10 @@ TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByIts
         click(*test::button_labelled(*window, lang::tr("OK")));
         ASSERT_EQ(effects.warning_box.texts().size(), boxes + 1);
         const std::string box = effects.warning_box.texts().back();
-        EXPECT_TRUE(box.starts_with(lang::tr("ERROR") + "\n")) << box;
-        // The decoder's reason follows.
-        EXPECT_GT(box.size(), lang::tr("ERROR").size() + 1) << box;
+        // The file named first, the decoder's reason below.
+        const std::string first = std::string("Not the logo: ") + refused + "\n";
+        EXPECT_TRUE(box.starts_with(first)) << box;
+        EXPECT_GT(box.size(), first.size()) << box;
         EXPECT_FALSE(gone->gone());  // the window stays for another choice
         EXPECT_TRUE(sends.sent.empty());
         EXPECT_EQ(slurp(logo()), before);
@@ -407,9 +426,8 @@ TEST_F(ReportPreferencesWindow, OkRefusesAnImageAbove100MegapixelsAndHandsATaken
     EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME);
     click(*test::button_labelled(*window, lang::tr("OK")));
     EXPECT_EQ(effects.warning_box.texts(),
-              std::vector<std::string>{lang::tr("ERROR") +
-                                       "\nThe image is 16000 x 16000 pixels, more than 100 "
-                                       "megapixels"});
+              std::vector<std::string>{"Not the logo: huge.jpg\nThe image is 16000 x 16000 "
+                                       "pixels, more than 100 megapixels"});
     EXPECT_FALSE(gone->gone());
     EXPECT_TRUE(sends.sent.empty());
     EXPECT_FALSE(fs::exists(logo()));
@@ -425,6 +443,49 @@ TEST_F(ReportPreferencesWindow, OkRefusesAnImageAbove100MegapixelsAndHandsATaken
     ASSERT_NE(fine, nullptr);
     EXPECT_EQ(printed.rgb, exports::pdf::detail::logo_of(fine).rgb);
     g_object_unref(fine);
+}
+
+// A file larger than any logo is refused by its size before anything reads it: the preview shows
+// the missing-image icon, and OK names the file and its size.
+TEST_F(ReportPreferencesWindow, OkRefusesAFileAbove64MiBNamingItAndItsSize) {
+    write_jpeg(files.path() / "padded.jpg", 5);
+    fs::resize_file(files.path() / "padded.jpg", (std::uintmax_t{64} << 20) + (1u << 20));
+    open();
+    choose(files.path() / "padded.jpg");
+    EXPECT_EQ(file_name_label(), "padded.jpg");
+    EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME);
+    click(*test::button_labelled(*window, lang::tr("OK")));
+    EXPECT_EQ(effects.warning_box.texts(),
+              std::vector<std::string>{"Not the logo: padded.jpg\nIt has 65.0 MiB"});
+    EXPECT_FALSE(gone->gone());
+    EXPECT_TRUE(sends.sent.empty());
+    EXPECT_FALSE(fs::exists(logo()));
+}
+
+// The chosen picture is decoded apart from the main loop: the preview spins until it is there,
+// an OK meanwhile waits for it, and then takes it without decoding it once more.
+TEST_F(ReportPreferencesWindow, TheChosenLogoIsDecodedApartAndOkWaitsForIt) {
+    write_jpeg(files.path() / "photo.jpg", 4);
+    open();
+    click(*test::button_labelled(*window, lang::tr("CHOOSE_FILE")));
+    effects.file_chooser.accept(files.path() / "photo.jpg");
+    EXPECT_TRUE(busy());
+    EXPECT_FALSE(preview().get_visible());
+    EXPECT_EQ(file_name_label(), "photo.jpg");
+    click(*test::button_labelled(*window, lang::tr("OK")));
+    EXPECT_FALSE(gone->gone());  // not before the picture is there
+    EXPECT_FALSE(fs::exists(logo()));
+    ASSERT_TRUE(gone->wait());
+    EXPECT_TRUE(effects.warning_box.texts().empty());
+    EXPECT_EQ(slurp(logo()), slurp(files.path() / "photo.jpg"));
+    ASSERT_EQ(sends.sent.size(), 1u);
+    EXPECT_EQ(sends.sent[0].logo_display_filename, "photo.jpg");
+    const auto decodes = exports::pdf::detail::logo_decodes();
+    ::testing::internal::CaptureStdout();
+    const auto printed = exports::pdf::load_logo(logo());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exports::pdf::detail::logo_decodes(), decodes);
+    EXPECT_EQ(printed.rgb.size(), 256u * 256u * 3u);
 }
 
 using ReportPreferencesWindowDeathTest = ReportPreferencesWindow;

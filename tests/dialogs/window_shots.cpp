@@ -7,10 +7,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/button.h>
 #include <gtkmm/init.h>
+#include <gtkmm/messagedialog.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
@@ -32,7 +35,52 @@ using namespace tvk310_exporter;
 
 namespace {
 
-void settle(Gtk::Window& window) { test::next_frame(window); }
+// Drawn, with no picture still being decoded for a preview.
+void settle(Gtk::Window& window) {
+    test::iterate_until([&] {
+        GtkWidget* found = nullptr;
+        std::function<void(GtkWidget*)> look = [&](GtkWidget* w) {
+            if (GTK_IS_SPINNER(w) && gtk_widget_get_visible(w) &&
+                gtk_spinner_get_spinning(GTK_SPINNER(w)))
+                found = w;
+            for (GtkWidget* c = gtk_widget_get_first_child(w); c;
+                 c = gtk_widget_get_next_sibling(c))
+                look(c);
+        };
+        look(GTK_WIDGET(window.gobj()));
+        return found == nullptr;
+    });
+    test::next_frame(window);
+}
+
+Gtk::Button* find_button(Gtk::Widget& root, const std::string& label) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(&root);
+        button && button->get_label().raw() == label)
+        return button;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* button = find_button(*child, label)) return button;
+    return nullptr;
+}
+
+// The box that OK in the report preferences raises for `file`, as the program's warning box shows
+// it (gtk/message_box.cpp).
+Gtk::Window& logo_refusal_box(test::RecordedEffects& effects, const std::filesystem::path& file) {
+    auto ok = [](auto) -> std::expected<void, component::SendError> { return {}; };
+    Gtk::Window& preferences = headers::report_preferences_dialog(ok, effects.effects());
+    settle(preferences);
+    g_signal_emit_by_name(find_button(preferences, lang::tr("CHOOSE_FILE"))->gobj(), "clicked");
+    effects.file_chooser.accept(file);
+    settle(preferences);
+    g_signal_emit_by_name(find_button(preferences, lang::tr("OK"))->gobj(), "clicked");
+    const std::string text = effects.warning_box.texts().back();
+    preferences.close();
+    auto* box = new Gtk::MessageDialog(lang::tr("WARNING"), false, Gtk::MessageType::WARNING,
+                                       Gtk::ButtonsType::OK, true);
+    box->set_title(lang::tr("WARNING"));
+    box->set_secondary_text(text);
+    box->show();
+    return *box;
+}
 
 void shoot(Gtk::Window& window, const std::filesystem::path& png) {
     settle(window);
@@ -92,6 +140,10 @@ int main(int argc, char** argv) {
     gdk_pixbuf_save(logo, (state::APP_DATA_DIR() / "logo.jpg").c_str(), "jpeg", nullptr, nullptr);
     g_object_unref(logo);
     test::RecordedEffects effects;
+    // A logo file above the size bound (sparse: the zeros take no disk).
+    const auto big = state::APP_DATA_DIR() / "Firmenlogo groß.jpg";
+    std::filesystem::copy_file(state::APP_DATA_DIR() / "logo.jpg", big);
+    std::filesystem::resize_file(big, std::uintmax_t{80} << 20);
     auto ok = [](auto) -> std::expected<void, component::SendError> { return {}; };
 
     state::SELECTED_SERIAL().set(state::QzSerialInfo{"TVK-310 - 240017", "COM3"});
@@ -118,6 +170,7 @@ int main(int argc, char** argv) {
               out / ("report_preferences_" + suffix + ".png"));
         shoot(headers::client_preferences_dialog({ok, ok}, effects.effects()),
               out / ("client_preferences_" + suffix + ".png"));
+        shoot(logo_refusal_box(effects, big), out / ("logo_too_large_" + suffix + ".png"));
         shoot(with_fourth_line(headers::client_preferences_dialog({ok, ok}, effects.effects())),
               out / ("client_preferences_fourth_line_" + suffix + ".png"));
     }

@@ -411,7 +411,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 252);
+            EXPECT_EQ(rows, 254);
         }
     }
 }

@@ -62,4 +62,71 @@ inline std::string jpeg_stating(std::uint16_t width, std::uint16_t height) {
     return bytes;
 }
 
+inline void append_le16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+inline void append_le32(std::string& out, std::uint32_t value) {
+    append_le16(out, value & 0xFFFF);
+    append_le16(out, value >> 16);
+}
+
+// The header of a picture in `format` ("gif", "bmp", "pnm", "tga", "tiff", "xpm", "xbm", "svg")
+// stating `width` x `height` (at most 65535 each for gif and tga), and no pixel data after it.
+inline std::string header_stating(const std::string& format, std::uint32_t width,
+                                  std::uint32_t height) {
+    std::string out;
+    const auto w = std::to_string(width);
+    const auto h = std::to_string(height);
+    if (format == "gif") {
+        out = "GIF89a";
+        append_le16(out, width), append_le16(out, height);
+        out += std::string("\x00\x00\x00", 3);  // no colour table
+        out += '\x2C';                          // the first image's descriptor
+        append_le16(out, 0), append_le16(out, 0), append_le16(out, width), append_le16(out, height);
+        out += std::string("\x00\x08", 2);  // no local table; the code size, then no data
+    } else if (format == "bmp") {
+        out = "BM";
+        append_le32(out, 54), append_le32(out, 0), append_le32(out, 54);
+        append_le32(out, 40), append_le32(out, width), append_le32(out, height);
+        append_le16(out, 1), append_le16(out, 24);
+        for (int i = 0; i < 6; ++i) append_le32(out, 0);
+    } else if (format == "pnm") {
+        out = "P6\n" + w + " " + h + "\n255\n";
+    } else if (format == "tga") {
+        out = std::string("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
+        append_le16(out, width), append_le16(out, height);
+        out += std::string("\x18\x20", 2);  // 24 bits, top-left origin
+    } else if (format == "tiff") {
+        out = std::string("II*\x00", 4);
+        append_le32(out, 8);
+        struct Entry {
+            std::uint16_t tag, type;
+            std::uint32_t value;
+        };
+        const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                                 {259, 3, 1},     {262, 3, 1},      {273, 4, 200},
+                                 {277, 3, 1},     {278, 4, height}, {279, 4, width}};
+        append_le16(out, sizeof entries / sizeof entries[0]);
+        for (const auto& e : entries) {
+            append_le16(out, e.tag), append_le16(out, e.type), append_le32(out, 1);
+            if (e.type == 3)
+                append_le16(out, e.value), append_le16(out, 0);
+            else
+                append_le32(out, e.value);
+        }
+        append_le32(out, 0);
+    } else if (format == "xpm") {
+        out =
+            "/* XPM */\nstatic char * logo[] = {\n\"" + w + " " + h + " 1 1\",\n\"a c #FFFFFF\",\n";
+    } else if (format == "xbm") {
+        out = "#define logo_width " + w + "\n#define logo_height " + h +
+              "\nstatic unsigned char logo_bits[] = {\n0x00, ";
+    } else if (format == "svg") {
+        out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+              "\"><rect width=\"10\" height=\"10\"/></svg>\n";
+    }
+    return out;
+}
+
 }  // namespace tvk310_exporter::test

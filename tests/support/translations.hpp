@@ -17,4 +17,10 @@ inline void pin_link_box_texts() {
                                         {"LINK_REASON_NOT_SENT", "Not sent"}});
 }
 
+// The texts of the box that refuses a logo.
+inline void pin_logo_box_texts() {
+    lang::set_translations_for_testing(
+        {{"LOGO_NOT_TAKEN", "Not the logo: {}"}, {"LOGO_FILE_TOO_LARGE", "It has {} MiB"}});
+}
+
 }  // namespace tvk310_exporter::test

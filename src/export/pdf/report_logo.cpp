@@ -4,9 +4,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
+
+#include <glib/gstdio.h>
 
 #include <fmt/format.h>
 
@@ -39,53 +46,186 @@ struct Prepared {
     bool refused = false;
 };
 
+bool too_many_pixels(int width, int height) {
+    return static_cast<std::int64_t>(width) * height > MAX_LOGO_PIXELS;
+}
+
+std::string too_many_pixels_text(int width, int height) {
+    return fmt::format("The image is {} x {} pixels, more than {} megapixels", width, height,
+                       MAX_LOGO_PIXELS / 1'000'000);
+}
+
+// The size decode_image asks of the loader: the larger side brought down to `max_side`.
+std::pair<int, int> fitted_size(int width, int height, int max_side) {
+    const int side = std::max(width, height);
+    if (side <= max_side) return {width, height};
+    const double factor = static_cast<double>(max_side) / side;
+    return {std::max(1, static_cast<int>(std::lround(width * factor))),
+            std::max(1, static_cast<int>(std::lround(height * factor)))};
+}
+
 void on_size_prepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
     auto& prepared = *static_cast<Prepared*>(data);
     prepared.width = width;
     prepared.height = height;
-    if (static_cast<std::int64_t>(width) * height > MAX_LOGO_PIXELS) {
+    if (too_many_pixels(width, height)) {
         // A size of nothing makes every loader stop before it allocates the pixels.
         prepared.refused = true;
         gdk_pixbuf_loader_set_size(loader, 0, 0);
         return;
     }
-    const int side = std::max(width, height);
-    if (side <= prepared.max_side) return;
-    const double factor = static_cast<double>(prepared.max_side) / side;
-    gdk_pixbuf_loader_set_size(loader, std::max(1, static_cast<int>(std::lround(width * factor))),
-                               std::max(1, static_cast<int>(std::lround(height * factor))));
+    if (std::max(width, height) <= prepared.max_side) return;
+    const auto [w, h] = fitted_size(width, height, prepared.max_side);
+    gdk_pixbuf_loader_set_size(loader, w, h);
+}
+
+// The first bytes of the file, as many as a header needs.
+std::string head_of(const std::filesystem::path& path) {
+    std::string head(4096, '\0');
+    FILE* file = g_fopen(utf8(path).c_str(), "rb");
+    if (file == nullptr) return {};
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return head;
+}
+
+// The number after `at` in `text`, skipping blanks; nothing when there is none.
+std::optional<long long> number_at(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    long long value = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 12; ++at, ++digits)
+        value = value * 10 + (text[at] - '0');
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::pair<int, int>> sides(std::optional<long long> width,
+                                         std::optional<long long> height) {
+    if (!width || !height || *width <= 0 || *height <= 0) return std::nullopt;
+    // Past what an int holds is past the limit too.
+    constexpr long long most = std::numeric_limits<int>::max();
+    return std::pair{static_cast<int>(std::min(*width, most)),
+                     static_cast<int>(std::min(*height, most))};
+}
+
+// XPM: the first string of the array is "<width> <height> <colours> <characters per pixel>".
+std::optional<std::pair<int, int>> xpm_size(std::string_view head) {
+    const auto open = head.find('{');
+    if (open == std::string_view::npos) return std::nullopt;
+    const auto quote = head.find('"', open);
+    if (quote == std::string_view::npos) return std::nullopt;
+    const auto width = number_at(head, quote + 1);
+    if (!width) return std::nullopt;
+    std::size_t after = quote + 1;
+    while (after < head.size() && (head[after] == ' ' || head[after] == '\t')) ++after;
+    while (after < head.size() && head[after] >= '0' && head[after] <= '9') ++after;
+    return sides(width, number_at(head, after));
+}
+
+// XBM: "#define <name>_width <n>" and "#define <name>_height <n>" lead the file.
+std::optional<std::pair<int, int>> xbm_size(std::string_view head) {
+    const auto value_of = [&](std::string_view suffix) -> std::optional<long long> {
+        for (std::size_t at = head.find("#define"); at != std::string_view::npos;
+             at = head.find("#define", at + 1)) {
+            const auto end = head.find('\n', at);
+            const std::string_view line = head.substr(at, end - at);
+            const auto name = line.find(suffix);
+            if (name != std::string_view::npos) return number_at(line, name + suffix.size());
+        }
+        return std::nullopt;
+    };
+    return sides(value_of("_width "), value_of("_height "));
 }
 
 }  // namespace
 
+std::optional<std::uintmax_t> oversized_logo_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size <= MAX_LOGO_FILE_BYTES) return std::nullopt;
+    return size;
+}
+
+std::optional<std::pair<int, int>> stated_image_size(const std::filesystem::path& path) {
+    const std::string head = head_of(path);
+    const std::string_view text = head;
+    if (text.find("/* XPM */") != std::string_view::npos && text.find("/* XPM */") < 64)
+        return xpm_size(text);
+    if (text.starts_with("#define ")) return xbm_size(text);
+    // Their loaders decode everything before they tell the size: nothing to learn before that.
+    if (text.starts_with("icns") || (text.starts_with("RIFF") && text.substr(8, 4) == "ACON"))
+        return std::nullopt;
+    int width = 0;
+    int height = 0;
+    if (gdk_pixbuf_get_file_info(utf8(path).c_str(), &width, &height) == nullptr)
+        return std::nullopt;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{width, height};
+}
+
+PixbufPtr fit_within(const GdkPixbuf* image, int max_side) {
+    const int width = gdk_pixbuf_get_width(image);
+    const int height = gdk_pixbuf_get_height(image);
+    if (std::max(width, height) <= max_side)
+        return PixbufPtr(static_cast<GdkPixbuf*>(g_object_ref(const_cast<GdkPixbuf*>(image))));
+    const auto [w, h] = fitted_size(width, height, std::max(1, max_side));
+    return PixbufPtr(gdk_pixbuf_scale_simple(image, w, h, GDK_INTERP_BILINEAR));
+}
+
 std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
                                                    int max_side) {
-    gchar* data = nullptr;
-    gsize length = 0;
-    GError* error = nullptr;
-    if (!g_file_get_contents(utf8(path).c_str(), &data, &length, &error))
-        return std::unexpected(take_message(error, "The file cannot be read"));
+    if (const auto size = oversized_logo_file(path))
+        return std::unexpected(fmt::format("The file is {} bytes, more than {} MiB", *size,
+                                           MAX_LOGO_FILE_BYTES >> 20));
+    if (const auto stated = stated_image_size(path);
+        stated && too_many_pixels(stated->first, stated->second))
+        return std::unexpected(too_many_pixels_text(stated->first, stated->second));
+
+    const std::string name = utf8(path);
+    FILE* file = g_fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        const int code = errno;
+        gchar* shown = g_filename_display_name(name.c_str());
+        std::string text =
+            fmt::format("Failed to open file \u201c{}\u201d: {}", shown, g_strerror(code));
+        g_free(shown);
+        return std::unexpected(std::move(text));
+    }
 
     // No type given: the loader picks the format from the first bytes.
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     Prepared prepared;
     prepared.max_side = std::max(1, max_side);
     g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), &prepared);
-    const bool written =
-        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data), length, &error);
-    g_free(data);
+    GError* error = nullptr;
+    bool written = true;
+    bool read_failed = false;
+    std::vector<guchar> piece(64 * 1024);
+    // A piece at a time: a loader that tells an image's size in its header stops the reading
+    // there when the size is refused.
+    while (written && !prepared.refused) {
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
+        if (got > 0) written = gdk_pixbuf_loader_write(loader, piece.data(), got, &error);
+        if (got < piece.size()) {
+            read_failed = std::ferror(file) != 0;
+            break;
+        }
+    }
+    std::fclose(file);
     // Closed in every case: the loader insists, and only closing reports a truncated file.
     GError* close_error = nullptr;
-    const bool closed = gdk_pixbuf_loader_close(loader, written ? &close_error : nullptr);
+    const bool closed =
+        gdk_pixbuf_loader_close(loader, written && !read_failed ? &close_error : nullptr);
     std::expected<PixbufPtr, std::string> result;
     if (prepared.refused) {
         if (error != nullptr) g_error_free(error);
         if (close_error != nullptr) g_error_free(close_error);
-        result = std::unexpected(fmt::format("The image is {} x {} pixels, more than {} megapixels",
-                                             prepared.width, prepared.height,
-                                             MAX_LOGO_PIXELS / 1'000'000));
+        result = std::unexpected(too_many_pixels_text(prepared.width, prepared.height));
     } else if (!written) {
         result = std::unexpected(take_message(error, "The image cannot be decoded"));
+    } else if (read_failed) {
+        result = std::unexpected(fmt::format("Failed to read from file \u201c{}\u201d", name));
     } else if (!closed) {
         result = std::unexpected(take_message(close_error, "The image cannot be decoded"));
     } else if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader); pixbuf == nullptr) {
@@ -177,27 +317,31 @@ struct KeptLogo {
 struct Kept {
     std::mutex mutex;
     std::optional<KeptLogo> logo;
+    // A prefetch is decoding; an export waits for it rather than decoding the file twice.
+    bool prefetching = false;
+    std::condition_variable prefetched;
+    // Counts what the report preferences handed over: a prefetch that began before keeps nothing.
+    std::uint64_t handed_over = 0;
 };
 
 Kept& kept() {
-    static Kept value;
+    // Never destroyed: a prefetch may still be running while the process ends.
+    static Kept& value = *new Kept;
     return value;
 }
 
 std::atomic<std::size_t> decodes{0};
 
-// Size and time of the file at `path`, or nothing when it cannot be looked at.
-std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> stamp_of(
-    const std::filesystem::path& path) {
+}  // namespace
+
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return std::nullopt;
     const auto time = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
-    return std::pair{size, time};
+    return FileStamp{size, time};
 }
-
-}  // namespace
 
 namespace detail {
 
@@ -220,11 +364,43 @@ std::size_t logo_decodes() { return decodes.load(); }
 
 void keep_logo(const std::filesystem::path& path, const GdkPixbuf* image) {
     auto logo = detail::logo_of(image);
-    const auto stamp = stamp_of(path);
+    const auto stamp = file_stamp(path);
     std::lock_guard lock(kept().mutex);
     kept().logo.reset();
+    ++kept().handed_over;
     if (!stamp || logo.rgb.empty()) return;
     kept().logo = KeptLogo{path, stamp->first, stamp->second, std::move(logo)};
+}
+
+void prefetch_logo(const std::filesystem::path& path) {
+    std::uint64_t handed_over = 0;
+    {
+        std::lock_guard lock(kept().mutex);
+        if (kept().prefetching) return;
+        kept().prefetching = true;
+        handed_over = kept().handed_over;
+    }
+    std::thread([path, handed_over] {
+        std::optional<KeptLogo> made;
+        try {
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) {
+                const auto stamp = file_stamp(path);
+                ++decodes;
+                if (auto decoded = decode_image(path); decoded && stamp) {
+                    auto logo = detail::logo_of(decoded->get());
+                    if (!logo.rgb.empty())
+                        made = KeptLogo{path, stamp->first, stamp->second, std::move(logo)};
+                }
+            }
+        } catch (const std::exception&) {
+            // Nothing kept: the export decodes the file itself and says what went wrong.
+        }
+        std::lock_guard lock(kept().mutex);
+        if (made && kept().handed_over == handed_over) kept().logo = std::move(made);
+        kept().prefetching = false;
+        kept().prefetched.notify_all();
+    }).detach();
 }
 
 exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
@@ -235,9 +411,10 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
         logger()->info("No logo set for the report!");
         return white_logo();
     }
-    const auto stamp = stamp_of(path);
+    const auto stamp = file_stamp(path);
     {
-        std::lock_guard lock(kept().mutex);
+        std::unique_lock lock(kept().mutex);
+        kept().prefetched.wait(lock, [] { return !kept().prefetching; });
         const auto& logo = kept().logo;
         if (stamp && logo && logo->path == path && logo->size == stamp->first &&
             logo->time == stamp->second)

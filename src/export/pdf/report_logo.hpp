@@ -5,14 +5,17 @@
 //
 // A logo may be a photograph of tens of megapixels: it is decoded at no more than
 // LOGO_DECODE_SIDE on its larger side (the JPEG decoder then works at a fraction of the size),
-// one whose stated size is beyond any camera's is refused before it is decoded, and the logo of
-// the report is kept for the run instead of being decoded at every export.
+// one whose stated size is beyond any camera's is refused before it is decoded, a file larger
+// than any real logo is refused before it is read, and the logo of the report is kept for the run
+// instead of being decoded at every export.
 #include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -24,6 +27,8 @@ inline constexpr int LOGO_SIZE = 256;
 // Four times the printed side: an image up to this size is printed from all its pixels.
 inline constexpr int LOGO_DECODE_SIDE = 1024;
 inline constexpr std::int64_t MAX_LOGO_PIXELS = 100'000'000;
+// A camera's largest JPEG is a few tens of MiB; the file is copied whole into the data folder.
+inline constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = std::uintmax_t{64} << 20;
 
 // Prints "Loading logo from <path as a quoted debug text>", decodes the file in the format its
 // content shows (whatever its name says, as the preview does), centres it on a white square
@@ -32,6 +37,11 @@ inline constexpr std::int64_t MAX_LOGO_PIXELS = 100'000'000;
 // The result is kept: a later call for the same path, while its file has the same size and
 // time, gives it again without decoding.
 exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path);
+
+// Decodes the logo at `path` on a thread of its own and keeps it, so that the first export of the
+// run finds it decoded; an export that comes earlier waits for it instead of decoding it again.
+// Prints and logs nothing: the export says what it found.
+void prefetch_logo(const std::filesystem::path& path);
 
 // The report preferences replaced the file at `path` with one they decoded (by decode_image):
 // the logo made from `image` is kept for it, so the next export decodes nothing, and whatever
@@ -47,13 +57,35 @@ using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufUnref>;
 // the white stand-in (empty only when even that cannot be allocated).
 PixbufPtr fallback_logo(std::string_view error);
 
+// Size and time of the file at `path`, which show that another program replaced it; nothing when
+// it cannot be looked at.
+using FileStamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+
+// The size of the file at `path` when it is above MAX_LOGO_FILE_BYTES, found without reading
+// it; nothing when it is not, or cannot be looked at (a read then says why).
+std::optional<std::uintmax_t> oversized_logo_file(const std::filesystem::path& path);
+
+// The width and height that the file's header states, read without decoding a pixel: XPM and XBM
+// from their first lines (their loaders decode every pixel before they tell the size), the other
+// formats through gdk-pixbuf's file information. Nothing when the header does not tell; the
+// decode then still stops where its loader reports the size.
+std::optional<std::pair<int, int>> stated_image_size(const std::filesystem::path& path);
+
 // The file decoded by the loader that its content names, scaled while it is decoded to at most
 // `max_side` pixels on its larger side (aspect kept; a smaller image keeps its size); the
-// loader's or the file system's text on failure. An image whose header states more than
-// MAX_LOGO_PIXELS is refused before its pixels are decoded: "The image is 16000 x 16000 pixels,
-// more than 100 megapixels". The report preferences window refuses a logo that this cannot read.
+// loader's or the file system's text on failure. Refused before it is read: a file above
+// MAX_LOGO_FILE_BYTES ("The file is 68157440 bytes, more than 64 MiB"). Refused before its pixels
+// are decoded: an image whose header states more than MAX_LOGO_PIXELS ("The image is 16000 x
+// 16000 pixels, more than 100 megapixels"). The file is read a piece at a time, and no further
+// than the loader needs to refuse it. The report preferences window refuses a logo that this
+// cannot read. Any thread.
 std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
                                                    int max_side = LOGO_DECODE_SIDE);
+
+// `image` scaled as decode_image scales while decoding: at most `max_side` on its larger side
+// (bilinear), or `image` itself when it is no larger. Empty when the copy cannot be allocated.
+PixbufPtr fit_within(const GdkPixbuf* image, int max_side);
 
 // The steps of load_logo, for tests.
 namespace detail {

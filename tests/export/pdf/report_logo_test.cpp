@@ -1,9 +1,11 @@
 // The report logo: the canvas step pixel by pixel on synthetic images, the scaled result of real
 // files, and the white stand-in with its events.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +342,85 @@ TEST_F(ReportLogo, AnImageStatedAbove100MegapixelsIsRefusedBeforeItIsDecoded) {
                   (std::vector<std::string>{std::string("Failed to load logo: ") + c.reason,
                                             "No logo set for the report!"}));
     }
+}
+
+// A file larger than any logo is refused by its size alone: a JPEG followed by zeros decodes,
+// but is not read at all (a terabyte could not be read in the time the test has).
+TEST_F(ReportLogo, AFileAbove64MiBIsRefusedBeforeItIsRead) {
+    const std::string jpeg = test::jpeg_stating(16, 16);
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        const char* reason;  // empty: not refused for its size
+    } cases[] = {
+        {"padded.jpg", (std::uintmax_t{64} << 20) + (1u << 20),
+         "The file is 68157440 bytes, more than 64 MiB"},
+        {"terabyte.jpg", std::uintmax_t{1} << 40,
+         "The file is 1099511627776 bytes, more than 64 MiB"},
+        {"exactly.jpg", std::uintmax_t{64} << 20, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.path() / c.name;
+        put(path, jpeg);
+        fs::resize_file(path, c.size);  // sparse: no disk is spent on the zeros
+        const auto decoded = decode_image(path);
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(decoded.has_value()) << decoded.error();
+            continue;
+        }
+        ASSERT_FALSE(decoded.has_value());
+        EXPECT_EQ(decoded.error(), c.reason);
+        capture->clear();
+        ::testing::internal::CaptureStdout();
+        expect_white(load_logo(path));
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(errors(),
+                  (std::vector<std::string>{std::string("Failed to load logo: ") + c.reason,
+                                            "No logo set for the report!"}));
+    }
+}
+
+// Every format the loaders know states its size in a header; a picture stated above 100
+// megapixels is refused from that header alone, so a header with no pixels after it gets the
+// size refusal, never a decoder's complaint about the missing data.
+TEST_F(ReportLogo, EveryFormatsHeaderRefusesAnOversizedPictureWithoutDecodingIt) {
+    const auto known = [] {
+        std::vector<std::string> names;
+        GSList* formats = gdk_pixbuf_get_formats();
+        for (GSList* f = formats; f != nullptr; f = f->next)
+            names.push_back(gdk_pixbuf_format_get_name(static_cast<GdkPixbufFormat*>(f->data)));
+        g_slist_free(formats);
+        return names;
+    }();
+    const char* reason = "The image is 12000 x 9000 pixels, more than 100 megapixels";
+    struct Case {
+        const char* format;  // the loader's name
+        std::string bytes;
+    } cases[] = {
+        {"png", test::png_header(12000, 9000)},
+        {"jpeg", test::jpeg_stating(12000, 9000)},
+        {"gif", test::header_stating("gif", 12000, 9000)},
+        {"bmp", test::header_stating("bmp", 12000, 9000)},
+        {"pnm", test::header_stating("pnm", 12000, 9000)},
+        {"tga", test::header_stating("tga", 12000, 9000)},
+        {"tiff", test::header_stating("tiff", 12000, 9000)},
+        {"xpm", test::header_stating("xpm", 12000, 9000)},
+        {"xbm", test::header_stating("xbm", 12000, 9000)},
+        {"svg", test::header_stating("svg", 12000, 9000)},
+    };
+    int tried = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        if (std::find(known.begin(), known.end(), c.format) == known.end()) continue;
+        ++tried;
+        const auto path = dir.path() / (std::string("stated.") + c.format);
+        put(path, c.bytes);
+        const auto decoded = decode_image(path);
+        ASSERT_FALSE(decoded.has_value());
+        EXPECT_EQ(decoded.error(), reason);
+    }
+    EXPECT_GE(tried, 8);  // png, jpeg and the loaders every build has
 }
 
 // The logo is decoded once for the run; a changed file, or one the report preferences hand
