@@ -174,6 +174,11 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     w.client_selection = component::make_child(menus::ClientSelection{}, ctx, to_root);
     w.client_header =
         component::make_child(headers::ClientHeader(theme_icon, toggle_theme), ctx, to_root);
+    // After a download the focus goes from the header to the clients it brought.
+    w.client_header->widgets().tree->focus_clients = [&clients =
+                                                          *w.client_selection->widgets().tree] {
+        return menus::focus_first_client(clients);
+    };
     ctx.children.main_screen = w.main_screen->sender();
     ctx.children.main_screen_header = w.main_screen_header->sender();
     ctx.children.client_selection = w.client_selection->sender();
@@ -243,7 +248,8 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
 
 void AppModel::download_clients(Context<AppModel>& ctx) {
     if (!selected_port) {
-        ctx.effects.warning_box().show(lang::tr("SCAN_REQUIRED"));
+        // Right after a search that found nothing, "search first" would only send the user back.
+        ctx.effects.warning_box().show(lang::tr(scanned ? "SCAN_FOUND_NOTHING" : "SCAN_REQUIRED"));
         return;
     }
     ctx.children.client_header.emit(ch::SetBusy{true});
@@ -350,6 +356,7 @@ void AppModel::client_file_opened(ClientFileOpened msg, Context<AppModel>& ctx) 
 void AppModel::ports_found(PortsFound msg, Context<AppModel>& ctx) {
     ctx.children.client_header.emit(ch::SetSerialPorts{msg.ports});
     ports = std::move(msg.ports);
+    scanned = true;
     ctx.children.client_header.emit(ch::RefreshBusy{});
 }
 

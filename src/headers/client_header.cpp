@@ -1,6 +1,9 @@
 #include "headers/client_header.hpp"
 
+#include <initializer_list>
 #include <utility>
+
+#include <glibmm/main.h>
 
 #include <gtkmm/root.h>
 #include <gtkmm/window.h>
@@ -39,13 +42,38 @@ bool ring_shown(Gtk::Widget& widget) {
     return window && window->get_focus_visible();
 }
 
-// A hidden focus would go to whatever GTK finds next, the theme button, where Enter flips the
-// theme: it goes to the testers found, or to DOWNLOAD when the drop-down cannot take it, with
-// the ring shown as it was.
-void focus_testers(ClientHeaderView& tree, bool ring) {
-    if (!tree.tester_combo.grab_focus()) tree.download_button.grab_focus();
-    if (auto* window = dynamic_cast<Gtk::Window*>(tree.left_box.get_root()))
+void show_ring(Gtk::Widget& widget, bool ring) {
+    if (auto* window = dynamic_cast<Gtk::Window*>(widget.get_root()))
         window->set_focus_visible(ring);
+}
+
+// A button that its spinner replaces would leave its focus to whatever GTK finds next, the
+// theme button, where Enter flips the theme: it goes to the testers found, or to a button of
+// theirs when the drop-down cannot take it, with the ring shown as it was. Returns where it went.
+Gtk::Widget* focus_testers(ClientHeaderView& tree, bool ring) {
+    Gtk::Widget* taken = nullptr;
+    for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
+             &tree.tester_combo, &tree.download_button, &tree.search_button}) {
+        if (w->grab_focus()) {
+            taken = w;
+            break;
+        }
+    }
+    show_ring(tree.left_box, ring);
+    return taken;
+}
+
+// Nobody moved the focus from `where` (or it went nowhere) since the header put it there.
+bool left_alone(Gtk::Widget& where) { return focus_of(where) == nullptr || holds_focus(where); }
+
+// Once the download is over and the screens have their new lists: the first client, or DOWNLOAD
+// when none is listed, unless the user has gone on elsewhere meanwhile.
+void focus_after_download(ClientHeaderView& tree) {
+    Gtk::Widget* waited_on = std::exchange(tree.focus_waits_on, nullptr);
+    if (waited_on == nullptr || !left_alone(*waited_on)) return;
+    if (!(tree.focus_clients && tree.focus_clients()) && !tree.download_button.grab_focus())
+        focus_testers(tree, tree.download_ring);
+    show_ring(tree.left_box, tree.download_ring);
 }
 
 }  // namespace
@@ -215,7 +243,10 @@ void ClientHeader::update(Input msg, Context& ctx) {
         },
         // Kept in the sequence the program sends; it rebuilds nothing, it ends the refills.
         [&](ResetChanges) { changes.release(TESTER_LIST); },
-        [&](SetDownloadState) { ctx.self.emit(SetBusy{false}); },
+        [&](SetDownloadState) {
+            changes.mark(DOWNLOAD_ENDED);
+            ctx.self.emit(SetBusy{false});
+        },
         [&](SetDarkMode m) {
             changes.set(theme_icon, m.dark ? "light-mode-symbolic" : "dark-mode-symbolic",
                         THEME_ICON);
@@ -266,15 +297,26 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
         tree.tester_combo.set_active(0);
     else
         tree.tester_combo.unset_active();
+    const bool download_focused = busy && holds_focus(tree.download_button);
     tree.download_button.set_visible(!busy);
     tree.download_spinner.set_visible(busy);
+    if (download_focused) {
+        tree.download_ring = ring;
+        tree.focus_waits_on = focus_testers(tree, ring);
+    }
+    if (changes.changed(DOWNLOAD_ENDED) && tree.focus_waits_on) {
+        // The clients come to their screen after this header hears of them: the focus goes
+        // there once the main loop has handled what was sent before.
+        Glib::signal_idle().connect_once(
+            sigc::track_object([&tree] { focus_after_download(tree); }, tree.download_button),
+            Glib::PRIORITY_DEFAULT);
+    }
     if (scan_starts && search_focused) {
         tree.focus_follows_scan = true;
         focus_testers(tree, ring);
     } else if (scan_ends && std::exchange(tree.focus_follows_scan, false)) {
         // Again, with the testers of this scan, unless the user has gone on elsewhere.
-        if (focus_of(tree.left_box) == nullptr || holds_focus(tree.left_box))
-            focus_testers(tree, ring);
+        if (left_alone(tree.left_box)) focus_testers(tree, ring);
     }
     tree.language_combo.set_active_id(std::string(language.code()));
     // A new image for the same icon would only cost a layout of the bar.

@@ -8,6 +8,7 @@
 // "config.ron" when there is none), and the theme button stores the new setting itself before it
 // sends ThemeToggled.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,13 @@ struct ClientHeaderView {
     HeaderBar header_bar;  // last: it goes first
     // The scan hid SEARCH_INSTRUMENT while it had the focus, which then went to the testers.
     bool focus_follows_scan = false;
+    // The download hid DOWNLOAD while it had the focus: where it waits meanwhile, and whether
+    // the ring was shown.
+    Gtk::Widget* focus_waits_on = nullptr;
+    bool download_ring = false;
+    // Puts the focus on the first row of the client list; false when the list has none. Set by
+    // whoever shows that list beside the header; unset, the focus goes back to DOWNLOAD.
+    std::function<bool()> focus_clients;
 };
 
 class ClientHeader {
@@ -89,6 +97,7 @@ class ClientHeader {
         // Held when `serial_ports` receives a different list, so the drop-down is refilled on
         // every pass until ResetChanges, which each refill sends, releases it.
         TESTER_LIST = 0x2,
+        DOWNLOAD_ENDED = 0x4,  // by SetDownloadState: the focus may go to the clients
     };
     component::ChangeMask<std::uint8_t> changes;
 

@@ -1,6 +1,7 @@
 #include "menus/client_selection.hpp"
 
 #include <iterator>
+#include <string_view>
 
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
@@ -32,6 +33,21 @@ ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self) {
         self.emit(cs::SelectClient{position});
         self.emit(cs::OpenSelectedClient{});
     };
+}
+
+bool focus_first_client(ClientSelectionView& tree) {
+    GtkColumnView* view = tree.client_list.gobj();
+    GtkSelectionModel* model = gtk_column_view_get_model(view);
+    if (model == nullptr || g_list_model_get_n_items(G_LIST_MODEL(model)) == 0) return false;
+    // Brought into view, the first row has a widget: the first of the list's rows.
+    GtkWidget* list = gtk_widget_get_last_child(GTK_WIDGET(view));  // after the column titles
+    gtk_widget_activate_action(list, "list.scroll-to-item", "u", 0u);
+    for (GtkWidget* row = gtk_widget_get_first_child(list); row != nullptr;
+         row = gtk_widget_get_next_sibling(row)) {
+        if (std::string_view(gtk_widget_get_css_name(row)) == "row")
+            return gtk_widget_grab_focus(row) != FALSE;
+    }
+    return false;
 }
 
 ClientSelectionView::ClientSelectionView() {

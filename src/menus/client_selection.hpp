@@ -37,6 +37,10 @@ struct ClientSelectionView {
 // row's position, then OpenSelectedClient (which reads the label stored in SELECTED_CLIENT).
 ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self);
 
+// Puts the focus on the first row the client list shows, where Enter opens that client; false
+// when the list shows none.
+bool focus_first_client(ClientSelectionView& tree);
+
 class ClientSelection {
   public:
     using Input = ClientSelectionMsg;

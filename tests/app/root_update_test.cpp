@@ -39,6 +39,7 @@ class RootUpdate : public ::testing::Test {
     static void SetUpTestSuite() { test::process_data_folder(); }
     void SetUp() override {
         lang::set_translations_for_testing({{"SCAN_REQUIRED", "Scan first"},
+                                            {"SCAN_FOUND_NOTHING", "Nothing found, plug it in"},
                                             {"ERROR", "Error"},
                                             {"DEFAULT_CLIENT", "Default client"},
                                             {"PATH_DOES_NOT_EXIST", "No such path"},
@@ -66,6 +67,44 @@ TEST_F(RootUpdate, DownloadWithoutAPortShowsTheBoxAndSendsNothing) {
     EXPECT_TRUE(root.run(DownloadClients{}));
     EXPECT_EQ(box_texts(), Lines{"Scan first"});
     EXPECT_EQ(root.sent(), Lines{});
+}
+
+// After a scan that found no tester, "search first" would send the user back to what they just
+// did: the box says that nothing was found and what to do. A tester found later takes the
+// download as before; a later scan that finds nothing says so again.
+TEST_F(RootUpdate, DownloadAfterAScanThatFoundNothingSaysSo) {
+    struct Case {
+        const char* what;
+        std::vector<state::QzSerialInfo> found;  // none: no scan in this step
+        bool scan = true;
+        Lines boxes;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"before any scan", {}, false, {"Scan first"}, {}},
+        {"a scan that found nothing", {}, true, {"Nothing found, plug it in"}, {}},
+        {"a tester found",
+         {TESTER},
+         true,
+         {},
+         {"ClientHeader SetBusy true", "Worker DownloadClients COM3"}},
+        {"nothing found again", {}, true, {"Nothing found, plug it in"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.scan) {
+            root.run(PortsFound{c.found});
+            // What the header tells the root after it took the scan's result.
+            root.run(
+                SerialPortChanged{c.found.empty() ? std::nullopt : std::optional(c.found.front())});
+        }
+        root.sent();
+        const auto before = box_texts().size();
+        EXPECT_TRUE(root.run(DownloadClients{}));
+        const Lines boxes = box_texts();
+        EXPECT_EQ(Lines(boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.end()), c.boxes);
+        EXPECT_EQ(root.sent(), c.sent);
+    }
 }
 
 TEST_F(RootUpdate, DownloadStoresTheFoundTesterOrSendsThePortAsChosen) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program end to end when the tester fails: a port that floods and a port that stays silent
-# are not listed by SEARCH_INSTRUMENT, DOWNLOAD without a tester raises its box, a tester that
+# are not listed by SEARCH_INSTRUMENT, DOWNLOAD without a tester says none was found, a tester that
 # vanishes in the middle of a download raises the box that it is gone, and afterwards, with a
 # working tester on the same port, SEARCH_INSTRUMENT and DOWNLOAD work again. Checked and driven
 # as in run_as_user.sh (clicks on widgets by name, waits for what each click does); screenshots
@@ -26,11 +26,11 @@ last_search | grep -qF "Added 0 ports to the dropdown: []" || fail "a port was l
 in_log "Port COM4 keeps sending without an end byte, skipped" || fail "the flood on COM4 was not seen"
 in_log "Port COM5 did not send any data" || fail "the silence on COM5 was not seen"
 shot 02-searched-nothing
-# The drop-down says that nothing was found; the placeholder is no port (below: DOWNLOAD asks for
-# a search).
+# The drop-down says that nothing was found; the placeholder is no port (below: DOWNLOAD says that
+# nothing was found).
 in_log "Setting the serial port to None" || fail "the placeholder was taken for a port"
 
-step "DOWNLOAD without a tester: the box asking for a search"
+step "DOWNLOAD without a tester: the box saying that none was found and what to do"
 tap_widget download
 wait_for 10 "DOWNLOAD raised no box" has_window "Warning"
 shot 03-scan-required-box screen

@@ -8,6 +8,7 @@
 
 #include <gtkmm/window.h>
 
+#include "app/app_model.hpp"
 #include "menus/shown_fixture.hpp"
 #include "component/component.hpp"
 #include "headers/client_header.hpp"
@@ -18,6 +19,7 @@
 #include "support/main_loop.hpp"
 #include "support/markup.hpp"
 #include "support/recording_sender.hpp"
+#include "tester_sim/simulator.hpp"
 
 namespace tvk310_exporter::headers {
 namespace {
@@ -282,6 +284,159 @@ TEST_F(ClientHeaderShown, AScanLeavesTheFocusOnTheTesters) {
     EXPECT_TRUE(focus_in(tree().language_combo));
 }
 
+// The root with its real screens and a worker that answers when the test says so.
+class ClientHeaderInRoot : public test::GuiTest {
+  protected:
+    class HeldWorker : public app::Worker {
+      public:
+        explicit HeldWorker(int& asked) : asked_(asked) {}
+        void send(app::WorkerMsg) override { ++asked_; }
+
+      private:
+        int& asked_;
+    };
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) return;
+        lang::set_translations_for_testing(
+            {{"DEFAULT_CLIENT", "Default client"}, {"APPLICATION_TITLE", "Exporter"}});
+        app::AppSetup setup;
+        setup.worker = [this](app::ReplySender replies) {
+            reply = std::move(replies);
+            return std::make_unique<HeldWorker>(asked);
+        };
+        root = std::make_unique<component::Controller<app::AppModel>>(app::AppModel::create(setup),
+                                                                      effects.effects());
+        root->widgets().window->present();
+        // The window sets its first focus when it becomes active.
+        GtkWindow* window = GTK_WINDOW(root->widgets().window->gobj());
+        ASSERT_TRUE(test::iterate_until([&] { return gtk_window_is_active(window) != FALSE; }));
+        settled();
+    }
+    void TearDown() override {
+        if (root) root->widgets().window->destroy();
+        root.reset();
+    }
+    // Until whatever the messages so far set off has been handled and drawn.
+    void settled() {
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(test::caught_up());
+        ASSERT_TRUE(test::next_frame(*root->widgets().window));
+    }
+    ClientHeaderView& header() { return *root->widgets().client_header->widgets().tree; }
+
+    test::RecordedEffects effects;
+    app::ReplySender reply;
+    int asked = 0;  // what the root asked the worker
+    std::unique_ptr<component::Controller<app::AppModel>> root;
+};
+
+// Nor after a keyboard DOWNLOAD: while it runs the focus waits on the testers; when it is over
+// it goes to the first client listed, where Enter opens that client, or back to DOWNLOAD when
+// none is, with the ring shown; unless the user went elsewhere meanwhile.
+TEST_F(ClientHeaderInRoot, ADownloadLeavesTheFocusOnTheClients) {
+    auto& w = root->widgets();
+    root->sender().emit(app::PortsFound{{{"TVK-310 - 1", "COM3"}}});
+    ASSERT_TRUE(test::iterate_until([&] { return root->model().selected_port == "COM3"; }));
+    settled();
+
+    auto* window = GTK_ROOT(w.window->gobj());
+    auto focus_in = [&](Gtk::Widget& widget) {
+        GtkWidget* f = gtk_root_get_focus(window);
+        return f && (f == widget.gobj() || gtk_widget_is_ancestor(f, widget.gobj()));
+    };
+    auto& list = w.client_selection->widgets().tree->client_list;
+    auto first_row = [&]() -> std::string {
+        GListModel* rows = G_LIST_MODEL(gtk_column_view_get_model(list.gobj()));
+        if (rows == nullptr || g_list_model_get_n_items(rows) == 0) return "";
+        auto* row = GTK_STRING_OBJECT(g_list_model_get_item(rows, 0));
+        std::string label = gtk_string_object_get_string(row);
+        g_object_unref(row);
+        return label;
+    };
+    // Enter on the focused row: the client it opens, then back to the client page.
+    auto enter_opens = [&]() -> std::string {
+        GtkWidget* f = gtk_root_get_focus(window);
+        if (f == nullptr || !gtk_widget_is_ancestor(f, GTK_WIDGET(list.gobj())))
+            return "(not in the list)";
+        // Enter goes to the row that holds the focus.
+        while (f != nullptr && g_signal_lookup("activate-keybinding", G_OBJECT_TYPE(f)) == 0)
+            f = gtk_widget_get_parent(f);
+        if (f == nullptr || f == GTK_WIDGET(list.gobj())) return "(no row)";
+        g_signal_emit_by_name(f, "activate-keybinding");
+        if (!test::iterate_until([&] { return root->model().main_screen_shown; }))
+            return "(nothing opened)";
+        if (!test::caught_up()) return "(not handled)";
+        std::string client = w.main_screen_header->model().client_name;
+        root->sender().emit(app::ShowClient{false});
+        if (!test::iterate_until([&] { return !root->model().main_screen_shown; }))
+            return "(no way back)";
+        return client;
+    };
+    const auto clients = tester_sim::default_packages().clients;
+    enum class Focus { Clients, Download, Language };
+    struct Case {
+        const char* what;
+        std::optional<std::vector<std::string>> brought;  // none: the download failed
+        bool moved_meanwhile, started_elsewhere;
+        Focus focus;
+    };
+    const Case cases[] = {
+        {"failed, no client listed yet", std::nullopt, false, false, Focus::Download},
+        {"clients brought", clients, false, false, Focus::Clients},
+        {"failed, the list kept", std::nullopt, false, false, Focus::Clients},
+        {"the user went on meanwhile", clients, true, false, Focus::Language},
+        {"started with the focus elsewhere", clients, false, true, Focus::Language},
+        {"brought again", clients, false, false, Focus::Clients},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gtk::Widget& start = c.started_elsewhere
+                                 ? static_cast<Gtk::Widget&>(header().language_combo)
+                                 : header().download_button;
+        ASSERT_TRUE(start.grab_focus());
+        w.window->set_focus_visible(true);  // as after Tab
+        ASSERT_TRUE(focus_in(start));
+        const int asked_before = asked;
+        click(header().download_button);  // what Enter on it does
+        ASSERT_TRUE(test::iterate_until([&] { return asked > asked_before; }));
+        settled();
+        ASSERT_FALSE(header().download_button.get_visible()) << "the spinner in its place";
+        EXPECT_FALSE(focus_in(header().theme_button)) << "during the download";
+        if (!c.started_elsewhere) {
+            EXPECT_TRUE(focus_in(header().tester_combo));
+        }
+        if (c.moved_meanwhile) {
+            ASSERT_TRUE(header().language_combo.grab_focus());
+        }
+
+        if (c.brought) {
+            ASSERT_TRUE(reply(app::SetAutos{}));
+            ASSERT_TRUE(reply(app::ClientsDownloaded{*c.brought, true}));
+        } else {
+            ASSERT_TRUE(reply(app::DownloadFailed{}));
+        }
+        ASSERT_TRUE(test::iterate_until([&] { return header().download_button.get_visible(); }));
+        settled();
+        EXPECT_FALSE(focus_in(header().theme_button)) << "Enter would flip the theme";
+        EXPECT_TRUE(w.window->get_focus_visible()) << "the ring";
+        switch (c.focus) {
+            case Focus::Clients: {
+                const std::string first = first_row();
+                ASSERT_FALSE(first.empty());
+                EXPECT_EQ(enter_opens(), first) << "Enter opens the first client";
+                break;
+            }
+            case Focus::Download:
+                EXPECT_TRUE(focus_in(header().download_button));
+                break;
+            case Focus::Language:
+                EXPECT_TRUE(focus_in(header().language_combo));
+                break;
+        }
+    }
+    EXPECT_TRUE(effects.warning_box.texts().empty());
+}
+
 TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
     show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
     component::Controller<MainScreenHeader> other(
@@ -299,6 +454,8 @@ TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
     EXPECT_EQ(gtk_widget_get_parent(first), GTK_WIDGET(window->gobj()));
     g_object_remove_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
     window->unset_titlebar();
+    // Its surface, made anew by the swaps, has drawn once before the window goes.
+    ASSERT_TRUE(test::next_frame(*window));
 }
 
 }  // namespace

@@ -340,6 +340,13 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"LINK_REASON_NO_ANSWER",
          {"No answer came within {} seconds.", "Innerhalb von {} Sekunden kam keine Antwort.",
           "Nessuna risposta entro {} secondi.", "Do {} sekund nepřišla žádná odpověď."}},
+        {"SCAN_FOUND_NOTHING",
+         {"No instrument was found. Connect it by USB, switch it on and search again.",
+          "Es wurde kein Prüfgerät gefunden. Schließen Sie es über USB an, schalten Sie es ein und "
+          "suchen Sie erneut.",
+          "Nessuno strumento è stato trovato. Collegarlo tramite USB, accenderlo e cercare di "
+          "nuovo.",
+          "Nebyl nalezen žádný přístroj. Připojte jej přes USB, zapněte jej a vyhledejte znovu."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -411,7 +418,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 254);
+            EXPECT_EQ(rows, 255);
         }
     }
 }
