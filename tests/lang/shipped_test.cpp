@@ -340,6 +340,9 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"LINK_REASON_NO_ANSWER",
          {"No answer came within {} seconds.", "Innerhalb von {} Sekunden kam keine Antwort.",
           "Nessuna risposta entro {} secondi.", "Do {} sekund nepřišla žádná odpověď."}},
+        {"FILE_NOT_IMPORTED",
+         {"The file {} could not be imported.", "Die Datei {} konnte nicht importiert werden.",
+          "Impossibile importare il file {}.", "Soubor {} se nepodařilo importovat."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -411,7 +414,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 252);
+            EXPECT_EQ(rows, 253);
         }
     }
 }

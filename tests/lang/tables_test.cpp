@@ -22,15 +22,16 @@ constexpr const char* DATABASE_TARGET = "tvk310_exporter::lang::database";
 // The 243 keys as first listed, then the keys added since.
 TEST(SystemKeyList, IsTheVerbatimListOf243KeysAndThoseOfTheProgramsOwn) {
     const auto list = lang::system_key_list();
-    EXPECT_EQ(list.size(), 4388u);
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 251);
+    EXPECT_EQ(list.size(), 4410u);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 252);
     EXPECT_FALSE(list.ends_with('\n'));
     EXPECT_EQ(list.find('\r'), std::string_view::npos);
 
     const auto ids = lang::parse_id_mapping();
-    ASSERT_EQ(ids.size(), 252u);
+    ASSERT_EQ(ids.size(), 253u);
     EXPECT_EQ(ids.begin()->first, 900001);
-    EXPECT_EQ(ids.rbegin()->first, 900252);
+    EXPECT_EQ(ids.rbegin()->first, 900253);
+    EXPECT_EQ(ids.at(900253), "FILE_NOT_IMPORTED");
     EXPECT_EQ(ids.at(900252), "PDF_NOT_OPENED");
     EXPECT_EQ(ids.at(900244), "CLIENT_FILE_NOT_OPENED");
     EXPECT_EQ(ids.at(900025), "APPLICATION_TITLE");
@@ -246,7 +247,7 @@ TEST(BuildIdMap, JoinsFirmwareIdsAndOwnKeys) {
     ASSERT_TRUE(ids) << ids.error();
     EXPECT_EQ(ids->at(847), "T_MEAS");
     EXPECT_EQ(ids->at(900025), "APPLICATION_TITLE");
-    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 252);
+    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 253);
 }
 
 TEST(AliasTable, TellingRows) {
