@@ -341,15 +341,13 @@ TEST_F(ClientFile, OneLeadingByteOrderMarkOpensAsWithout) {
             });
         testing::internal::GetCapturedStderr();
         if (!c.error.empty()) {
-            ASSERT_FALSE(opened.has_value());
-            EXPECT_EQ(opened.error(), c.error);
+            EXPECT_EQ(opened ? "opened" : opened.error(), c.error);
             EXPECT_FALSE(loaded.has_value());
             continue;
         }
-        ASSERT_TRUE(opened.has_value()) << opened.error();
-        ASSERT_TRUE(loaded.has_value());
-        EXPECT_EQ(*loaded, (LoadedClient{"12 - Acme", state::QzSerialInfo{"TVK-310 - 31000042", ""},
-                                         acme.autos, acme.machines}));
+        EXPECT_EQ(opened ? "opened" : opened.error(), "opened");
+        EXPECT_EQ(loaded, (LoadedClient{"12 - Acme", state::QzSerialInfo{"TVK-310 - 31000042", ""},
+                                        acme.autos, acme.machines}));
     }
 }
 
