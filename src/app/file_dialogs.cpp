@@ -10,6 +10,7 @@
 
 #include "export/csv/sheet.hpp"
 #include "export/pdf/export.hpp"
+#include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "log/console.hpp"
 #include "log/log.hpp"
@@ -159,8 +160,8 @@ void on_client_open_response(const platform::ChooserAnswer& answer, platform::Wa
         // The reader's own text is English and names no file: a sentence of the user's language
         // that does leads the box.
         logger()->error("Failed to open {}: {}", path->string(), opened.error());
-        box.show(fmt::format("{}: {}\n{}", lang::tr("CLIENT_FILE_NOT_OPENED"),
-                             path->filename().string(), opened.error()));
+        box.show(lang::file_failure_text(
+            lang::tr("CLIENT_FILE_NOT_OPENED") + ": " + path->filename().string(), opened.error()));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "dialogs/client_preferences_dialog.hpp"
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -10,6 +12,7 @@
 #include <gtkmm/window.h>
 
 #include "crash/crash.hpp"
+#include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "platform/file_name.hpp"
 #include "log/log.hpp"
@@ -46,14 +49,16 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
         return;
     }
-    // A file that does not read changes nothing, and the user is told why.
+    // A file that does not read changes nothing, and the user is told which and why.
     auto imported = report::import_client_preferences(*choice.path);
+    std::string name = report::path_text_lossy(choice.path->filename());
     if (!imported) {
         logger()->error("Failed to import {}: {}", choice.path->string(), imported.error());
-        w.effects.warning_box().show(tr("ERROR") + "\n" + imported.error());
+        w.effects.warning_box().show(
+            lang::file_failure_text(lang::tr_filled("FILE_NOT_IMPORTED", name), imported.error()));
         return;
     }
-    w.copy->lock()->imported_from = report::path_text_lossy(choice.path->filename());
+    w.copy->lock()->imported_from = std::move(name);
     show_imported_from(*w.copy->lock(), *w.source);
     // Each change stores through the row's own handler, lines past the third joined to it.
     w.client->get_buffer()->set_text(imported->client);

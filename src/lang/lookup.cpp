@@ -391,6 +391,12 @@ std::string tr_filled(std::string_view key, std::string_view value) {
     return text;
 }
 
+std::string file_failure_text(std::string_view headline, std::string_view reason) {
+    std::string text(headline);
+    text.append("\n").append(reason);
+    return text;
+}
+
 void set_language(Language language) {
     auto loaded = load_logged(language);
     auto lookups = loaded ? prepare(*loaded) : nullptr;

@@ -10,8 +10,9 @@
 // A CR or LF inside the client text or the tester name is written as a blank, so that both stay
 // on their line.
 //
-// The reader also takes CR LF line ends, a file without the tester line (line 2 exactly "["),
-// any JSON layout inside the blocks, and a missing or broken machine block (machines absent).
+// The reader also takes one byte-order mark in front of the file (as editors save it), CR LF
+// line ends, a file without the tester line (line 2 exactly "["), any JSON layout inside the
+// blocks, and a missing or broken machine block (machines absent).
 #include <expected>
 #include <filesystem>
 #include <functional>

@@ -72,6 +72,7 @@ std::string client_file_text(std::string_view client, std::string_view tester,
 }
 
 std::expected<LoadedClient, std::string> read_client_text(std::string_view raw) {
+    raw = text::without_byte_order_mark(raw);
     if (!text::is_valid_utf8(raw)) return std::unexpected("The file is not UTF-8 text");
     if (raw.empty()) return std::unexpected("The file is empty");
     std::string buffer;

@@ -9,6 +9,7 @@
 
 #include "json/escape.hpp"
 #include "report/fields.hpp"
+#include "text/utf8.hpp"
 
 // The TOML and JSON forms of the preferences; no file, no log, so a fuzz target takes this file
 // alone.
@@ -103,7 +104,8 @@ std::string client_preferences_cprefs(const ClientPreferences& preferences) {
 
 std::expected<ClientPreferences, std::string> read_client_preferences_cprefs(
     std::string_view text) {
-    auto record = record::read_text<ClientPreferences>(text);
+    // Exchanged files pass through editors, several of which put a mark in front on saving.
+    auto record = record::read_text<ClientPreferences>(text::without_byte_order_mark(text));
     if (!record) {
         const auto& e = record.error();
         return std::unexpected(fmt::format("{} at line {} column {}", e.message, e.line, e.column));

@@ -19,7 +19,8 @@
 // Reading, the same for all three: the two texts must be there, the optional name may be
 // missing or none/null; any order; unknown keys are skipped; a key given twice or a value of
 // the wrong kind rejects the whole text. A ".cprefs" may also be a JSON array of the three
-// values; a RON text may carry the name `ClientPreferences`, blanks and comments.
+// values, and may begin with one byte-order mark (written by editors, never by the export); a
+// RON text may carry the name `ClientPreferences`, blanks and comments.
 #include <expected>
 #include <filesystem>
 #include <optional>

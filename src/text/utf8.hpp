@@ -29,6 +29,10 @@ bool is_valid_utf8(std::string_view text);
 // sequence that `max_bytes` would cut is left out whole.
 std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
 
+// `text` without one leading byte-order mark (EF BB BF), which several editors write in front of
+// a UTF-8 file they save. Only the first: a second mark, or one further on, stays in the text.
+std::string_view without_byte_order_mark(std::string_view text);
+
 // The bytes as UTF-8; each maximal ill-formed subpart becomes one U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 inline std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {

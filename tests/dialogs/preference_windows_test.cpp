@@ -13,6 +13,7 @@
 
 #include "dialogs/client_preferences_dialog.hpp"
 #include "export/pdf/report_logo.hpp"
+#include "lang/filled.hpp"
 #include "dialogs/report_preferences_dialog.hpp"
 #include "platform/file_writer.hpp"
 #include "dialogs/window_probe.hpp"
@@ -550,21 +551,32 @@ TEST_F(ClientPreferencesWindow, Imports) {
     put("latin1.cprefs",
         "{\"client\":\"Stra\xdf"
         "e\",\"client_representative\":\"x\"}");
+    // As an editor on Windows saves it.
+    put("marked.cprefs",
+        "\xef\xbb\xbf{\r\n  \"client\": \"Marked\",\r\n  \"client_representative\": \"M "
+        "rep\"\r\n}\r\n");
     struct Case {
         const char* file;
         std::string client, representative;  // the fields afterwards
         std::string source;                  // empty: unchanged
-        std::string box;  // empty: none; a file that does not read: ERROR and the reason's start
+        std::string box;  // empty: none; a file that does not read: its name and the reason's start
     };
-    const std::string error = lang::tr("ERROR") + "\n";
+    // The one sentence in its English words, the other texts their keys.
+    lang::set_translations_for_testing(
+        {{"FILE_NOT_IMPORTED", "The file {} could not be imported."}});
+    auto not_imported = [](const char* file) {
+        return lang::tr_filled("FILE_NOT_IMPORTED", file) + "\n";
+    };
     const std::vector<Case> cases = {
         {"five.cprefs", "1\n2\n3, 4, 5", "Rep", "five.cprefs", ""},
-        {"broken.cprefs", "1\n2\n3, 4, 5", "Rep", "", error},
-        {"twice.cprefs", "1\n2\n3, 4, 5", "Rep", "", error},
+        {"broken.cprefs", "1\n2\n3, 4, 5", "Rep", "", not_imported("broken.cprefs")},
+        {"twice.cprefs", "1\n2\n3, 4, 5", "Rep", "", not_imported("twice.cprefs")},
         {"other.json", "1\n2\n3, 4, 5", "Rep", "", lang::tr("INVALID_FILE_TYPE")},
         {"folder.cprefs", "1\n2\n3, 4, 5", "Rep", "",
-         error + "Failed to read file: Is a directory"},
-        {"latin1.cprefs", "1\n2\n3, 4, 5", "Rep", "", error + "The file is not UTF-8 text"},
+         not_imported("folder.cprefs") + "Failed to read file: Is a directory"},
+        {"latin1.cprefs", "1\n2\n3, 4, 5", "Rep", "",
+         not_imported("latin1.cprefs") + "The file is not UTF-8 text"},
+        {"marked.cprefs", "Marked", "M rep", "marked.cprefs", ""},
         {"plain", "plain", "plain rep", "plain", ""},
     };
     report::CLIENT_PREFERENCES().set({"before", "before rep", std::nullopt});
@@ -581,9 +593,13 @@ TEST_F(ClientPreferencesWindow, Imports) {
         ASSERT_EQ(now.size(), boxes.size() + (c.box.empty() ? 0 : 1)) << c.file;
         if (!c.box.empty()) {
             EXPECT_TRUE(now.back().starts_with(c.box)) << c.file << ": " << now.back();
-            EXPECT_GT(now.back().size(), error.size()) << c.file << ": a reason";
+            EXPECT_GT(now.back().size(), now.back().find('\n') + 1) << c.file << ": a reason";
         }
     }
+    // The whole box: the sentence that names the file first, the reader's reason below it.
+    EXPECT_EQ(effects.warning_box.texts().at(0),
+              "The file broken.cprefs could not be imported.\nEOF while parsing an object at line "
+              "1 column 17");
     // Cancelled or without a file: nothing, not even a log line.
     log->clear();
     click(*test::button_labelled(*window, lang::tr("IMPORT")));

@@ -347,6 +347,9 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
           "Nessuno strumento è stato trovato. Collegarlo tramite USB, accenderlo e cercare di "
           "nuovo.",
           "Nebyl nalezen žádný přístroj. Připojte jej přes USB, zapněte jej a vyhledejte znovu."}},
+        {"FILE_NOT_IMPORTED",
+         {"The file {} could not be imported.", "Die Datei {} konnte nicht importiert werden.",
+          "Impossibile importare il file {}.", "Soubor {} se nepodařilo importovat."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -418,7 +421,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 255);
+            EXPECT_EQ(rows, 256);
         }
     }
 }

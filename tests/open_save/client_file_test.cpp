@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -230,8 +231,8 @@ TEST(ReadClientText, EachRefusalNamesItsRule) {
         {"empty", "", "The file is empty"},
         {"no Client: prefix", "client: a\nT\n[]\n;_;\n[]",
          "Line 1 does not start with \"Client: \""},
-        {"byte-order mark",
-         "\xef\xbb\xbf"
+        {"two byte-order marks",
+         "\xef\xbb\xbf\xef\xbb\xbf"
          "Client: a\nT\n[]\n;_;\n[]",
          "Line 1 does not start with \"Client: \""},
         {"no separator", "Client: a\nT\n[]\n;_; \n[]", "No line is exactly \";_;\""},
@@ -297,6 +298,58 @@ TEST_F(ClientFile, ChosenNameWithTheExtensionReplacesThatFile) {
     ASSERT_TRUE(saved.has_value()) << saved.error();
     EXPECT_EQ(names(), std::vector<std::string>{"site.client"});
     EXPECT_EQ(read_file(dir_ / "site.client"), "Client: c\n\n[]\n;_;\n[]");
+}
+
+// A file that an editor saved again: one byte-order mark in front of it is no part of it, with
+// either line end; a mark anywhere else still is.
+TEST_F(ClientFile, OneLeadingByteOrderMarkOpensAsWithout) {
+    const Acme acme;
+    const std::string lf = fixture("open_save/acme.client");
+    const std::string mark = "\xef\xbb\xbf";
+    std::string marked_block = lf;
+    marked_block.replace(marked_block.find("\n[\n"), 1, "\n" + mark);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // empty: opens as the hand-written file
+    };
+    const std::vector<Case> cases = {
+        {"LF", lf, ""},
+        {"LF and a mark", mark + lf, ""},
+        {"CR LF", crlf(lf), ""},
+        {"CR LF and a mark", mark + crlf(lf), ""},
+        {"CR LF, a mark and a final line end", mark + crlf(lf) + "\r\n", ""},
+        {"two marks", mark + mark + lf, "Line 1 does not start with \"Client: \""},
+        {"two marks, CR LF", mark + mark + crlf(lf), "Line 1 does not start with \"Client: \""},
+        {"a mark after a blank", " " + mark + lf, "Line 1 does not start with \"Client: \""},
+        {"a mark in front of the auto tests", marked_block,
+         "The auto tests do not read: expected value at line 3 column 1"},
+        {"a mark in front of the auto tests, CR LF", mark + crlf(marked_block),
+         "The auto tests do not read: expected value at line 3 column 1"},
+        {"only a mark", mark, "The file is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(dir_ / "edited.client", c.text);
+        std::optional<LoadedClient> loaded;
+        testing::internal::CaptureStderr();
+        const auto opened = open_client_file(
+            dir_ / "edited.client",
+            [&](std::string client, std::optional<state::QzSerialInfo> tester,
+                std::vector<AutoWrapper> autos, std::optional<std::vector<Device>> machines) {
+                loaded = LoadedClient{std::move(client), std::move(tester), std::move(autos),
+                                      std::move(machines)};
+            });
+        testing::internal::GetCapturedStderr();
+        if (!c.error.empty()) {
+            EXPECT_EQ(opened ? "opened" : opened.error(), c.error);
+            EXPECT_FALSE(loaded.has_value());
+            continue;
+        }
+        EXPECT_EQ(opened ? "opened" : opened.error(), "opened");
+        EXPECT_EQ(loaded, (LoadedClient{"12 - Acme", state::QzSerialInfo{"TVK-310 - 31000042", ""},
+                                        acme.autos, acme.machines}));
+    }
 }
 
 TEST_F(ClientFile, OpenFailuresCallNothing) {

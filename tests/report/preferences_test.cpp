@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -318,6 +319,50 @@ TEST_F(PreferenceFiles, AnUnreadableCprefsFailsLikeBrokenJson) {
     put(data("good.cprefs"), "[\"a\",\"b\",null]");
     EXPECT_EQ(import_client_preferences(data("good.cprefs")),
               (ClientPreferences{"a", "b", std::nullopt}));
+}
+
+// A ".cprefs" that an editor saved again: one byte-order mark in front of it is no part of it,
+// with either line end; a mark anywhere else still is.
+TEST_F(PreferenceFiles, OneLeadingByteOrderMarkImportsAsWithout) {
+    const std::string mark = "\xef\xbb\xbf";
+    const std::string exported = client_preferences_cprefs({"Main St 1\nTown", "Ann", "a.cprefs"});
+    const std::string edited =
+        "{\n  \"client\": \"Main St 1\\nTown\",\n  \"client_representative\": \"Ann\",\n"
+        "  \"imported_from\": \"a.cprefs\"\n}\n";
+    const std::string edited_crlf = std::regex_replace(edited, std::regex("\n"), "\r\n");
+    const ClientPreferences read{"Main St 1\nTown", "Ann", "a.cprefs"};
+    struct Case {
+        const char* what;
+        std::string text;
+        std::variant<ClientPreferences, std::string> result;  // the record, or the reason
+    };
+    const std::vector<Case> cases = {
+        {"as exported", exported, read},
+        {"as exported, with a mark", mark + exported, read},
+        {"an editor's layout, LF", edited, read},
+        {"an editor's layout, LF, with a mark", mark + edited, read},
+        {"an editor's layout, CR LF", edited_crlf, read},
+        {"an editor's layout, CR LF, with a mark", mark + edited_crlf, read},
+        {"the array form, with a mark", mark + "[\"Main St 1\\nTown\",\"Ann\",\"a.cprefs\"]", read},
+        {"a mark inside a text stays there",
+         mark + "{\"client\":\"" + mark + "x\",\"client_representative\":\"Ann\"}",
+         ClientPreferences{mark + "x", "Ann", std::nullopt}},
+        {"two marks", mark + mark + exported, "expected value at line 1 column 1"},
+        {"two marks, CR LF", mark + mark + edited_crlf, "expected value at line 1 column 1"},
+        {"a mark after a line end", "\r\n" + mark + exported, "expected value at line 2 column 1"},
+        {"a mark at the end", mark + exported + mark, "trailing characters at line 1 column 86"},
+        {"only a mark", mark, "EOF while parsing a value at line 1 column 0"},
+    };
+    for (const auto& c : cases) {
+        put(data("edited.cprefs"), c.text);
+        const auto imported = import_client_preferences(data("edited.cprefs"));
+        if (const auto* record = std::get_if<ClientPreferences>(&c.result)) {
+            EXPECT_EQ(imported, *record) << c.what;
+        } else {
+            ASSERT_FALSE(imported.has_value()) << c.what;
+            EXPECT_EQ(imported.error(), std::get<std::string>(c.result)) << c.what;
+        }
+    }
 }
 
 TEST_F(PreferenceFiles, AFailedSaveKeepsTheOldFileWhole) {
