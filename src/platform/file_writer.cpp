@@ -11,7 +11,23 @@
 #include <string>
 #include <system_error>
 
+namespace tvk310_exporter::platform {
+namespace {
+WriteHooks& hooks() {
+    static WriteHooks installed;
+    return installed;
+}
+}  // namespace
+
+void set_write_hooks_for_testing(WriteHooks installed) { hooks() = std::move(installed); }
+
+}  // namespace tvk310_exporter::platform
+
 namespace tvk310_exporter::platform::detail {
+
+void before_step() {
+    if (hooks().before_step) hooks().before_step();
+}
 
 std::filesystem::path resolve_target(const std::filesystem::path& target) {
     std::filesystem::path path = target;
@@ -97,6 +113,7 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
         if (!name || (target && name->target != wanted)) continue;
         if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
         if (!writer_gone(*name)) continue;
+        detail::before_step();
         if (std::filesystem::remove(path, error)) ++removed;
     }
     return removed;
@@ -127,13 +144,21 @@ Previous keep_previous(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return {file, std::nullopt};
     const std::filesystem::path kept = detail::temporary_name(file, 0);
-    std::filesystem::create_hard_link(file, kept, error);
-    if (error) std::filesystem::copy_file(file, kept, error);
+    detail::before_step();
+    if (hooks().refuse_links)
+        error = std::make_error_code(std::errc::operation_not_permitted);
+    else
+        std::filesystem::create_hard_link(file, kept, error);
+    if (error && hooks().refuse_copies)
+        error = std::make_error_code(std::errc::no_space_on_device);
+    else if (error)
+        std::filesystem::copy_file(file, kept, error);
     if (error) return {file, std::nullopt};
     return {file, kept};
 }
 
 void put_back(const Previous& previous) {
+    detail::before_step();
     if (previous.kept) {
         (void)detail::move_into_place(*previous.kept, previous.file);
     } else {
@@ -150,6 +175,7 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
         const std::filesystem::path file = detail::resolve_target(f.target);
         const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
         remove_stale_temporaries(folder, &file);
+        detail::before_step();
         auto temp = detail::write_temporary(file, f.content);
         if (!temp) {
             for (const auto& done : written) detail::discard_temporary(done.first);
@@ -158,6 +184,7 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
         written.emplace_back(std::move(*temp), file);
     }
     if (written.size() == 1) {
+        detail::before_step();
         if (auto moved = detail::move_into_place(written[0].first, written[0].second); !moved)
             return std::unexpected(FilesFailure{0, std::move(moved.error())});
         return {};
@@ -165,6 +192,7 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
     std::vector<Previous> previous;
     for (const auto& w : written) previous.push_back(keep_previous(w.second));
     for (std::size_t i = 0; i < written.size(); ++i) {
+        detail::before_step();
         if (auto moved = detail::move_into_place(written[i].first, written[i].second); !moved) {
             for (std::size_t j = i + 1; j < written.size(); ++j)
                 detail::discard_temporary(written[j].first);
@@ -174,8 +202,10 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
             return std::unexpected(FilesFailure{i, std::move(moved.error())});
         }
     }
-    for (const Previous& p : previous)
+    for (const Previous& p : previous) {
+        detail::before_step();
         if (p.kept) detail::discard_temporary(*p.kept);
+    }
     return {};
 }
 

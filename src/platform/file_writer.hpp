@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,7 +58,21 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
 // null with errno set.
 std::FILE* open_binary(const std::filesystem::path& path);
 
+// For tests of interrupted writes: a hook before each step of write_files and of the sweep that
+// changes the disk (a test's child process kills itself there), and a file system on which a
+// replaced file cannot be kept by a second link, or not even by a copy. Set before any write
+// runs; unset, each step costs one test.
+struct WriteHooks {
+    std::function<void()> before_step;
+    bool refuse_links = false;
+    bool refuse_copies = false;
+};
+void set_write_hooks_for_testing(WriteHooks hooks);
+
 namespace detail {
+
+// Runs the hook of WriteHooks, if any (the steps of each system's writer call it too).
+void before_step();
 
 // The file a write to `target` replaces: `target` with its symbolic links followed.
 std::filesystem::path resolve_target(const std::filesystem::path& target);

@@ -62,6 +62,7 @@ std::expected<std::filesystem::path, std::string> write_temporary(const std::fil
         ::unlink(temp.c_str());
         return std::unexpected(failure(step, temp, error));
     };
+    before_step();
     if (!write_all(fd, content)) return abandon("Cannot write");
     if (::fsync(fd) != 0) return abandon("Cannot flush");
     int closed = ::close(fd);

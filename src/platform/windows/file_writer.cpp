@@ -57,6 +57,7 @@ std::expected<std::filesystem::path, std::string> write_temporary(const std::fil
         DeleteFileW(temp.wstring().c_str());
         return std::unexpected(failure(step, temp, code));
     };
+    before_step();
     std::string_view rest = content;
     while (!rest.empty()) {
         DWORD chunk = rest.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(rest.size());
