@@ -47,7 +47,8 @@ std::expected<T, json::ReadError> parse_reply(std::string_view text);
 // scan cannot close the port in between. A failed first export ends the download there. Only
 // when both exports worked are the packages kept, in "intermediate.json" and
 // "intermediate_clients.json", both or neither: a failed download, or a failed write of either
-// file, leaves the files of the last good one. Blocks
+// file, leaves the files of the last good one, and so does a kill in the middle of the two
+// renames once the next start has swept the data folder. Blocks
 // the calling thread; meant for a worker thread. Fails with "Failed to open port {port}!
 // {error}" (NotOpened), with the export's reason (ExportFailed) or with the I/O failure of
 // writing an intermediate file (NotWritten).

@@ -11,7 +11,23 @@
 #include <string>
 #include <system_error>
 
+namespace tvk310_exporter::platform {
+namespace {
+WriteHooks& hooks() {
+    static WriteHooks installed;
+    return installed;
+}
+}  // namespace
+
+void set_write_hooks_for_testing(WriteHooks installed) { hooks() = std::move(installed); }
+
+}  // namespace tvk310_exporter::platform
+
 namespace tvk310_exporter::platform::detail {
+
+void before_step() {
+    if (hooks().before_step) hooks().before_step();
+}
 
 std::filesystem::path resolve_target(const std::filesystem::path& target) {
     std::filesystem::path path = target;
@@ -26,15 +42,27 @@ std::filesystem::path resolve_target(const std::filesystem::path& target) {
     return path;
 }
 
-std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
+std::filesystem::path numbered_name(const std::filesystem::path& target, std::string_view mark,
+                                    unsigned attempt) {
     // Unique within the process by the counter, across running processes by the process id,
     // which also tells a later cleaner whether the writer is still there.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path name(".");
     name += target.filename();
-    name += ".tmp-" + std::to_string(current_process_id()) + "-" +
+    name += std::string(mark) + std::to_string(current_process_id()) + "-" +
             std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
     return target.parent_path() / name;
+}
+
+std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
+    return numbered_name(target, ".tmp-", attempt);
+}
+
+std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
+                                                 const std::filesystem::path& file) {
+    auto moved = rename_over(temp, file);
+    if (!moved) discard_temporary(temp);
+    return moved;
 }
 
 }  // namespace tvk310_exporter::platform::detail
@@ -43,6 +71,8 @@ namespace tvk310_exporter::platform {
 namespace {
 
 constexpr std::string_view TEMP_MARK = ".tmp-";
+// The record of a swap of several files in flight: "." first target ".pair-" and the numbers.
+constexpr std::string_view SWAP_MARK = ".pair-";
 
 bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -53,12 +83,13 @@ struct TemporaryName {
     std::string writer;  // the process id (or, from older versions, another number)
 };
 
-// "." target ".tmp-" digits "-" digits "-" digits, or nothing.
-std::optional<TemporaryName> parse_temporary(std::string_view name) {
+// "." target `kind` digits "-" digits "-" digits, or nothing.
+std::optional<TemporaryName> parse_temporary(std::string_view name,
+                                             std::string_view kind = TEMP_MARK) {
     if (!name.starts_with('.')) return std::nullopt;
-    const std::size_t mark = name.rfind(TEMP_MARK);
+    const std::size_t mark = name.rfind(kind);
     if (mark == std::string_view::npos || mark < 2) return std::nullopt;
-    std::string_view numbers = name.substr(mark + TEMP_MARK.size());
+    std::string_view numbers = name.substr(mark + kind.size());
     std::string_view parts[3];
     for (int i = 0; i < 3; ++i) {
         const std::size_t dash = i < 2 ? numbers.find('-') : numbers.size();
@@ -82,14 +113,115 @@ bool writer_gone(const TemporaryName& name) {
     return id != detail::current_process_id() && !detail::process_running(id);
 }
 
+// One file of a swap: the target (links followed) and its previous content, kept under a
+// temporary name (a second link to the same file, or a copy where links are refused); none when
+// there was no file.
+struct Swapped {
+    std::filesystem::path file;
+    std::optional<std::filesystem::path> kept;
+};
+
+std::string utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path from_utf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// The record of a swap: each file's target and kept name (empty for none), each ended by a NUL,
+// which no path holds.
+std::string swap_record(const std::vector<Swapped>& swaps) {
+    std::string text;
+    for (const Swapped& s : swaps) {
+        text += utf8(s.file) + '\0';
+        text += (s.kept ? utf8(*s.kept) : std::string()) + '\0';
+    }
+    return text;
+}
+
+std::optional<std::vector<Swapped>> read_swap_record(const std::filesystem::path& path) {
+    auto text = read_file(path, 1 << 20);
+    if (!text || text->empty() || text->back() != '\0') return std::nullopt;
+    std::vector<std::string_view> fields;
+    for (std::string_view rest = *text; !rest.empty();) {
+        const std::size_t end = rest.find('\0');
+        fields.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    if (fields.size() % 2 != 0) return std::nullopt;
+    std::vector<Swapped> swaps;
+    for (std::size_t i = 0; i < fields.size(); i += 2) {
+        if (fields[i].empty()) return std::nullopt;
+        swaps.push_back({from_utf8(fields[i]), fields[i + 1].empty()
+                                                   ? std::nullopt
+                                                   : std::optional(from_utf8(fields[i + 1]))});
+    }
+    return swaps;
+}
+
+// Every file of an unfinished swap as it was before it: each kept file back in its place, each
+// file that was not there removed. A kept file already put back is gone; one that is still the
+// same file as its target is only dropped. Whether every file is back: a kept file that cannot
+// be put back stays, with the record, for the next start to try again. Counts what it removed.
+bool roll_back(const std::vector<Swapped>& swaps, std::size_t& removed) {
+    bool back = true;
+    for (const Swapped& s : swaps) {
+        std::error_code error;
+        if (!s.kept) {
+            // A folder in the target's place was there before; only the swap's file goes.
+            if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(s.file, error)))
+                continue;
+            detail::before_step();
+            std::filesystem::remove(s.file, error);
+            continue;
+        }
+        if (!std::filesystem::exists(std::filesystem::symlink_status(*s.kept, error))) continue;
+        if (!std::filesystem::equivalent(*s.kept, s.file, error)) {
+            detail::before_step();
+            if (!detail::rename_over(*s.kept, s.file)) {
+                back = false;
+                continue;
+            }
+        }
+        detail::before_step();
+        detail::discard_temporary(*s.kept);
+        ++removed;
+    }
+    return back;
+}
+
+// A swap whose writer is gone ends as it began: every file back as it was before it (its
+// record is written only once every new file and every kept one is whole, and removed only once
+// every new file is in place).
+std::size_t finish_interrupted_swaps(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    std::vector<std::filesystem::path> records;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const auto name = parse_temporary(entry.path().filename().string(), SWAP_MARK);
+        if (name && writer_gone(*name) && entry.is_regular_file(error) && !entry.is_symlink(error))
+            records.push_back(entry.path());
+    }
+    for (const auto& record : records) {
+        const auto swaps = read_swap_record(record);
+        if (swaps && !roll_back(*swaps, removed)) continue;
+        detail::before_step();
+        if (std::filesystem::remove(record, error)) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
                                      const std::filesystem::path* target) {
-    std::size_t removed = 0;
+    // First the swaps a kill interrupted, whose kept files are the old ones to put back.
+    std::size_t removed = finish_interrupted_swaps(folder);
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
-    if (error) return 0;
+    if (error) return removed;
     const std::string wanted = target ? target->filename().string() : std::string();
     for (const auto& entry : entries) {
         const std::filesystem::path path = entry.path();
@@ -97,6 +229,7 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
         if (!name || (target && name->target != wanted)) continue;
         if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
         if (!writer_gone(*name)) continue;
+        detail::before_step();
         if (std::filesystem::remove(path, error)) ++removed;
     }
     return removed;
@@ -116,40 +249,73 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
 
 namespace {
 
-// A target as it was before the renames: kept under a temporary name (a second link to the same
-// file, or a copy where links are refused), to be put back when a later rename fails.
-struct Previous {
-    std::filesystem::path file;
-    std::optional<std::filesystem::path> kept;  // none: there was no file
-};
-
-Previous keep_previous(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return {file, std::nullopt};
-    const std::filesystem::path kept = detail::temporary_name(file, 0);
-    std::filesystem::create_hard_link(file, kept, error);
-    if (error) std::filesystem::copy_file(file, kept, error);
-    if (error) return {file, std::nullopt};
-    return {file, kept};
+std::string keep_failure(const std::filesystem::path& file, const std::string& reason) {
+    return "Cannot keep a copy of \"" + utf8(file) + "\": " + reason;
 }
 
-void put_back(const Previous& previous) {
-    if (previous.kept) {
-        (void)detail::move_into_place(*previous.kept, previous.file);
-    } else {
-        std::error_code error;
-        std::filesystem::remove(previous.file, error);
+// The file as it is before the swap, kept under a temporary name; fails when it is there but
+// can be kept neither by a link nor by a copy, for then it could not be put back.
+std::expected<Swapped, std::string> keep_previous(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)))
+        return Swapped{file, std::nullopt};
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path kept = detail::temporary_name(file, attempt);
+        detail::before_step();
+        if (hooks().refuse_links)
+            error = std::make_error_code(std::errc::operation_not_permitted);
+        else
+            std::filesystem::create_hard_link(file, kept, error);
+        if (!error) return Swapped{file, kept};
+        if (error != std::errc::file_exists) break;
+    }
+    // Where links are refused (FAT, some network folders), a copy, flushed like any new file.
+    if (hooks().refuse_copies)
+        return std::unexpected(
+            keep_failure(file, std::make_error_code(std::errc::no_space_on_device).message()));
+    auto content = read_file(file);
+    if (!content) return std::unexpected(keep_failure(file, content.error()));
+    auto copy = detail::write_temporary(file, *content);
+    if (!copy) return std::unexpected(std::move(copy.error()));
+    return Swapped{file, std::move(*copy)};
+}
+
+// The record of a swap of `swaps`, in the first file's folder, written whole before the first
+// rename.
+std::expected<std::filesystem::path, std::string> record_swap(const std::vector<Swapped>& swaps) {
+    std::filesystem::path record;
+    std::error_code error;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        record = detail::numbered_name(swaps.front().file, SWAP_MARK, attempt);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(record, error))) break;
+    }
+    detail::before_step();
+    auto temp = detail::write_temporary(record, swap_record(swaps));
+    if (!temp) return std::unexpected(std::move(temp.error()));
+    detail::before_step();
+    if (auto moved = detail::move_into_place(*temp, record); !moved)
+        return std::unexpected(std::move(moved.error()));
+    return record;
+}
+
+void discard_kept(const std::vector<Swapped>& swaps) {
+    for (const Swapped& s : swaps) {
+        detail::before_step();
+        if (s.kept) detail::discard_temporary(*s.kept);
     }
 }
 
 }  // namespace
 
+// The record is the line a kill cannot cross unseen: before it there are only temporary files,
+// after it and until every new file is in place the next sweep knows what to put back.
 std::expected<void, FilesFailure> write_files(std::span<const FileContent> files) {
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> written;  // temp, file
     for (const FileContent& f : files) {
         const std::filesystem::path file = detail::resolve_target(f.target);
         const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
         remove_stale_temporaries(folder, &file);
+        detail::before_step();
         auto temp = detail::write_temporary(file, f.content);
         if (!temp) {
             for (const auto& done : written) detail::discard_temporary(done.first);
@@ -157,25 +323,51 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
         }
         written.emplace_back(std::move(*temp), file);
     }
+    const auto discard_new = [&written](std::size_t from) {
+        for (std::size_t j = from; j < written.size(); ++j)
+            detail::discard_temporary(written[j].first);
+    };
     if (written.size() == 1) {
+        detail::before_step();
         if (auto moved = detail::move_into_place(written[0].first, written[0].second); !moved)
             return std::unexpected(FilesFailure{0, std::move(moved.error())});
         return {};
     }
-    std::vector<Previous> previous;
-    for (const auto& w : written) previous.push_back(keep_previous(w.second));
+    std::vector<Swapped> swaps;
     for (std::size_t i = 0; i < written.size(); ++i) {
+        auto kept = keep_previous(written[i].second);
+        if (!kept) {
+            discard_new(0);
+            discard_kept(swaps);
+            return std::unexpected(FilesFailure{i, std::move(kept.error())});
+        }
+        swaps.push_back(std::move(*kept));
+    }
+    auto record = record_swap(swaps);
+    if (!record) {
+        discard_new(0);
+        discard_kept(swaps);
+        return std::unexpected(FilesFailure{0, std::move(record.error())});
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        detail::before_step();
         if (auto moved = detail::move_into_place(written[i].first, written[i].second); !moved) {
-            for (std::size_t j = i + 1; j < written.size(); ++j)
-                detail::discard_temporary(written[j].first);
-            for (std::size_t j = 0; j < i; ++j) put_back(previous[j]);
-            for (std::size_t j = i; j < written.size(); ++j)
-                if (previous[j].kept) detail::discard_temporary(*previous[j].kept);
+            discard_new(i + 1);
+            std::size_t removed = 0;
+            std::error_code error;
+            // A file that cannot be put back keeps the record for the next start.
+            if (roll_back(swaps, removed)) {
+                detail::before_step();
+                std::filesystem::remove(*record, error);
+            }
             return std::unexpected(FilesFailure{i, std::move(moved.error())});
         }
     }
-    for (const Previous& p : previous)
-        if (p.kept) detail::discard_temporary(*p.kept);
+    detail::before_step();
+    std::error_code error;
+    // A record that stays (it cannot be removed) makes the next start put back the old pair:
+    // the files still match, so the kept ones stay for it.
+    if (std::filesystem::remove(*record, error)) discard_kept(swaps);
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,10 +24,14 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
                                             std::string_view content);
 
 // Several files replaced as one: each content goes to its temporary file first, and the targets
-// are replaced only once every temporary file is written. A rename that fails after an earlier
-// one (a target turned into a folder, or held open on Windows) puts the earlier targets back as
-// they were. So a failure leaves every target as it was. The error is that of the first step
-// that failed, as from write_file, with the index of its file.
+// are replaced only once every temporary file is written and every old file is kept (by a second
+// link, or a copy). A rename that fails after an earlier one (a target turned into a folder, or
+// held open on Windows) puts the earlier targets back as they were. So a failure leaves every
+// target as it was; an old file that can be kept neither way fails the write before any rename.
+// A writer killed during the renames leaves a record of the swap, by which the next sweep of
+// the folder (remove_stale_temporaries) puts the old files back: after it, the targets are all
+// old or all new. The error is that of the first step that failed, as from write_file, with the
+// index of its file.
 struct FileContent {
     std::filesystem::path target;
     std::string_view content;
@@ -47,7 +52,8 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
 // named in the file's name no longer runs. A file named by this process's id is never removed
 // here, whatever its time (it may be a write in flight); one left by an earlier process of the
 // same id goes with the next process of another id. With `target`, only those of that target's
-// file name.
+// file name. Before that, the swaps of write_files whose writer is gone are undone, whatever
+// their targets: their old files are put back and their records removed.
 // `write_file` does this for its target before it writes; the start-up does it for the data
 // folder. Files that cannot be removed are skipped; gives the number removed.
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
@@ -57,7 +63,21 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
 // null with errno set.
 std::FILE* open_binary(const std::filesystem::path& path);
 
+// For tests of interrupted writes: a hook before each step of write_files and of the sweep that
+// changes the disk (a test's child process kills itself there), and a file system on which a
+// replaced file cannot be kept by a second link, or not even by a copy. Set before any write
+// runs; unset, each step costs one test.
+struct WriteHooks {
+    std::function<void()> before_step;
+    bool refuse_links = false;
+    bool refuse_copies = false;
+};
+void set_write_hooks_for_testing(WriteHooks hooks);
+
 namespace detail {
+
+// Runs the hook of WriteHooks, if any (the steps of each system's writer call it too).
+void before_step();
 
 // The file a write to `target` replaces: `target` with its symbolic links followed.
 std::filesystem::path resolve_target(const std::filesystem::path& target);
@@ -66,14 +86,22 @@ std::filesystem::path resolve_target(const std::filesystem::path& target);
 // "." + file name + ".tmp-" + process id + "-" + counter + "-" + attempt.
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt);
 
+// "." + file name + `mark` + process id + "-" + counter + "-" + attempt, in the same folder.
+std::filesystem::path numbered_name(const std::filesystem::path& target, std::string_view mark,
+                                    unsigned attempt);
+
 // The steps of write_file (each system has its own): `content` written to a new temporary file
-// beside `file` (links already followed) and flushed; the temporary file renamed over `file`
-// (removed when that fails); a temporary file removed.
+// beside `file` (links already followed) and flushed; a file renamed over `file`, replacing it,
+// and left where it was when that fails; a temporary file removed.
 std::expected<std::filesystem::path, std::string> write_temporary(const std::filesystem::path& file,
                                                                   std::string_view content);
+std::expected<void, std::string> rename_over(const std::filesystem::path& from,
+                                             const std::filesystem::path& file);
+void discard_temporary(const std::filesystem::path& temp);
+
+// The temporary file renamed over `file`, removed when that fails.
 std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
                                                  const std::filesystem::path& file);
-void discard_temporary(const std::filesystem::path& temp);
 
 // Whether a process with that id runs now (POSIX and Windows each have their own).
 bool process_running(std::uint64_t id);

@@ -62,6 +62,7 @@ std::expected<std::filesystem::path, std::string> write_temporary(const std::fil
         ::unlink(temp.c_str());
         return std::unexpected(failure(step, temp, error));
     };
+    before_step();
     if (!write_all(fd, content)) return abandon("Cannot write");
     if (::fsync(fd) != 0) return abandon("Cannot flush");
     int closed = ::close(fd);
@@ -70,13 +71,10 @@ std::expected<std::filesystem::path, std::string> write_temporary(const std::fil
     return temp;
 }
 
-std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
-                                                 const std::filesystem::path& file) {
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        return std::unexpected(failure("Cannot replace", file, error));
-    }
+std::expected<void, std::string> rename_over(const std::filesystem::path& from,
+                                             const std::filesystem::path& file) {
+    if (::rename(from.c_str(), file.c_str()) != 0)
+        return std::unexpected(failure("Cannot replace", file, errno));
     // The rename itself reaches the disk with the folder's entry; a folder that cannot be synced
     // (some file systems refuse) still holds the whole new file.
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";

@@ -57,6 +57,7 @@ std::expected<std::filesystem::path, std::string> write_temporary(const std::fil
         DeleteFileW(temp.wstring().c_str());
         return std::unexpected(failure(step, temp, code));
     };
+    before_step();
     std::string_view rest = content;
     while (!rest.empty()) {
         DWORD chunk = rest.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(rest.size());
@@ -72,15 +73,12 @@ std::expected<std::filesystem::path, std::string> write_temporary(const std::fil
     return temp;
 }
 
-std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
-                                                 const std::filesystem::path& file) {
+std::expected<void, std::string> rename_over(const std::filesystem::path& from,
+                                             const std::filesystem::path& file) {
     // Fails while another program holds the target open without sharing its deletion.
-    if (!MoveFileExW(temp.wstring().c_str(), file.wstring().c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD code = GetLastError();
-        DeleteFileW(temp.wstring().c_str());
-        return std::unexpected(failure("Cannot replace", file, code));
-    }
+    if (!MoveFileExW(from.wstring().c_str(), file.wstring().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return std::unexpected(failure("Cannot replace", file, GetLastError()));
     return {};
 }
 
