@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                value.error().column == 0) {
         fail("error without message or place");
     }
-    if (const auto config = config::from_ron(text)) {
-        const auto back = config::from_ron(config::to_ron(*config));
+    if (const auto config = state::from_ron(text)) {
+        const auto back = state::from_ron(state::to_ron(*config));
         if (!back || !(*back == *config)) fail("setting round trip");
     }
     return 0;

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     test::start_gtk_with_icons();
 
     test::RecordedEffects effects;
-    Gtk::Window& window = headers::report_preferences_dialog(ok, effects.effects());
+    Gtk::Window& window = dialogs::report_preferences_dialog(ok, effects.effects());
     iterate_until([&] { return window.get_mapped() && preview_settled(window); });
     GObject* object = G_OBJECT(window.gobj());
     g_object_add_weak_pointer(object, reinterpret_cast<gpointer*>(&object));

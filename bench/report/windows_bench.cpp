@@ -87,7 +87,7 @@ BENCHMARK(BM_OneLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void BM_ReportSettingsWindow(benchmark::State& state) {
     first_frame(state, []() -> Gtk::Window& {
         report::REPORT_FORM().set(std::nullopt);  // a new form each time, the longer way
-        return report::report_settings_dialog(an_auto_test(), {}, false, system_clock, ok);
+        return dialogs::report_settings_dialog(an_auto_test(), {}, false, system_clock, ok);
     });
 }
 BENCHMARK(BM_ReportSettingsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -96,7 +96,7 @@ component::Effects no_effects() { return {}; }
 
 void BM_ReportPreferencesWindow(benchmark::State& state) {
     first_frame(state, []() -> Gtk::Window& {
-        return headers::report_preferences_dialog([](auto) { return ok(); }, no_effects());
+        return dialogs::report_preferences_dialog([](auto) { return ok(); }, no_effects());
     });
 }
 BENCHMARK(BM_ReportPreferencesWindow)
@@ -106,7 +106,7 @@ BENCHMARK(BM_ReportPreferencesWindow)
 
 void BM_ClientPreferencesWindow(benchmark::State& state) {
     first_frame(state, []() -> Gtk::Window& {
-        return headers::client_preferences_dialog(
+        return dialogs::client_preferences_dialog(
             {[](auto) { return ok(); }, [](auto) { return ok(); }}, no_effects());
     });
 }
@@ -121,7 +121,7 @@ void BM_KeystrokeInTextRow(benchmark::State& state) {
     report::REPORT_PREFERENCES().set({"Elektro Servis s.r.o.\nPrůmyslová 12\n301 00 Plzeň",
                                       "Ing. Jan Novák\n+420 123 456 789", std::nullopt});
     Gtk::Window& window =
-        report::report_settings_dialog(an_auto_test(), {}, false, system_clock, ok);
+        dialogs::report_settings_dialog(an_auto_test(), {}, false, system_clock, ok);
     iterate_until([&] { return window.get_mapped(); });
     auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(window.get_child());
     auto* box = dynamic_cast<Gtk::Viewport*>(scrolled->get_child())->get_child();

@@ -186,8 +186,8 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     ctx.children.report_settings = [](const AutoWrapper& test,
                                       const models::clients::Client& client, bool verbose,
                                       platform::Clock& clock,
-                                      report::SendExportPdf send_export_pdf) {
-        report::report_settings_dialog(test, client, verbose, clock, std::move(send_export_pdf));
+                                      dialogs::SendExportPdf send_export_pdf) {
+        dialogs::report_settings_dialog(test, client, verbose, clock, std::move(send_export_pdf));
     };
     if (setup_.screens) setup_.screens(ctx.children);
     view(w, ctx.self);

@@ -37,7 +37,7 @@ namespace tvk310_exporter::app {
 // effects' clock; the last argument sends the root's ExportPdf.
 using ReportSettingsOpener =
     std::function<void(const models::autos::AutoWrapper&, const models::clients::Client&,
-                       bool verbose, platform::Clock& clock, report::SendExportPdf)>;
+                       bool verbose, platform::Clock& clock, dialogs::SendExportPdf)>;
 
 // What the update step sends to, and the one window it opens itself.
 struct AppChildren {

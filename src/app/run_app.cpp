@@ -105,7 +105,7 @@ int run_app(const StartHooks& hooks) {
 
     AppModel model = AppModel::create();
     logger()->debug("Root model created, title \"{}\"", model.title);
-    const bool dark = config::read_dark_theme().value_or(false);
+    const bool dark = state::read_dark_theme().value_or(false);
     model.theme_icon = dark ? "light-mode-symbolic" : "dark-mode-symbolic";
 
     Gtk::init_gtkmm_internals();

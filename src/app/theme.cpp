@@ -44,7 +44,7 @@ bool apply_theme(bool toggle) {
     const bool dark = !dark_now;
     // The switch still happens; the user learns that it will not outlast the run.
     if (toggle) {
-        if (auto stored = config::store_dark_theme(dark); !stored)
+        if (auto stored = state::store_dark_theme(dark); !stored)
             platform::show_message_box(platform::BoxKind::Warning, lang::tr("WARNING"),
                                        lang::tr("ERROR") + "\n" + stored.error());
     }

@@ -4,7 +4,7 @@
 
 #include "text/utf8.hpp"
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 
 Choice chosen_file(const platform::ChooserAnswer& answer) {
     Choice choice;
@@ -43,4 +43,4 @@ std::string path_text_lossy(const std::filesystem::path& path) {
     return text::decode_utf8_lossy(path_bytes(path).value_or("\xff"));
 }
 
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

@@ -7,7 +7,7 @@
 
 #include "platform/file_chooser.hpp"
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 
 struct Choice {
     bool accepted = false;  // the user confirmed
@@ -26,4 +26,4 @@ std::filesystem::path path_of_text(const std::string& text);
 // The same with each invalid part replaced by U+FFFD.
 std::string path_text_lossy(const std::filesystem::path& path);
 
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

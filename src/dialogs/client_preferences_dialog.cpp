@@ -19,7 +19,7 @@
 #include "dialogs/chosen_file.hpp"
 #include "dialogs/form_widgets.hpp"
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::dialogs {
 
 using lang::tr;
 
@@ -43,7 +43,7 @@ void send_or_fail(const SendClientPreferences& send, report::ClientPreferences p
 }
 
 void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer& answer) {
-    const auto choice = report::chosen_file(answer);
+    const auto choice = chosen_file(answer);
     if (!choice.path) return;
     if (platform::wrong_extension(*choice.path, {"cprefs"})) {
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
@@ -51,7 +51,7 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
     }
     // A file that does not read changes nothing, and the user is told which and why.
     auto imported = report::import_client_preferences(*choice.path);
-    std::string name = report::path_text_lossy(choice.path->filename());
+    std::string name = path_text_lossy(choice.path->filename());
     if (!imported) {
         logger()->error("Failed to import {}: {}", choice.path->string(), imported.error());
         w.effects.warning_box().show(
@@ -99,11 +99,11 @@ std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(const SharedClientPre
                                                            const std::string& label,
                                                            const std::string& value,
                                                            const std::string& field) {
-    auto* view = report::limited_text_view(line_height, value, 3, [copy, field](std::string text) {
+    auto* view = limited_text_view(line_height, value, 3, [copy, field](std::string text) {
         report::set_client_preference(*copy->lock(), field, std::move(text));
     });
     view->set_name(field);
-    return {view, report::preference_row(label, *view)};
+    return {view, preference_row(label, *view)};
 }
 
 Gtk::Window& client_preferences_dialog(ClientPreferencesSends sends, component::Effects effects) {
@@ -115,8 +115,8 @@ Gtk::Window& client_preferences_dialog(ClientPreferencesSends sends, component::
     w->sends = std::move(sends);
     w->effects = effects;
 
-    auto* main_box = report::preference_window(w->window, tr("CLIENT_SETTINGS"));
-    const int line_height = report::text_height_of_x(*main_box);
+    auto* main_box = preference_window(w->window, tr("CLIENT_SETTINGS"));
+    const int line_height = text_height_of_x(*main_box);
 
     auto* file_line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     auto* import = Gtk::make_managed<Gtk::Button>(tr("IMPORT"));
@@ -149,13 +149,13 @@ w->representative = representative;
 main_box->append(*client_row);
 main_box->append(*representative_row);
 
-auto* buttons = report::cancel_ok_row(w->window, [w] { confirm_client_preferences(*w); });
+auto* buttons = cancel_ok_row(w->window, [w] { confirm_client_preferences(*w); });
 buttons->set_margin_top(50);
 main_box->append(*buttons);
 
-report::release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
+release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
 w->window.present();
 return w->window;
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::dialogs
 
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::dialogs

@@ -21,7 +21,7 @@ class TextView;
 class Window;
 }  // namespace Gtk
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::dialogs {
 
 // The client header's SaveClientPreferences and ExportClientPreferences. Neither can fail while
 // the header exists: a failure is fatal ("Failed to send new preferences to the main!").
@@ -50,4 +50,4 @@ std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(const SharedClientPre
 // The source label: IMPORTED_FROM, ": " and the name, or empty when nothing was imported.
 void show_imported_from(const report::ClientPreferences& preferences, Gtk::Label& label);
 
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::dialogs

@@ -20,7 +20,7 @@
 
 #include <fmt/format.h>
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 namespace {
 
 Gtk::Box* row_box() { return Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5); }
@@ -107,14 +107,14 @@ Gtk::TextView* limited_text_view(int line_height, const std::string& value,
                                  std::uint64_t line_limit, std::function<void(std::string)> store) {
     auto* view = Gtk::make_managed<Gtk::TextView>();
     auto buffer = Gtk::TextBuffer::create();
-    const std::string shown = join_lines_past(value, line_limit);
+    const std::string shown = report::join_lines_past(value, line_limit);
     buffer->set_text(shown);
     view->set_size_request(-1, 3 * line_height);
     view->set_accepts_tab(false);
     view->set_hexpand(true);
     view->set_wrap_mode(Gtk::WrapMode::NONE);
     // A stored text of more lines is shown joined, and the field holds what is shown.
-    if (shown != value) store(limit_lines(shown, line_limit));
+    if (shown != value) store(report::limit_lines(shown, line_limit));
     // The handler holds the buffer weakly: the buffer owns the handler.
     Gtk::TextBuffer* raw = buffer.get();
     auto joining = std::make_shared<bool>(false);
@@ -133,17 +133,17 @@ Gtk::TextView* limited_text_view(int line_height, const std::string& value,
                 after =
                     start +
                     static_cast<int>(
-                        Glib::ustring(join_lines_past(raw->get_text(from, cursor, true).raw(), 1))
+                        Glib::ustring(report::join_lines_past(raw->get_text(from, cursor, true).raw(), 1))
                             .size());
             const std::string joined =
-                join_lines_past(raw->get_text(from, raw->end(), true).raw(), 1);
+                report::join_lines_past(raw->get_text(from, raw->end(), true).raw(), 1);
             *joining = true;
             raw->erase(from, raw->end());
             raw->insert(raw->end(), joined);
             *joining = false;
             raw->place_cursor(raw->get_iter_at_offset(after));
         }
-        store(limit_lines(raw->get_text(raw->begin(), raw->end(), true).raw(), line_limit));
+        store(report::limit_lines(raw->get_text(raw->begin(), raw->end(), true).raw(), line_limit));
     });
     view->set_buffer(buffer);
     return view;
@@ -153,7 +153,7 @@ Gtk::Box* form_text_row(const SharedForm& form, int line_height, const std::stri
                         const std::string& value, const std::string& field,
                         std::uint64_t line_limit) {
     auto* view = limited_text_view(line_height, value, line_limit, [form, field](std::string text) {
-        set_form_field(*form, field, std::move(text));
+        report::set_form_field(*form, field, std::move(text));
     });
     return labelled_row(label, *view);
 }
@@ -164,7 +164,7 @@ Gtk::Box* form_entry_row(const SharedForm& form, const std::string& label, const
     entry->set_text(value);
     entry->set_hexpand(expand);
     entry->signal_changed().connect(
-        [form, field, entry] { set_form_field(*form, field, entry->get_text().raw()); });
+        [form, field, entry] { report::set_form_field(*form, field, entry->get_text().raw()); });
     return labelled_row(label, *entry);
 }
 
@@ -179,7 +179,7 @@ Gtk::Box* form_short_entry_row(Gtk::Widget& main_box, const SharedForm& form,
         std::string text = entry->get_text().raw();
         // The nested "changed" stores the shortened text.
         if (text.size() > limit) entry->set_text(cut_to_bytes(text, limit));
-        set_form_field(*form, field, entry->get_text().raw());
+        report::set_form_field(*form, field, entry->get_text().raw());
     });
     return labelled_row(label, *entry);
 }
@@ -190,7 +190,7 @@ Gtk::Box* form_check_box(const SharedForm& form, const std::string& text, bool s
     auto* button = Gtk::make_managed<Gtk::CheckButton>();
     button->set_active(state);
     button->property_active().signal_changed().connect([form, field, index, button] {
-        set_form_field(*form, field, fmt::format("{};{}", index, state_text(button->get_active())));
+        report::set_form_field(*form, field, fmt::format("{};{}", index, state_text(button->get_active())));
     });
     auto* caption = Gtk::make_managed<Gtk::Label>(text);
     caption->set_wrap(true);
@@ -222,7 +222,7 @@ Gtk::Box* form_standard_row(const SharedForm& form, bool checked, const std::str
     button->set_active(checked);
     entry->set_text(text);
     auto store = [form, field, index, button, entry] {
-        set_form_field(*form, field,
+        report::set_form_field(*form, field,
                        fmt::format("{};{}:_:{}", index, state_text(button->get_active()),
                                    entry->get_text().raw()));
     };
@@ -255,7 +255,7 @@ Gtk::Box* form_choice_group(const SharedForm& form, const std::vector<std::strin
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         auto* button = buttons[i];
         button->signal_toggled().connect([form, field, i, button] {
-            set_form_field(*form, field, fmt::format("{};{}", i, state_text(button->get_active())));
+            report::set_form_field(*form, field, fmt::format("{};{}", i, state_text(button->get_active())));
         });
     }
     return column;
@@ -293,4 +293,4 @@ void release_when_hidden(Gtk::Window& window, std::function<void()> release) {
         [release = std::move(release)] { Glib::signal_idle().connect_once(release); });
 }
 
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

@@ -24,9 +24,9 @@ class Widget;
 class Window;
 }  // namespace Gtk
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 
-using SharedForm = std::shared_ptr<ReportForm>;
+using SharedForm = std::shared_ptr<report::ReportForm>;
 
 // Vertical alignment start and a top margin of 7.
 void align_form_label(Gtk::Widget& widget);
@@ -94,4 +94,4 @@ Gtk::Box* cancel_ok_row(Gtk::Window& window, std::function<void()> ok);
 // Closing hides `window`; `release` then runs outside the signal that hid it.
 void release_when_hidden(Gtk::Window& window, std::function<void()> release);
 
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

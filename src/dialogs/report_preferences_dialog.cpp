@@ -27,7 +27,7 @@
 #include "dialogs/form_widgets.hpp"
 #include "text/debug_quote.hpp"
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::dialogs {
 
 using lang::tr;
 
@@ -126,7 +126,7 @@ void decode_apart(ReportPreferencesWindow& w, const std::filesystem::path& path,
 // The box of a logo that is not taken: the file named first, the reason below.
 void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std::string& reason) {
     const std::string name =
-        report::path_text(report::path_of_text(path).filename()).value_or(path);
+        path_text(path_of_text(path).filename()).value_or(path);
     w.effects.warning_box().show(lang::tr_filled("LOGO_NOT_TAKEN", name) + "\n" + reason);
 }
 
@@ -144,15 +144,15 @@ void decode_chosen(ReportPreferencesWindow& w, const std::filesystem::path& path
 }
 
 void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& answer) {
-    const auto choice = report::chosen_file(answer);
+    const auto choice = chosen_file(answer);
     if (!choice.accepted) return;
     // Without a local, canonical path whose name is text there is no file to take.
-    const auto path = choice.path ? report::path_text(*choice.path) : std::nullopt;
+    const auto path = choice.path ? path_text(*choice.path) : std::nullopt;
     if (!path) {
         logger()->error("File not found: None");
         return;
     }
-    const std::string file_name = *report::path_text(choice.path->filename());
+    const std::string file_name = *path_text(choice.path->filename());
     logger()->info("File chosen: {}", text::debug_quoted(*path));
     if (platform::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
         w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
@@ -205,7 +205,7 @@ void finish_ok(ReportPreferencesWindow& w, const std::expected<void, std::string
 void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
-        const auto path = report::path_of_text(chosen);
+        const auto path = path_of_text(chosen);
         if (w.chosen_logo && exports::pdf::file_stamp(path) != w.chosen_stamp)
             decode_chosen(w, path);
         if (!w.chosen_logo) {
@@ -218,7 +218,7 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
         // What the report could not print is not stored; the window stays for another choice.
         if (!decoded) {
             logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen), decoded.error());
-            const auto size = exports::pdf::oversized_logo_file(report::path_of_text(chosen));
+            const auto size = exports::pdf::oversized_logo_file(path_of_text(chosen));
             refuse_logo(w, chosen,
                         size ? lang::tr_filled("LOGO_FILE_TOO_LARGE",
                                                fmt::format("{:.1f}", double(*size) / (1 << 20)))
@@ -256,11 +256,11 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
 Gtk::Box* report_preference_row(const SharedReportPreferences& copy, int line_height,
                                 const std::string& label, const std::string& value,
                                 const std::string& field) {
-    auto* view = report::limited_text_view(line_height, value, 3, [copy, field](std::string text) {
+    auto* view = limited_text_view(line_height, value, 3, [copy, field](std::string text) {
         report::set_report_preference(*copy->lock(), field, std::move(text));
     });
     view->set_name(field);
-    return report::preference_row(label, *view);
+    return preference_row(label, *view);
 }
 
 Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Effects effects) {
@@ -273,8 +273,8 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     w->send = std::move(send);
     w->effects = effects;
 
-    auto* main_box = report::preference_window(w->window, tr("REPORT_SETTINGS"));
-    const int line_height = report::text_height_of_x(*main_box);
+    auto* main_box = preference_window(w->window, tr("REPORT_SETTINGS"));
+    const int line_height = text_height_of_x(*main_box);
 
     main_box->append(*report_preference_row(w->copy, line_height, tr("CONTRACTOR_ADDRESS"),
                                             preferences.contractor_address, "contractor_address"));
@@ -287,7 +287,7 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     choose->set_hexpand(true);
     choose->set_name("choose-file");
     choose->signal_clicked().connect([w] { choose_logo(*w); });
-    chooser_line->append(*report::plain_row_label(tr("CHANGE_LOGO")));
+    chooser_line->append(*plain_row_label(tr("CHANGE_LOGO")));
     chooser_line->append(*choose);
 
     auto* preview_column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
@@ -316,14 +316,14 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     logo_box->append(*preview_line);
     main_box->append(*logo_box);
 
-    auto* buttons = report::cancel_ok_row(w->window, [w] { confirm_report_preferences(*w); });
+    auto* buttons = cancel_ok_row(w->window, [w] { confirm_report_preferences(*w); });
     main_box->append(*buttons);
 
     // Not closed half-way through storing the logo: the name would not go with it.
     w->window.signal_close_request().connect([w] { return w->copying; }, false);
-    report::release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
+    release_when_hidden(w->window, [w] { auto last = std::move(w->self); });
     w->window.present();
     return w->window;
 }
 
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::dialogs

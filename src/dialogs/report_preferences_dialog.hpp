@@ -23,7 +23,7 @@ class Label;
 class Window;
 }  // namespace Gtk
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::dialogs {
 
 // The client header's SaveReportPreferences. It cannot fail while the header exists: a failure
 // is fatal ("Failed to send new preferences to the main!").
@@ -42,4 +42,4 @@ Gtk::Box* report_preference_row(const SharedReportPreferences& copy, int line_he
                                 const std::string& label, const std::string& value,
                                 const std::string& field);
 
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::dialogs

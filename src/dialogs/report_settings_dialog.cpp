@@ -27,7 +27,7 @@
 #include "dialogs/form_widgets.hpp"
 #include "text/debug_quote.hpp"
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 
 using lang::tr;
 
@@ -47,7 +47,7 @@ int days_in_month(int year, int month) {
 // Everything the window's handlers share; lives as long as the window and goes with it.
 struct ReportSettings {
     Gtk::Window window;
-    FormKey key;
+    report::FormKey key;
     SharedForm form;
     SendExportPdf send_export_pdf;
     bool calendar_sync = false;  // set while the date entry moves the calendar
@@ -70,7 +70,7 @@ std::vector<bool> states_of(const std::array<bool, N>& group) {
     return std::vector<bool>(group.begin(), group.end());
 }
 
-void store(const ReportSettings& s) { REPORT_FORM().set(std::pair{s.key, *s.form}); }
+void store(const ReportSettings& s) { report::REPORT_FORM().set(std::pair{s.key, *s.form}); }
 
 // Instrument line `index`: `changed` is the buffer whose text changed.
 void on_instrument_changed(const SharedForm& form, Gtk::EntryBuffer& changed,
@@ -78,7 +78,7 @@ void on_instrument_changed(const SharedForm& form, Gtk::EntryBuffer& changed,
     const std::string text = changed.get_text().raw();
     // The nested notification stores the shortened text.
     if (text.size() > SHORT_LIMIT) changed.set_text(cut_to_bytes(text, SHORT_LIMIT));
-    set_form_field(
+    report::set_form_field(
         *form, "used_instruments",
         fmt::format("{};{}:_:{}", index, model.get_text().raw(), serial.get_text().raw()));
 }
@@ -237,7 +237,7 @@ Gtk::Box* button_row(ReportSettings& s) {
 
 void build(ReportSettings& s) {
     const SharedForm& form = s.form;
-    const ReportForm& f = *form;
+    const report::ReportForm& f = *form;
     s.window.set_modal(true);
     s.window.set_title(tr("REPORT_SETTINGS"));
     auto* main_box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
@@ -340,8 +340,8 @@ Gtk::Window& report_settings_dialog(const models::autos::AutoWrapper& test,
                                     [[maybe_unused]] bool verbose, platform::Clock& clock,
                                     SendExportPdf send_export_pdf) {
     auto* s = new ReportSettings;
-    s->key = form_key(test.auto_);
-    s->form = std::make_shared<ReportForm>(open_report_form(test, client, clock));
+    s->key = report::form_key(test.auto_);
+    s->form = std::make_shared<report::ReportForm>(report::open_report_form(test, client, clock));
     s->send_export_pdf = std::move(send_export_pdf);
     build(*s);
     release_when_hidden(s->window, [s] { delete s; });
@@ -349,4 +349,4 @@ Gtk::Window& report_settings_dialog(const models::autos::AutoWrapper& test,
     return s->window;
 }
 
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

@@ -17,7 +17,7 @@ namespace Gtk {
 class Window;
 }
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 
 // Sends the root's ExportPdf. It cannot fail while the root exists: a failure is fatal
 // (component::ReceiverDropped, "Receiver was dropped!").
@@ -42,4 +42,4 @@ struct CalendarDate {
 // calendar's range (years 1 to 9999). Anything else leaves the calendar where it is.
 std::optional<CalendarDate> calendar_date(std::string_view text, bool exact);
 
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

@@ -128,7 +128,7 @@ ClientHeaderView::ClientHeaderView() {
 }
 
 ClientHeader::ClientHeader(std::string icon, ThemeSwitch toggle_theme)
-    : ClientHeader(std::move(icon), config::read_dark_theme().value_or(false),
+    : ClientHeader(std::move(icon), state::read_dark_theme().value_or(false),
                    std::move(toggle_theme)) {}
 
 ClientHeader::ClientHeader(std::string icon, bool dark_stored, ThemeSwitch toggle_theme)
@@ -162,7 +162,7 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
     const component::Effects effects = ctx.effects;
     tree.report_settings.signal_clicked().connect([&popover, self, effects] {
         hide_popover(popover);
-        report_preferences_dialog(
+        dialogs::report_preferences_dialog(
             [self](report::ReportPreferences p) {
                 return self.send(ch::SaveReportPreferences{std::move(p)});
             },
@@ -170,7 +170,7 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
     });
     tree.client_settings.signal_clicked().connect([&popover, self, effects] {
         hide_popover(popover);
-        client_preferences_dialog({[self](report::ClientPreferences p) {
+        dialogs::client_preferences_dialog({[self](report::ClientPreferences p) {
                                        return self.send(ch::SaveClientPreferences{std::move(p)});
                                    },
                                    [self](report::ClientPreferences p) {

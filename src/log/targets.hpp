@@ -11,7 +11,8 @@ namespace tvk310_exporter::log::target {
 // src/state/state.cpp.
 inline constexpr std::string_view STATE = "tvk310_exporter::state";
 
-// src/state/config.cpp: the theme setting, a module of its own at the top of the namespace.
+// src/state/config.cpp (namespace state): the theme setting, logged as a module of its own at
+// the top of the namespace, as it always was.
 inline constexpr std::string_view CONFIG = "tvk310_exporter::config";
 
 // src/platform/message_box.cpp: the line that stands in for a box where the system shows none.

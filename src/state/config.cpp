@@ -12,7 +12,7 @@
 #include "state/state.hpp"
 #include "text/utf8.hpp"
 
-namespace tvk310_exporter::config {
+namespace tvk310_exporter::state {
 namespace {
 
 constexpr const char* kSerializeFailed = "Failed to serialize a default config!";
@@ -96,4 +96,4 @@ std::expected<void, std::string> store_dark_theme(bool dark) {
     return {};
 }
 
-}  // namespace tvk310_exporter::config
+}  // namespace tvk310_exporter::state

@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-namespace tvk310_exporter::config {
+namespace tvk310_exporter::state {
 
 struct Config {
     bool dark_theme = false;
@@ -31,4 +31,4 @@ std::expected<bool, std::string> read_dark_theme();
 // level.
 std::expected<void, std::string> store_dark_theme(bool dark);
 
-}  // namespace tvk310_exporter::config
+}  // namespace tvk310_exporter::state

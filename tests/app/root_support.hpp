@@ -133,7 +133,7 @@ struct RootHarness {
     app::AppChildren children;
     app::AppModel model = app::AppModel::create();
     // What the last report settings window was given to send the root's ExportPdf.
-    report::SendExportPdf export_pdf;
+    dialogs::SendExportPdf export_pdf;
     platform::Clock* report_clock = nullptr;  // the clock the report settings window was given
 
     template <class Msg>
@@ -150,7 +150,7 @@ struct RootHarness {
         children.client_header = line_sender<headers::ClientHeaderMsg>("ClientHeader");
         children.report_settings = [this](const models::autos::AutoWrapper& test,
                                           const models::clients::Client& client, bool verbose,
-                                          platform::Clock& clock, report::SendExportPdf send) {
+                                          platform::Clock& clock, dialogs::SendExportPdf send) {
             report_clock = &clock;
             timeline.sender().emit(
                 fmt::format("ReportSettings {} for {}|{}|{} machines, verbose {}", test.auto_.code,

@@ -8,7 +8,7 @@
 #include "dialogs/chosen_file.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,4 +54,4 @@ TEST(PathText, InvalidNamesAreNoTextOrReplaced) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

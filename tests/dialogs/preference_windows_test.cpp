@@ -25,7 +25,7 @@
 #include "support/temp_dir.hpp"
 #include "support/translations.hpp"
 
-namespace tvk310_exporter::headers {
+namespace tvk310_exporter::dialogs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -660,4 +660,4 @@ TEST_F(ClientPreferencesWindowDeathTest, AFailedExportSendIsFatal) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::headers
+}  // namespace tvk310_exporter::dialogs

@@ -20,9 +20,19 @@
 #include "dialogs/window_probe.hpp"
 #include "state/state.hpp"
 
-namespace tvk310_exporter::report {
+namespace tvk310_exporter::dialogs {
 namespace {
 
+using report::CLIENT_PREFERENCES;
+using report::forget_report_forms;
+using report::form_key;
+using report::Instrument;
+using report::limit_lines;
+using report::open_report_form;
+using report::REPORT_FORM;
+using report::REPORT_PREFERENCES;
+using report::ReportForm;
+using report::StandardEntry;
 using test::all;
 using test::click;
 
@@ -499,4 +509,4 @@ TEST_F(SettingsWindowDeathTest, AFailedExportSendIsFatal) {
 }
 
 }  // namespace
-}  // namespace tvk310_exporter::report
+}  // namespace tvk310_exporter::dialogs

@@ -66,7 +66,7 @@ Gtk::Button* find_button(Gtk::Widget& root, const std::string& label) {
 // it (gtk/message_box.cpp).
 Gtk::Window& logo_refusal_box(test::RecordedEffects& effects, const std::filesystem::path& file) {
     auto ok = [](auto) -> std::expected<void, component::SendError> { return {}; };
-    Gtk::Window& preferences = headers::report_preferences_dialog(ok, effects.effects());
+    Gtk::Window& preferences = dialogs::report_preferences_dialog(ok, effects.effects());
     settle(preferences);
     g_signal_emit_by_name(find_button(preferences, lang::tr("CHOOSE_FILE"))->gobj(), "clicked");
     effects.file_chooser.accept(file);
@@ -162,16 +162,16 @@ int main(int argc, char** argv) {
             style, dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
         app::load_css();  // as the theme switch does: the sheet of the new appearance on top
         const std::string suffix = dark ? "dark" : "light";
-        shoot(report::report_settings_dialog(
+        shoot(dialogs::report_settings_dialog(
                   an_auto_test(), client, false, clock,
                   [] { return std::expected<void, component::SendError>{}; }),
               out / ("report_settings_" + suffix + ".png"));
-        shoot(headers::report_preferences_dialog(ok, effects.effects()),
+        shoot(dialogs::report_preferences_dialog(ok, effects.effects()),
               out / ("report_preferences_" + suffix + ".png"));
-        shoot(headers::client_preferences_dialog({ok, ok}, effects.effects()),
+        shoot(dialogs::client_preferences_dialog({ok, ok}, effects.effects()),
               out / ("client_preferences_" + suffix + ".png"));
         shoot(logo_refusal_box(effects, big), out / ("logo_too_large_" + suffix + ".png"));
-        shoot(with_fourth_line(headers::client_preferences_dialog({ok, ok}, effects.effects())),
+        shoot(with_fourth_line(dialogs::client_preferences_dialog({ok, ok}, effects.effects())),
               out / ("client_preferences_fourth_line_" + suffix + ".png"));
     }
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_FORCE_LIGHT);
@@ -179,13 +179,13 @@ int main(int argc, char** argv) {
     lang::set_language(lang::Language::CZE);
     report::forget_report_forms();
     shoot(
-        report::report_settings_dialog(an_auto_test(), client, false, clock,
+        dialogs::report_settings_dialog(an_auto_test(), client, false, clock,
                                        [] { return std::expected<void, component::SendError>{}; }),
         out / "report_settings_czech.png");
     // Scrolled to the standards and instruments, to the dates, and to the end.
     for (auto [part, name] :
          {std::pair{0.4, "middle"}, std::pair{0.62, "dates"}, std::pair{1.0, "end"}}) {
-        auto& window = report::report_settings_dialog(an_auto_test(), client, false, clock, [] {
+        auto& window = dialogs::report_settings_dialog(an_auto_test(), client, false, clock, [] {
             return std::expected<void, component::SendError>{};
         });
         settle(window);

@@ -3,6 +3,7 @@
 #include <adwaita.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -402,8 +403,12 @@ TEST_F(ClientHeaderInRoot, ADownloadLeavesTheFocusOnTheClients) {
         settled();
         ASSERT_FALSE(header().download_button.get_visible()) << "the spinner in its place";
         EXPECT_FALSE(focus_in(header().theme_button)) << "during the download";
+        // The focus moves on the main loop's next passes, which a loaded machine may delay.
+        const auto lands_in = [&](Gtk::Widget& widget) {
+            return test::iterate_until([&] { return focus_in(widget); }, std::chrono::seconds(5));
+        };
         if (!c.started_elsewhere) {
-            EXPECT_TRUE(focus_in(header().tester_combo));
+            EXPECT_TRUE(lands_in(header().tester_combo));
         }
         if (c.moved_meanwhile) {
             ASSERT_TRUE(header().language_combo.grab_focus());
@@ -423,14 +428,15 @@ TEST_F(ClientHeaderInRoot, ADownloadLeavesTheFocusOnTheClients) {
             case Focus::Clients: {
                 const std::string first = first_row();
                 ASSERT_FALSE(first.empty());
+                EXPECT_TRUE(lands_in(list)) << "the focus in the client list";
                 EXPECT_EQ(enter_opens(), first) << "Enter opens the first client";
                 break;
             }
             case Focus::Download:
-                EXPECT_TRUE(focus_in(header().download_button));
+                EXPECT_TRUE(lands_in(header().download_button));
                 break;
             case Focus::Language:
-                EXPECT_TRUE(focus_in(header().language_combo));
+                EXPECT_TRUE(lands_in(header().language_combo));
                 break;
         }
     }

@@ -22,11 +22,11 @@ using test::write_file;
 // Reading fails with the write failure too: the missing file is made first. Storing says which
 // file and why, and logs it.
 void expect_write_failures() {
-    auto dark = config::read_dark_theme();
+    auto dark = state::read_dark_theme();
     ASSERT_FALSE(dark.has_value());
     EXPECT_EQ(dark.error(), "Failed to write a file!");
     test::ScopedCapture capture;
-    auto written = config::store_dark_theme(true);
+    auto written = state::store_dark_theme(true);
     ASSERT_FALSE(written.has_value());
     const std::string named = config_file().string() + ": ";
     EXPECT_TRUE(written.error().starts_with(named)) << written.error();
@@ -46,7 +46,7 @@ class ConfigFile : public ::testing::Test {
 };
 
 TEST_F(ConfigFile, MissingFileIsCreatedLightAndReadsFalse) {
-    auto dark = config::read_dark_theme();
+    auto dark = state::read_dark_theme();
     ASSERT_TRUE(dark.has_value()) << dark.error();
     EXPECT_FALSE(*dark);
     EXPECT_EQ(read_file(config_file()), "(dark_theme:false)");
@@ -54,7 +54,7 @@ TEST_F(ConfigFile, MissingFileIsCreatedLightAndReadsFalse) {
 
 TEST_F(ConfigFile, NamedRecordWithLineBreakReadsTrueAndIsNotRewritten) {
     write_file(config_file(), "Config(dark_theme:true)\n");
-    auto dark = config::read_dark_theme();
+    auto dark = state::read_dark_theme();
     ASSERT_TRUE(dark.has_value()) << dark.error();
     EXPECT_TRUE(*dark);
     EXPECT_EQ(read_file(config_file()), "Config(dark_theme:true)\n");
@@ -62,12 +62,12 @@ TEST_F(ConfigFile, NamedRecordWithLineBreakReadsTrueAndIsNotRewritten) {
 
 TEST_F(ConfigFile, WriteReplacesTheWholeFileWithTheCompactText) {
     write_file(config_file(), "(\n  dark_theme: false, // with a comment\n  other: [1, 2],\n)\n");
-    ASSERT_TRUE(config::store_dark_theme(true).has_value());
+    ASSERT_TRUE(state::store_dark_theme(true).has_value());
     EXPECT_EQ(read_file(config_file()), "(dark_theme:true)");
-    EXPECT_EQ(config::read_dark_theme(), true);
-    ASSERT_TRUE(config::store_dark_theme(false).has_value());
+    EXPECT_EQ(state::read_dark_theme(), true);
+    ASSERT_TRUE(state::store_dark_theme(false).has_value());
     EXPECT_EQ(read_file(config_file()), "(dark_theme:false)");
-    EXPECT_EQ(config::read_dark_theme(), false);
+    EXPECT_EQ(state::read_dark_theme(), false);
 }
 
 TEST_F(ConfigFile, TextsThatAreNoConfigFailToParseAndAreLogged) {
@@ -84,7 +84,7 @@ TEST_F(ConfigFile, TextsThatAreNoConfigFailToParseAndAreLogged) {
     for (const char* text : bad) {
         write_file(config_file(), text);
         test::ScopedCapture capture;
-        auto dark = config::read_dark_theme();
+        auto dark = state::read_dark_theme();
         ASSERT_FALSE(dark.has_value()) << text;
         EXPECT_EQ(dark.error(), "Failed to parse the config!") << text;
         // One warning that names the file and the reader's reason; no box.
@@ -122,10 +122,10 @@ TEST_F(ConfigFile, AFileAbove1MiBIsRefusedAsBrokenBeforeItIsParsed) {
         SCOPED_TRACE(c.size);
         const std::string text = valid_of_size(c.size);
         ASSERT_EQ(text.size(), c.size);
-        ASSERT_EQ(config::from_ron(text).has_value(), !c.refused);
+        ASSERT_EQ(state::from_ron(text).has_value(), !c.refused);
         write_file(config_file(), text);
         test::ScopedCapture capture;
-        auto dark = config::read_dark_theme();
+        auto dark = state::read_dark_theme();
         const auto warnings = capture->messages("tvk310_exporter::config", spdlog::level::warn);
         if (!c.refused) {
             EXPECT_EQ(dark, true);
@@ -143,7 +143,7 @@ TEST_F(ConfigFile, AFileAbove1MiBIsRefusedAsBrokenBeforeItIsParsed) {
     // Cut at the bound in the middle of a character, it is still the size that is said.
     write_file(config_file(), "(dark_theme:true)//" + std::string(1024 * 1024, 'x') + "\u0159");
     test::ScopedCapture capture;
-    EXPECT_FALSE(config::read_dark_theme().has_value());
+    EXPECT_FALSE(state::read_dark_theme().has_value());
     const auto warnings = capture->messages("tvk310_exporter::config", spdlog::level::warn);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("larger than 1 MiB"), std::string::npos) << warnings[0];
@@ -152,19 +152,19 @@ TEST_F(ConfigFile, AFileAbove1MiBIsRefusedAsBrokenBeforeItIsParsed) {
 TEST_F(ConfigFile, OtherFieldsAndCommentsAreSkipped) {
     write_file(config_file(),
                "/* theme */ Config( language: \"GER\", dark_theme: true, size: (1, 2), )");
-    EXPECT_EQ(config::read_dark_theme(), true);
+    EXPECT_EQ(state::read_dark_theme(), true);
 }
 
 TEST_F(ConfigFile, UnreadableTextFailsToReadWithAWarningThatSaysWhy) {
     write_file(config_file(), "(dark_theme:true)\xff");
     test::ScopedCapture capture;
-    auto dark = config::read_dark_theme();
+    auto dark = state::read_dark_theme();
     ASSERT_FALSE(dark.has_value());
     EXPECT_EQ(dark.error(), "Failed to read the config!");
 
     std::filesystem::remove(config_file());
     std::filesystem::create_directory(config_file());
-    dark = config::read_dark_theme();
+    dark = state::read_dark_theme();
     ASSERT_FALSE(dark.has_value());
     EXPECT_EQ(dark.error(), "Failed to read the config!");
     const std::string head = "Failed to read the config! " + config_file().string() + ": ";
@@ -179,7 +179,7 @@ TEST_F(ConfigFile, UnwritableFolderFailsToWrite) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     std::filesystem::permissions(state::APP_DATA_DIR(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    auto ensured = config::ensure_config_file();
+    auto ensured = state::ensure_config_file();
     ASSERT_FALSE(ensured.has_value());
     EXPECT_EQ(ensured.error(), "Failed to write a file!");
     expect_write_failures();
@@ -192,9 +192,9 @@ TEST_F(ConfigFile, LinkIntoAMissingFolderFailsToWrite) {
 }
 
 TEST(ConfigText, CompactFormOfBothSettings) {
-    EXPECT_EQ(config::to_ron(config::Config{}), "(dark_theme:false)");
-    EXPECT_EQ(config::to_ron(config::Config{true}), "(dark_theme:true)");
-    EXPECT_EQ(config::from_ron("(dark_theme:true)"), config::Config{true});
+    EXPECT_EQ(state::to_ron(state::Config{}), "(dark_theme:false)");
+    EXPECT_EQ(state::to_ron(state::Config{true}), "(dark_theme:true)");
+    EXPECT_EQ(state::from_ron("(dark_theme:true)"), state::Config{true});
 }
 
 }  // namespace
