@@ -15,6 +15,7 @@
 #include "log/log.hpp"
 #include "selection/selection.hpp"
 #include "ui/auto_generator.hpp"
+#include "ui/pane_handle.hpp"
 #include "ui/rows_in_view.hpp"
 #include "ui/tables.hpp"
 
@@ -163,6 +164,10 @@ MainScreenView::MainScreenView() {
           &sub_results_expander, &limits_expander, &parameters_expander,
           &environmental_changes_expander, &remarks_expander})
         step_box.append(*e);
+    // The panels come and go; where a hidden one's handle stood, the rows beside it take the
+    // pointer.
+    for (Gtk::Paned* p : {&outer_paned, &upper_paned, &lower_paned})
+        ui::drag_handle_only_while_split(*p);
     translate_titles(*this);
 }
 
