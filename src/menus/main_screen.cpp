@@ -15,6 +15,7 @@
 #include "log/log.hpp"
 #include "selection/selection.hpp"
 #include "ui/auto_generator.hpp"
+#include "ui/overlay_scrollbars.hpp"
 #include "ui/pane_handle.hpp"
 #include "ui/rows_in_view.hpp"
 #include "ui/tables.hpp"
@@ -168,6 +169,11 @@ MainScreenView::MainScreenView() {
     // pointer.
     for (Gtk::Paned* p : {&outer_paned, &upper_paned, &lower_paned})
         ui::drag_handle_only_while_split(*p);
+    // The rows reach the lists' edges under the overlay scrollbars: a double click there opens
+    // the row unless the scrollbar has unfolded under the pointer.
+    for (Gtk::ScrolledWindow* s :
+         {&auto_scroller, &auto_panels, &steps_scroller, &step_panels, &step_panels_inner})
+        ui::scrollbars_take_pointer_once_unfolded(*s);
     translate_titles(*this);
 }
 

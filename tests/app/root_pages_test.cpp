@@ -2,6 +2,7 @@
 // page once a client is shown, back again, and no page destroyed by a swap.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -55,8 +56,9 @@ double row_middle(Gtk::ColumnView& view, guint row) {
     return bounds.origin.y + bounds.size.height / 2;
 }
 
-// A double click of the X pointer at (x, y) of `window`, as a user's hand gives it.
-bool double_click(Gtk::Window& window, double x, double y) {
+// The X pointer moved to (x, y) of `window`, then `then` (xdotool's words), as a user's hand
+// gives it.
+bool pointer(Gtk::Window& window, double x, double y, const std::string& then) {
     double dx = 0, dy = 0;  // the window's shadow, inside its surface
     gtk_native_get_surface_transform(GTK_NATIVE(window.gobj()), &dx, &dy);
     const std::string title = "pages-test-" + std::to_string(::getpid());
@@ -64,8 +66,13 @@ bool double_click(Gtk::Window& window, double x, double y) {
     gdk_display_sync(gdk_display_get_default());
     const std::string command = "xdotool search --sync --name " + title +
                                 " mousemove --window %1 " + std::to_string(int(x + dx)) + " " +
-                                std::to_string(int(y + dy)) + " click --repeat 2 --delay 80 1";
+                                std::to_string(int(y + dy)) + " " + then;
     return std::system(command.c_str()) == 0;
+}
+
+// A double click of the X pointer at (x, y) of `window`.
+bool double_click(Gtk::Window& window, double x, double y) {
+    return pointer(window, x, y, "click --repeat 2 --delay 80 1");
 }
 
 class RootPages : public test::GuiTest {
@@ -262,6 +269,144 @@ TEST_F(RootPages, ARowOpensWhereAHiddenPanesHandleStood) {
     EXPECT_TRUE(test::iterate_until([&] { return screen.model().selected_step.has_value(); }, wait))
         << "the double click opened no step";
     EXPECT_EQ(screen.model().selected_step_index, row);
+}
+
+// The auto list's rows reach its lower and right edges, under the overlay scrollbars: a double
+// click on the last row in view within its lowest pixels, or on a row at its right end, opens
+// it while the scrollbar there is folded; once the pointer has rested there and the scrollbar has
+// unfolded, a click there scrolls and opens nothing.
+TEST_F(RootPages, ARowOpensUnderAFoldedScrollbarAndAnUnfoldedOneScrolls) {
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    const auto root = shown_root();
+    auto& w = root->widgets();
+    auto& screen = *w.main_screen;
+    auto& tree = *screen.widgets().tree;
+    auto send = [&](AppMsg msg) { root->sender().emit(std::move(msg)); };
+    // Client 1 of the large set: 701 auto tests.
+    const auto large = tester_sim::large_packages();
+    std::vector<models::autos::PackageHolder> packages;
+    for (const auto& text : large.test_results)
+        packages.push_back(models::autos::read_package(text).value());
+    testing::internal::CaptureStdout();  // the auto test collection prints a line per test
+    send(SetAutos{std::move(packages)});
+    send(ClientsDownloaded{large.clients, true});
+    const auto map = selection::parse_clients(large.clients).second;
+    const auto client =
+        std::find_if(map.begin(), map.end(), [](const auto& c) { return c.first.number == 1; });
+    ASSERT_NE(client, map.end());
+    send(SetClientDevices{client->first.label, client->second});
+    send(SelectClient{client->first.label, client->second});
+    const bool listed = test::iterate_until([&] { return rows(tree.column_view) == 701; });
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(listed);
+    auto open_first = [&] {
+        ASSERT_TRUE(test::handled_and_drawn(
+            screen, [&] { g_signal_emit_by_name(tree.column_view.gobj(), "activate", 0); },
+            *w.window));
+        ASSERT_EQ(screen.model().selected_auto_index, 0);
+    };
+    // With the auto panels beside it the list is narrower than its columns: both scrollbars.
+    open_first();
+    ASSERT_TRUE(tree.auto_panels.get_mapped());
+    auto& scroller = tree.auto_scroller;
+    auto v = scroller.get_vadjustment(), h = scroller.get_hadjustment();
+    ASSERT_GT(h->get_upper(), h->get_page_size() + 50);
+    ASSERT_GT(v->get_upper(), v->get_page_size() * 4);
+    GtkWidget* hbar = gtk_scrolled_window_get_hscrollbar(scroller.gobj());
+    GtkWidget* vbar = gtk_scrolled_window_get_vscrollbar(scroller.gobj());
+    ASSERT_TRUE(gtk_widget_get_mapped(hbar));
+    const double row_height = [&] {
+        graphene_rect_t b;
+        GtkWidget* list = gtk_widget_get_last_child(GTK_WIDGET(tree.column_view.gobj()));
+        GtkWidget* row = gtk_widget_get_first_child(list);
+        return row && gtk_widget_compute_bounds(row, list, &b) ? b.size.height : 0.f;
+    }();
+    ASSERT_GT(row_height, 10.0);
+    // Scrolled half way down so that row `last` ends at the list's lower edge.
+    const auto last = static_cast<std::int64_t>(v->get_upper() / 2 / row_height);
+    graphene_rect_t area;  // the list's scroller in the window, once placed
+    auto place = [&] {
+        h->set_value(0);
+        v->set_value((last + 1) * row_height - v->get_page_size());
+        ASSERT_TRUE(test::next_frame(*w.window));
+        ASSERT_TRUE(test::next_frame(*w.window));
+        ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(scroller.gobj()),
+                                              GTK_WIDGET(w.window->gobj()), &area));
+    };
+    auto x_of = [&](double from_left) {
+        return from_left >= 0 ? area.origin.x + from_left
+                              : area.origin.x + area.size.width + from_left;
+    };
+    auto y_of = [&](double above_bottom) {
+        return area.origin.y + area.size.height - above_bottom;
+    };
+    auto folded = [&] {
+        return !gtk_widget_has_css_class(hbar, "hovering") &&
+               !gtk_widget_has_css_class(vbar, "hovering");
+    };
+    // The pointer away in the middle of the list, where no scrollbar unfolds.
+    auto away = [&] {
+        ASSERT_TRUE(pointer(*w.window, area.origin.x + area.size.width / 2,
+                            area.origin.y + area.size.height / 2, ""));
+        ASSERT_TRUE(test::iterate_until(folded, std::chrono::seconds(5)));
+    };
+    const auto wait = std::chrono::seconds(3);
+
+    // Where the pointer double-clicks: from the list's left edge (from its right edge when
+    // negative), above its lower edge, and the row there.
+    struct Case {
+        const char* where;
+        double x, above_bottom;
+        std::int64_t row;
+    };
+    const Case cases[] = {
+        {"lowest pixel", 100, 1, last},
+        {"7 px above the lower edge", 100, 7, last},
+        {"14 px above the lower edge", 100, 14, last},
+        {"lower right corner", -2, 2, last},
+        {"right edge", -2, 3.5 * row_height, last - 3},
+        {"8 px left of the right edge", -8, 5.5 * row_height, last - 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        open_first();
+        place();
+        away();
+        ASSERT_TRUE(double_click(*w.window, x_of(c.x), y_of(c.above_bottom)));
+        EXPECT_TRUE(
+            test::iterate_until([&] { return screen.model().selected_auto_index == c.row; }, wait))
+            << "the double click opened row " << screen.model().selected_auto_index;
+        EXPECT_TRUE(screen.model().converted_auto.has_value());
+    }
+
+    // The pointer rests where the scrollbar is until it has unfolded: a click on its trough,
+    // away from its slider, scrolls the list and opens nothing.
+    struct Bar {
+        const char* which;
+        GtkWidget* bar;
+        Glib::RefPtr<Gtk::Adjustment> adjustment;
+        double x, above_bottom;
+    };
+    const Bar bars[] = {
+        {"horizontal", hbar, h, -40, 4},
+        {"vertical", vbar, v, -4, 4 * row_height},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.which);
+        open_first();
+        place();
+        away();
+        const double before = b.adjustment->get_value();
+        ASSERT_TRUE(pointer(*w.window, x_of(b.x), y_of(b.above_bottom), ""));
+        ASSERT_TRUE(
+            test::iterate_until([&] { return gtk_widget_has_css_class(b.bar, "hovering"); }, wait));
+        test::iterate_until([] { return false; }, std::chrono::milliseconds(800));
+        ASSERT_TRUE(pointer(*w.window, x_of(b.x), y_of(b.above_bottom), "click 1"));
+        EXPECT_TRUE(test::iterate_until([&] { return b.adjustment->get_value() != before; }, wait))
+            << "the click on the unfolded scrollbar did not scroll";
+        test::iterate_until([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(screen.model().selected_auto_index, 0) << "the click reached a row";
+    }
 }
 
 }  // namespace
