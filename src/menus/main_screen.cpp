@@ -17,6 +17,7 @@
 #include "ui/auto_generator.hpp"
 #include "ui/overlay_scrollbars.hpp"
 #include "ui/pane_handle.hpp"
+#include "ui/pressed_row.hpp"
 #include "ui/rows_in_view.hpp"
 #include "ui/tables.hpp"
 
@@ -174,6 +175,9 @@ MainScreenView::MainScreenView() {
     for (Gtk::ScrolledWindow* s :
          {&auto_scroller, &auto_panels, &steps_scroller, &step_panels, &step_panels_inner})
         ui::scrollbars_take_pointer_once_unfolded(*s);
+    // A press on a row in part in view scrolls it under the pointer.
+    ui::activate_pressed_row_on_double_click(column_view, auto_scroller);
+    ui::activate_pressed_row_on_double_click(step_view, steps_scroller);
     translate_titles(*this);
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/app_model.hpp"
 #include "app/gui_fixture.hpp"
@@ -57,8 +59,9 @@ double row_middle(Gtk::ColumnView& view, guint row) {
 }
 
 // The X pointer moved to (x, y) of `window`, then `then` (xdotool's words), as a user's hand
-// gives it.
-bool pointer(Gtk::Window& window, double x, double y, const std::string& then) {
+// gives it. With `live`, the window draws and lays out between the pointer's events, as it does
+// under a user's hand; otherwise it takes them all at once when they are over.
+bool pointer(Gtk::Window& window, double x, double y, const std::string& then, bool live = false) {
     double dx = 0, dy = 0;  // the window's shadow, inside its surface
     gtk_native_get_surface_transform(GTK_NATIVE(window.gobj()), &dx, &dy);
     const std::string title = "pages-test-" + std::to_string(::getpid());
@@ -67,12 +70,21 @@ bool pointer(Gtk::Window& window, double x, double y, const std::string& then) {
     const std::string command = "xdotool search --sync --name " + title +
                                 " mousemove --window %1 " + std::to_string(int(x + dx)) + " " +
                                 std::to_string(int(y + dy)) + " " + then;
-    return std::system(command.c_str()) == 0;
+    if (!live) return std::system(command.c_str()) == 0;
+    std::atomic<int> status{-1};
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+        status = std::system(command.c_str());
+        done = true;
+    });
+    const bool over = test::iterate_until([&] { return done.load(); });
+    hand.join();
+    return over && status == 0;
 }
 
 // A double click of the X pointer at (x, y) of `window`.
-bool double_click(Gtk::Window& window, double x, double y) {
-    return pointer(window, x, y, "click --repeat 2 --delay 80 1");
+bool double_click(Gtk::Window& window, double x, double y, bool live = false) {
+    return pointer(window, x, y, "click --repeat 2 --delay 80 1", live);
 }
 
 class RootPages : public test::GuiTest {
@@ -90,6 +102,27 @@ class RootPages : public test::GuiTest {
                                                                       effects.effects());
         root->widgets().window->present();
         return root;
+    }
+    // Client 1 of the large set, its 701 auto tests listed on the main page.
+    static void show_large_client(component::Controller<AppModel>& root) {
+        auto send = [&](AppMsg msg) { root.sender().emit(std::move(msg)); };
+        const auto large = tester_sim::large_packages();
+        std::vector<models::autos::PackageHolder> packages;
+        for (const auto& text : large.test_results)
+            packages.push_back(models::autos::read_package(text).value());
+        testing::internal::CaptureStdout();  // the auto test collection prints a line per test
+        send(SetAutos{std::move(packages)});
+        send(ClientsDownloaded{large.clients, true});
+        const auto map = selection::parse_clients(large.clients).second;
+        const auto client =
+            std::find_if(map.begin(), map.end(), [](const auto& c) { return c.first.number == 1; });
+        ASSERT_NE(client, map.end());
+        send(SetClientDevices{client->first.label, client->second});
+        send(SelectClient{client->first.label, client->second});
+        auto& list = root.widgets().main_screen->widgets().tree->column_view;
+        const bool listed = test::iterate_until([&] { return rows(list) == 701; });
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(listed);
     }
     test::RecordedEffects effects;
 };
@@ -281,24 +314,7 @@ TEST_F(RootPages, ARowOpensUnderAFoldedScrollbarAndAnUnfoldedOneScrolls) {
     auto& w = root->widgets();
     auto& screen = *w.main_screen;
     auto& tree = *screen.widgets().tree;
-    auto send = [&](AppMsg msg) { root->sender().emit(std::move(msg)); };
-    // Client 1 of the large set: 701 auto tests.
-    const auto large = tester_sim::large_packages();
-    std::vector<models::autos::PackageHolder> packages;
-    for (const auto& text : large.test_results)
-        packages.push_back(models::autos::read_package(text).value());
-    testing::internal::CaptureStdout();  // the auto test collection prints a line per test
-    send(SetAutos{std::move(packages)});
-    send(ClientsDownloaded{large.clients, true});
-    const auto map = selection::parse_clients(large.clients).second;
-    const auto client =
-        std::find_if(map.begin(), map.end(), [](const auto& c) { return c.first.number == 1; });
-    ASSERT_NE(client, map.end());
-    send(SetClientDevices{client->first.label, client->second});
-    send(SelectClient{client->first.label, client->second});
-    const bool listed = test::iterate_until([&] { return rows(tree.column_view) == 701; });
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(listed);
+    ASSERT_NO_FATAL_FAILURE(show_large_client(*root));
     auto open_first = [&] {
         ASSERT_TRUE(test::handled_and_drawn(
             screen, [&] { g_signal_emit_by_name(tree.column_view.gobj(), "activate", 0); },
@@ -406,6 +422,98 @@ TEST_F(RootPages, ARowOpensUnderAFoldedScrollbarAndAnUnfoldedOneScrolls) {
             << "the click on the unfolded scrollbar did not scroll";
         test::iterate_until([] { return false; }, std::chrono::milliseconds(300));
         EXPECT_EQ(screen.model().selected_auto_index, 0) << "the click reached a row";
+    }
+}
+
+// The first press of a double click on a row that shows only in part moves the focus to it,
+// which scrolls it fully into view under the pointer: the second press lands on the row
+// elsewhere, and the double click still opens the row the user saw. The auto list, at the lowest
+// pixels of the last row it shows and at the top of the first one, once the focus is on another
+// row (the clicks live, so that the list scrolls between them as under a user's hand).
+TEST_F(RootPages, ADoubleClickOnARowInPartInViewOpensIt) {
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    const auto root = shown_root();
+    auto& w = root->widgets();
+    auto& screen = *w.main_screen;
+    auto& tree = *screen.widgets().tree;
+    ASSERT_NO_FATAL_FAILURE(show_large_client(*root));
+    auto activate = [&](Gtk::ColumnView& view, guint row) {
+        ASSERT_TRUE(test::handled_and_drawn(
+            screen, [&] { g_signal_emit_by_name(view.gobj(), "activate", row); }, *w.window));
+    };
+    const auto wait = std::chrono::seconds(3);
+    auto row_height = [](Gtk::ColumnView& view) {
+        graphene_rect_t b;
+        GtkWidget* list = gtk_widget_get_last_child(GTK_WIDGET(view.gobj()));
+        GtkWidget* row = gtk_widget_get_first_child(list);
+        return row && gtk_widget_compute_bounds(row, list, &b) ? double(b.size.height) : 0.0;
+    };
+    // The pointer away from the rows, in the window's title bar, and the list placed anew.
+    auto away = [&] { ASSERT_TRUE(pointer(*w.window, 200, 10, "")); };
+
+    // Where the pointer double-clicks: `shown` px of the row in view, at its lower edge (the
+    // list's lower edge) or its upper one (the list's upper edge), `from_edge` px inside.
+    struct Case {
+        const char* where;
+        bool at_bottom;
+        double shown, from_edge;
+    };
+    const Case cases[] = {
+        {"lowest pixel, half the row shown", true, 0.5, 1},
+        {"5 px above the lower edge, half the row shown", true, 0.5, 5},
+        {"5 px above the lower edge, 8 px of the row shown", true, -8, 5},
+        {"3 px below the upper edge, half the row shown", false, 0.5, 3},
+    };
+
+    // The auto list, with the auto panels beside it.
+    activate(tree.column_view, 0);
+    ASSERT_TRUE(tree.auto_panels.get_mapped());
+    {
+        auto v = tree.auto_scroller.get_vadjustment();
+        const double height = row_height(tree.column_view);
+        ASSERT_GT(height, 10.0);
+        ASSERT_GT(v->get_upper(), v->get_page_size() * 4);
+        graphene_rect_t area;  // the rows' area in the window: below the header
+        GtkWidget* list = gtk_widget_get_last_child(GTK_WIDGET(tree.column_view.gobj()));
+        // Half way down, with row `row` cut at the edge.
+        const auto row = static_cast<std::int64_t>(v->get_upper() / 2 / height);
+        auto place = [&](const Case& c) {
+            const double shown = c.shown > 0 ? c.shown * height : -c.shown;
+            v->set_value(c.at_bottom ? (row + 1) * height - v->get_page_size() - (height - shown)
+                                     : row * height + (height - shown));
+            ASSERT_TRUE(test::next_frame(*w.window));
+            ASSERT_TRUE(test::next_frame(*w.window));
+            ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(tree.auto_scroller.gobj()),
+                                                  GTK_WIDGET(w.window->gobj()), &area));
+            graphene_rect_t rows_area;
+            ASSERT_TRUE(gtk_widget_compute_bounds(list, GTK_WIDGET(w.window->gobj()), &rows_area));
+            area.size.height -= rows_area.origin.y - area.origin.y;
+            area.origin.y = rows_area.origin.y;
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.where);
+            activate(tree.column_view, 0);
+            // The user opens a row in full view first, which takes the focus there.
+            place(c);
+            const std::int64_t other = c.at_bottom ? row - 4 : row + 4;
+            const double middle = (c.shown > 0 ? c.shown * height : -c.shown) + 3.5 * height;
+            ASSERT_TRUE(double_click(
+                *w.window, area.origin.x + 100,
+                c.at_bottom ? area.origin.y + area.size.height - middle : area.origin.y + middle,
+                true));
+            ASSERT_TRUE(test::iterate_until(
+                [&] { return screen.model().selected_auto_index == other; }, wait));
+            place(c);
+            away();
+            ASSERT_TRUE(double_click(*w.window, area.origin.x + 100,
+                                     c.at_bottom ? area.origin.y + area.size.height - c.from_edge
+                                                 : area.origin.y + c.from_edge,
+                                     true));
+            EXPECT_TRUE(test::iterate_until(
+                [&] { return screen.model().selected_auto_index == row; }, wait))
+                << "the double click opened row " << screen.model().selected_auto_index
+                << " instead of " << row;
+        }
     }
 }
 
