@@ -15,6 +15,9 @@
 #include "log/log.hpp"
 #include "selection/selection.hpp"
 #include "ui/auto_generator.hpp"
+#include "ui/overlay_scrollbars.hpp"
+#include "ui/pane_handle.hpp"
+#include "ui/pressed_row.hpp"
 #include "ui/rows_in_view.hpp"
 #include "ui/tables.hpp"
 
@@ -163,6 +166,18 @@ MainScreenView::MainScreenView() {
           &sub_results_expander, &limits_expander, &parameters_expander,
           &environmental_changes_expander, &remarks_expander})
         step_box.append(*e);
+    // The panels come and go; where a hidden one's handle stood, the rows beside it take the
+    // pointer.
+    for (Gtk::Paned* p : {&outer_paned, &upper_paned, &lower_paned})
+        ui::drag_handle_only_while_split(*p);
+    // The rows reach the lists' edges under the overlay scrollbars: a double click there opens
+    // the row unless the scrollbar has unfolded under the pointer.
+    for (Gtk::ScrolledWindow* s :
+         {&auto_scroller, &auto_panels, &steps_scroller, &step_panels, &step_panels_inner})
+        ui::scrollbars_take_pointer_once_unfolded(*s);
+    // A press on a row in part in view scrolls it under the pointer.
+    ui::activate_pressed_row_on_double_click(column_view, auto_scroller);
+    ui::activate_pressed_row_on_double_click(step_view, steps_scroller);
     translate_titles(*this);
 }
 
