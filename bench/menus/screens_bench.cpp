@@ -39,6 +39,9 @@
 #endif
 
 #include "app/app_model.hpp"
+#include "bare_lists.h"
+#include "convert/convert.hpp"
+#include "glib/auto_row.hpp"
 #include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
 #include "headers/client_header.hpp"
@@ -49,6 +52,7 @@
 #include "selection/client_packages.hpp"
 #include "support/effects.hpp"
 #include "support/recording_sender.hpp"
+#include "ui/auto_generator.hpp"
 
 namespace {
 
@@ -145,17 +149,19 @@ struct Shown {
 struct Data {
     test::ScreenData data;
     std::vector<models::autos::AutoWrapper> autos;
+    std::vector<models::autos::AutoWrapper> client_1;  // the large data's: the whole window's
 };
 
 const Data& data_set(bool large) {
     static const Data small_set = [] {
-        Data d{test::screen_data(tester_sim::default_packages()), {}};
+        Data d{test::screen_data(tester_sim::default_packages()), {}, {}};
         d.autos = d.data.autos(1);
         return d;
     }();
     static const Data large_set = [] {
-        Data d{test::screen_data(tester_sim::large_packages()), {}};
+        Data d{test::screen_data(tester_sim::large_packages()), {}, {}};
         d.autos = d.data.autos();
+        d.client_1 = d.data.autos(1);
         return d;
     }();
     return large ? large_set : small_set;
@@ -414,6 +420,95 @@ void BM_Root_AutoActivation(benchmark::State& state) {
     }
 }
 
+// The anchors: the same two changes on the bare toolkit (bare_lists.c), with the texts of the
+// rows the benchmarks above show, in the columns they show them. Each case's ratio to its anchor
+// is the program's own share; run them side by side (one --benchmark_filter run).
+struct BareRows {
+    std::vector<std::string> titles;
+    std::vector<std::string> texts;  // row by row
+    std::vector<const char*> title_ptrs, text_ptrs;
+    guint rows = 0;
+
+    template <class Row>
+    BareRows(const std::vector<std::pair<const char*, const char*>>& columns,
+             const std::vector<Glib::RefPtr<Row>>& made) {
+        for (const auto& [key, property] : columns) titles.push_back(lang::tr(key));
+        for (const auto& row : made)
+            for (const auto& column : columns) texts.push_back(row->get_text(column.second));
+        rows = static_cast<guint>(made.size());
+        for (const auto& t : titles) title_ptrs.push_back(t.c_str());
+        for (const auto& t : texts) text_ptrs.push_back(t.c_str());
+    }
+    guint columns() const { return static_cast<guint>(titles.size()); }
+};
+
+const std::vector<std::pair<const char*, const char*>> BARE_AUTO_COLUMNS = {
+    {"DEVICE_CODE", "machinecode"}, {"MACHINE_NAME", "machinename"}, {"SITE_CODE", "sitecode"},
+    {"SITE_NAME", "sitename"},      {"LOCATION", "location"},        {"MEMORY_CODE", "code"},
+    {"MEMORY_NAME", "name"},        {"TODO_PASS_FAIL", "counts"}};
+const std::vector<std::pair<const char*, const char*>> BARE_STEP_COLUMNS = {
+    {"ID", "id"},
+    {"STANDARD", "standard"},
+    {"FUNCTION", "function"},
+    {"STATUS", "status"},
+    {"TIMESTAMP", "measurementTimestamp"}};
+
+// Which of `autos` a search for `text` shows.
+std::vector<gboolean> searched(const std::vector<models::autos::AutoWrapper>& autos,
+                               const std::string& text) {
+    const auto found = selection::filter_autos(autos, text);
+    std::vector<gboolean> shown(autos.size(), FALSE);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < autos.size() && next < found.size(); ++i)
+        if (autos[i] == found[next]) shown[i] = TRUE, ++next;
+    return shown;
+}
+
+// The auto list's search: large:1 the main screen's 1,000 auto tests, large:0 client 1's 701 of
+// the whole window (BM_Root_SearchKeystroke), both with the keystrokes of those cases.
+void BM_Anchor_SearchKeystroke(benchmark::State& state) {
+    const Data& large = data_set(true);
+    const auto& autos = state.range(0) != 0 ? large.autos : large.client_1;
+    std::vector<Glib::RefPtr<glib::AutoRowObject>> made;
+    for (const auto& wrapper : autos) made.push_back(glib::AutoRowObject::from_wrapper(wrapper));
+    static BareList* list = nullptr;
+    BareRows rows(BARE_AUTO_COLUMNS, made);
+    if (list == nullptr) list = bare_list_new(rows.title_ptrs.data(), rows.columns(), TRUE);
+    bare_list_set_rows(list, rows.text_ptrs.data(), rows.rows);
+    const auto longer = searched(autos, "m-00"), shorter = searched(autos, "m-0");
+    bool is_longer = false;
+    for (auto _ : state) {
+        is_longer = !is_longer;
+        state.SetIterationTime(bare_list_filter(list, (is_longer ? longer : shorter).data()) /
+                               1000.0);
+    }
+}
+
+// The step list of auto test "1" (500 steps) as a new model, coming from auto test "2"'s:
+// both:0 times only the 500 steps (BM_MainScreen_AutoActivation), both:1 both in turn
+// (BM_Root_AutoActivation).
+void BM_Anchor_AutoActivation(benchmark::State& state) {
+    const auto& autos = data_set(true).autos;
+    auto steps_of = [&](const char* code) {
+        for (const auto& a : autos)
+            if (a.auto_.code == code) return ui::auto_step_rows(convert::convert_auto(a));
+        throw std::runtime_error("no such auto test");
+    };
+    const BareRows first(BARE_STEP_COLUMNS, steps_of("1")),
+        second(BARE_STEP_COLUMNS, steps_of("2"));
+    static BareList* list = nullptr;
+    if (list == nullptr) list = bare_list_new(first.title_ptrs.data(), first.columns(), FALSE);
+    const bool both = state.range(0) != 0;
+    bool is_first = false;
+    for (auto _ : state) {
+        is_first = both ? !is_first : true;
+        if (!both) bare_list_new_model(list, second.text_ptrs.data(), second.rows);  // not counted
+        const BareRows& timed = is_first ? first : second;
+        state.SetIterationTime(bare_list_new_model(list, timed.text_ptrs.data(), timed.rows) /
+                               1000.0);
+    }
+}
+
 }  // namespace
 
 #define SCREEN_BENCH(fn) \
@@ -433,6 +528,18 @@ BENCHMARK(BM_Root_SearchKeystroke)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Root_AutoActivation)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_SearchKeystroke)
+    ->ArgName("large")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_AutoActivation)
+    ->ArgName("both")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreen_ViewParts)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
