@@ -9,7 +9,7 @@ struct BareList {
     GtkWidget* window;
     GtkColumnView* view;
     guint columns;
-    gboolean sortable;
+    BareLook look;
     GtkFilter* filter;
     const gboolean* shown; /* null: every row */
     guint painted;
@@ -22,6 +22,7 @@ static GQuark index_quark(void) { return g_quark_from_static_string("bare-index"
 
 typedef struct {
     guint column;
+    gboolean decorated;
 } Cell;
 
 static void free_cell(gpointer cell, GClosure* closure) {
@@ -33,21 +34,26 @@ static const char* const* row_texts(gpointer item) {
     return g_object_get_qdata(G_OBJECT(item), row_quark());
 }
 
-static void setup(GtkSignalListItemFactory* f, GtkListItem* item, gpointer data) {
+static void setup(GtkSignalListItemFactory* f, GtkListItem* item, gpointer decorated) {
     (void)f;
-    (void)data;
     GtkWidget* label = gtk_label_new(NULL);
-    gtk_label_set_use_markup(GTK_LABEL(label), TRUE);
-    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_MIDDLE);
-    gtk_widget_set_halign(label, GTK_ALIGN_START);
+    if (decorated) {
+        gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_MIDDLE);
+        gtk_widget_set_halign(label, GTK_ALIGN_START);
+    }
     gtk_list_item_set_child(item, label);
 }
 
 static void bind(GtkSignalListItemFactory* f, GtkListItem* item, gpointer data) {
     (void)f;
     const Cell* cell = data;
-    const char* const* texts = row_texts(gtk_list_item_get_item(item));
-    gtk_label_set_label(GTK_LABEL(gtk_list_item_get_child(item)), texts[cell->column]);
+    const char* text = row_texts(gtk_list_item_get_item(item))[cell->column];
+    GtkLabel* label = GTK_LABEL(gtk_list_item_get_child(item));
+    /* Markup is parsed only where there is some: the others are their own markup. */
+    if (cell->decorated && strpbrk(text, "<&\r") != NULL)
+        gtk_label_set_markup(label, text);
+    else
+        gtk_label_set_text(label, text);
 }
 
 static int compare_texts(gconstpointer a, gconstpointer b, gpointer column) {
@@ -82,27 +88,30 @@ static void drain(void) {
     }
 }
 
-BareList* bare_list_new(const char* const* titles, guint columns, gboolean sortable) {
+BareList* bare_list_new(const char* const* titles, guint columns, BareLook look) {
     BareList* list = g_new0(BareList, 1);
     list->columns = columns;
-    list->sortable = sortable;
+    list->look = look;
     list->filter = GTK_FILTER(gtk_custom_filter_new(row_shown, list, NULL));
     list->view = GTK_COLUMN_VIEW(gtk_column_view_new(NULL));
     gtk_column_view_set_reorderable(list->view, FALSE);
-    gtk_column_view_set_show_column_separators(list->view, TRUE);
+    gtk_column_view_set_show_column_separators(list->view, look.decorated);
     for (guint c = 0; c < columns; ++c) {
         GtkListItemFactory* factory = gtk_signal_list_item_factory_new();
         Cell* cell = g_new0(Cell, 1);
         cell->column = c;
-        g_signal_connect(factory, "setup", G_CALLBACK(setup), NULL);
+        cell->decorated = look.decorated;
+        g_signal_connect(factory, "setup", G_CALLBACK(setup), GINT_TO_POINTER(look.decorated));
         g_signal_connect_data(factory, "bind", G_CALLBACK(bind), cell, free_cell, 0);
         GtkColumnViewColumn* column = gtk_column_view_column_new(titles[c], factory);
-        if (sortable)
+        if (look.sortable)
             gtk_column_view_column_set_sorter(
                 column,
                 GTK_SORTER(gtk_custom_sorter_new(compare_texts, GUINT_TO_POINTER(c), NULL)));
-        gtk_column_view_column_set_resizable(column, TRUE);
-        gtk_column_view_column_set_expand(column, c + 1 == columns);
+        if (look.decorated) {
+            gtk_column_view_column_set_resizable(column, TRUE);
+            gtk_column_view_column_set_expand(column, c + 1 == columns);
+        }
         gtk_column_view_append_column(list->view, column);
         g_object_unref(column);
     }
@@ -119,6 +128,13 @@ BareList* bare_list_new(const char* const* titles, guint columns, gboolean sorta
     return list;
 }
 
+void bare_list_free(BareList* list) {
+    gtk_window_destroy(GTK_WINDOW(list->window));
+    g_object_unref(list->filter);
+    drain();
+    g_free(list);
+}
+
 static GtkSelectionModel* model_of(BareList* list, const char* const* texts, guint rows) {
     GListStore* store = g_list_store_new(GTK_TYPE_STRING_OBJECT);
     gpointer* items = g_new(gpointer, rows);
@@ -132,12 +148,12 @@ static GtkSelectionModel* model_of(BareList* list, const char* const* texts, gui
     for (guint r = 0; r < rows; ++r) g_object_unref(items[r]);
     g_free(items);
     GListModel* model = G_LIST_MODEL(store);
-    if (list->sortable) {
+    if (list->look.filtered)
         model =
             G_LIST_MODEL(gtk_filter_list_model_new(model, GTK_FILTER(g_object_ref(list->filter))));
+    if (list->look.sortable)
         model = G_LIST_MODEL(gtk_sort_list_model_new(
             model, GTK_SORTER(g_object_ref(gtk_column_view_get_sorter(list->view)))));
-    }
     return GTK_SELECTION_MODEL(gtk_single_selection_new(model));
 }
 

@@ -29,6 +29,7 @@
 
 #include <adwaita.h>
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
@@ -436,6 +437,11 @@ struct BareRows {
         for (const auto& row : made)
             for (const auto& column : columns) texts.push_back(row->get_text(column.second));
         rows = static_cast<guint>(made.size());
+        point();
+    }
+    void point() {
+        title_ptrs.clear();
+        text_ptrs.clear();
         for (const auto& t : titles) title_ptrs.push_back(t.c_str());
         for (const auto& t : texts) text_ptrs.push_back(t.c_str());
     }
@@ -465,23 +471,42 @@ std::vector<gboolean> searched(const std::vector<models::autos::AutoWrapper>& au
 }
 
 // The auto list's search: large:1 the main screen's 1,000 auto tests, large:0 client 1's 701 of
-// the whole window (BM_Root_SearchKeystroke), both with the keystrokes of those cases.
+// the whole window (BM_Root_SearchKeystroke), both with the keystrokes of those cases, shown
+// with look:3 as the program shows them (texts, markup, ellipsis, separators, sorting). The
+// looks below take away one of these at a time, down to look:0, the plainest list of as many
+// rows: 7 columns of short texts ("M-0001 c0"), as ../shared/anchors/bare_column_filter.c has.
+//   look:1 the real texts in plain labels, no sorting; look:2 decorated, no sorting.
 void BM_Anchor_SearchKeystroke(benchmark::State& state) {
     const Data& large = data_set(true);
     const auto& autos = state.range(0) != 0 ? large.autos : large.client_1;
+    const auto look = state.range(1);
     std::vector<Glib::RefPtr<glib::AutoRowObject>> made;
     for (const auto& wrapper : autos) made.push_back(glib::AutoRowObject::from_wrapper(wrapper));
-    static BareList* list = nullptr;
     BareRows rows(BARE_AUTO_COLUMNS, made);
-    if (list == nullptr) list = bare_list_new(rows.title_ptrs.data(), rows.columns(), TRUE);
+    std::vector<gboolean> longer = searched(autos, "m-00"), shorter = searched(autos, "m-0");
+    if (look == 0) {
+        rows.titles.clear();
+        rows.texts.clear();
+        for (int c = 0; c < 7; ++c) rows.titles.push_back("Column " + std::to_string(c));
+        for (guint r = 0; r < rows.rows; ++r)
+            for (int c = 0; c < 7; ++c) rows.texts.push_back(fmt::format("M-{:04} c{}", r + 1, c));
+        for (guint r = 0; r < rows.rows; ++r) {
+            longer[r] = rows.texts[r * 7].find("M-00") == 0;
+            shorter[r] = rows.texts[r * 7].find("M-0") == 0;
+        }
+        rows.point();
+    }
+    BareList* list =
+        bare_list_new(rows.title_ptrs.data(), rows.columns(),
+                      BareLook{.decorated = look >= 2, .sortable = look >= 3, .filtered = TRUE});
     bare_list_set_rows(list, rows.text_ptrs.data(), rows.rows);
-    const auto longer = searched(autos, "m-00"), shorter = searched(autos, "m-0");
     bool is_longer = false;
     for (auto _ : state) {
         is_longer = !is_longer;
         state.SetIterationTime(bare_list_filter(list, (is_longer ? longer : shorter).data()) /
                                1000.0);
     }
+    bare_list_free(list);
 }
 
 // The step list of auto test "1" (500 steps) as a new model, coming from auto test "2"'s:
@@ -496,8 +521,10 @@ void BM_Anchor_AutoActivation(benchmark::State& state) {
     };
     const BareRows first(BARE_STEP_COLUMNS, steps_of("1")),
         second(BARE_STEP_COLUMNS, steps_of("2"));
-    static BareList* list = nullptr;
-    if (list == nullptr) list = bare_list_new(first.title_ptrs.data(), first.columns(), FALSE);
+    // As the step list shows them: decorated, no sorting, no filter.
+    BareList* list =
+        bare_list_new(first.title_ptrs.data(), first.columns(),
+                      BareLook{.decorated = TRUE, .sortable = FALSE, .filtered = FALSE});
     const bool both = state.range(0) != 0;
     bool is_first = false;
     for (auto _ : state) {
@@ -507,6 +534,7 @@ void BM_Anchor_AutoActivation(benchmark::State& state) {
         state.SetIterationTime(bare_list_new_model(list, timed.text_ptrs.data(), timed.rows) /
                                1000.0);
     }
+    bare_list_free(list);
 }
 
 }  // namespace
@@ -529,9 +557,12 @@ BENCHMARK(BM_Root_SearchKeystroke)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Root_AutoActivation)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Anchor_SearchKeystroke)
-    ->ArgName("large")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"large", "look"})
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->Args({1, 2})
+    ->Args({1, 1})
+    ->Args({1, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Anchor_AutoActivation)
