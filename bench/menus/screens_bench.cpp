@@ -405,7 +405,9 @@ void BM_Root_SearchKeystroke(benchmark::State& state) {
 // Auto test "1" (500 steps) and auto test "2" in turn, each from its row's activation.
 void BM_Root_AutoActivation(benchmark::State& state) {
     RootShown& r = root_shown();
-    bool first = false;
+    // From the other one: activating the auto test shown changes nothing, and no frame follows.
+    const auto& shown = r.screen().selected_auto;
+    bool first = shown && shown->auto_.code == "1";
     for (auto _ : state) {
         first = !first;
         const std::string code = first ? "1" : "2";
