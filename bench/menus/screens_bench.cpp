@@ -13,7 +13,11 @@
 //   Default data: the simulator's built-in set (client 1: two auto tests).
 //   Large data: the simulator's large set, all 1,000 auto tests, auto test "1" with 500 steps.
 // The Root cases start where the user acts instead, in the whole window with the real root;
-// with valgrind --tool=callgrind --collect-atstart=no they count only the timed path.
+// with valgrind --tool=callgrind --collect-atstart=no they (and the anchors) count only the
+// timed path.
+// The Anchor cases do the search's and the activation's list changes on the bare toolkit
+// (bare_lists.c) with the same rows: a case's time over its anchor's, both of one run, is how far
+// above GTK's own cost the program is.
 // Run under xvfb-run with GSK_RENDERER=cairo. The file uses only what the screens had before
 // their views rebuilt just what changed, so the same cases can be built against that code too.
 #include <fcntl.h>
@@ -505,8 +509,10 @@ void BM_Anchor_SearchKeystroke(benchmark::State& state) {
     bool is_longer = false;
     for (auto _ : state) {
         is_longer = !is_longer;
-        state.SetIterationTime(bare_list_filter(list, (is_longer ? longer : shorter).data()) /
-                               1000.0);
+        CALLGRIND_TOGGLE_COLLECT;
+        const double ms = bare_list_filter(list, (is_longer ? longer : shorter).data());
+        CALLGRIND_TOGGLE_COLLECT;
+        state.SetIterationTime(ms / 1000.0);
     }
     bare_list_free(list);
 }
@@ -533,8 +539,10 @@ void BM_Anchor_AutoActivation(benchmark::State& state) {
         is_first = both ? !is_first : true;
         if (!both) bare_list_new_model(list, second.text_ptrs.data(), second.rows);  // not counted
         const BareRows& timed = is_first ? first : second;
-        state.SetIterationTime(bare_list_new_model(list, timed.text_ptrs.data(), timed.rows) /
-                               1000.0);
+        CALLGRIND_TOGGLE_COLLECT;
+        const double ms = bare_list_new_model(list, timed.text_ptrs.data(), timed.rows);
+        CALLGRIND_TOGGLE_COLLECT;
+        state.SetIterationTime(ms / 1000.0);
     }
     bare_list_free(list);
 }
