@@ -13,7 +13,11 @@
 //   Default data: the simulator's built-in set (client 1: two auto tests).
 //   Large data: the simulator's large set, all 1,000 auto tests, auto test "1" with 500 steps.
 // The Root cases start where the user acts instead, in the whole window with the real root;
-// with valgrind --tool=callgrind --collect-atstart=no they count only the timed path.
+// with valgrind --tool=callgrind --collect-atstart=no they (and the anchors) count only the
+// timed path.
+// The Anchor cases do the search's and the activation's list changes on the bare toolkit
+// (bare_lists.c) with the same rows: a case's time over its anchor's, both of one run, is how far
+// above GTK's own cost the program is.
 // Run under xvfb-run with GSK_RENDERER=cairo. The file uses only what the screens had before
 // their views rebuilt just what changed, so the same cases can be built against that code too.
 #include <fcntl.h>
@@ -29,6 +33,7 @@
 
 #include <adwaita.h>
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
@@ -39,6 +44,9 @@
 #endif
 
 #include "app/app_model.hpp"
+#include "bare_lists.h"
+#include "convert/convert.hpp"
+#include "glib/auto_row.hpp"
 #include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
 #include "headers/client_header.hpp"
@@ -49,6 +57,7 @@
 #include "selection/client_packages.hpp"
 #include "support/effects.hpp"
 #include "support/recording_sender.hpp"
+#include "ui/auto_generator.hpp"
 
 namespace {
 
@@ -145,17 +154,19 @@ struct Shown {
 struct Data {
     test::ScreenData data;
     std::vector<models::autos::AutoWrapper> autos;
+    std::vector<models::autos::AutoWrapper> client_1;  // the large data's: the whole window's
 };
 
 const Data& data_set(bool large) {
     static const Data small_set = [] {
-        Data d{test::screen_data(tester_sim::default_packages()), {}};
+        Data d{test::screen_data(tester_sim::default_packages()), {}, {}};
         d.autos = d.data.autos(1);
         return d;
     }();
     static const Data large_set = [] {
-        Data d{test::screen_data(tester_sim::large_packages()), {}};
+        Data d{test::screen_data(tester_sim::large_packages()), {}, {}};
         d.autos = d.data.autos();
+        d.client_1 = d.data.autos(1);
         return d;
     }();
     return large ? large_set : small_set;
@@ -398,7 +409,9 @@ void BM_Root_SearchKeystroke(benchmark::State& state) {
 // Auto test "1" (500 steps) and auto test "2" in turn, each from its row's activation.
 void BM_Root_AutoActivation(benchmark::State& state) {
     RootShown& r = root_shown();
-    bool first = false;
+    // From the other one: activating the auto test shown changes nothing, and no frame follows.
+    const auto& shown = r.screen().selected_auto;
+    bool first = shown && shown->auto_.code == "1";
     for (auto _ : state) {
         first = !first;
         const std::string code = first ? "1" : "2";
@@ -412,6 +425,126 @@ void BM_Root_AutoActivation(benchmark::State& state) {
             });
         state.SetIterationTime(ms / 1000.0);
     }
+}
+
+// The anchors: the same two changes on the bare toolkit (bare_lists.c), with the texts of the
+// rows the benchmarks above show, in the columns they show them. Each case's ratio to its anchor
+// is the program's own share; run them side by side (one --benchmark_filter run).
+struct BareRows {
+    std::vector<std::string> titles;
+    std::vector<std::string> texts;  // row by row
+    std::vector<const char*> title_ptrs, text_ptrs;
+    guint rows = 0;
+
+    template <class Row>
+    BareRows(const std::vector<std::pair<const char*, const char*>>& columns,
+             const std::vector<Glib::RefPtr<Row>>& made) {
+        for (const auto& [key, property] : columns) titles.push_back(lang::tr(key));
+        for (const auto& row : made)
+            for (const auto& column : columns) texts.push_back(row->get_text(column.second));
+        rows = static_cast<guint>(made.size());
+        point();
+    }
+    void point() {
+        title_ptrs.clear();
+        text_ptrs.clear();
+        for (const auto& t : titles) title_ptrs.push_back(t.c_str());
+        for (const auto& t : texts) text_ptrs.push_back(t.c_str());
+    }
+    guint columns() const { return static_cast<guint>(titles.size()); }
+};
+
+const std::vector<std::pair<const char*, const char*>> BARE_AUTO_COLUMNS = {
+    {"DEVICE_CODE", "machinecode"}, {"MACHINE_NAME", "machinename"}, {"SITE_CODE", "sitecode"},
+    {"SITE_NAME", "sitename"},      {"LOCATION", "location"},        {"MEMORY_CODE", "code"},
+    {"MEMORY_NAME", "name"},        {"TODO_PASS_FAIL", "counts"}};
+const std::vector<std::pair<const char*, const char*>> BARE_STEP_COLUMNS = {
+    {"ID", "id"},
+    {"STANDARD", "standard"},
+    {"FUNCTION", "function"},
+    {"STATUS", "status"},
+    {"TIMESTAMP", "measurementTimestamp"}};
+
+// Which of `autos` a search for `text` shows.
+std::vector<gboolean> searched(const std::vector<models::autos::AutoWrapper>& autos,
+                               const std::string& text) {
+    const auto found = selection::filter_autos(autos, text);
+    std::vector<gboolean> shown(autos.size(), FALSE);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < autos.size() && next < found.size(); ++i)
+        if (autos[i] == found[next]) shown[i] = TRUE, ++next;
+    return shown;
+}
+
+// The auto list's search: large:1 the main screen's 1,000 auto tests, large:0 client 1's 701 of
+// the whole window (BM_Root_SearchKeystroke), both with the keystrokes of those cases, shown
+// with look:3 as the program shows them (texts, markup, ellipsis, separators, sorting). The
+// looks below take away one of these at a time, down to look:0, the plainest list of as many
+// rows: 7 columns of short texts ("M-0001 c0"), as ../shared/anchors/bare_column_filter.c has.
+//   look:1 the real texts in plain labels, no sorting; look:2 decorated, no sorting.
+void BM_Anchor_SearchKeystroke(benchmark::State& state) {
+    const Data& large = data_set(true);
+    const auto& autos = state.range(0) != 0 ? large.autos : large.client_1;
+    const auto look = state.range(1);
+    std::vector<Glib::RefPtr<glib::AutoRowObject>> made;
+    for (const auto& wrapper : autos) made.push_back(glib::AutoRowObject::from_wrapper(wrapper));
+    BareRows rows(BARE_AUTO_COLUMNS, made);
+    std::vector<gboolean> longer = searched(autos, "m-00"), shorter = searched(autos, "m-0");
+    if (look == 0) {
+        rows.titles.clear();
+        rows.texts.clear();
+        for (int c = 0; c < 7; ++c) rows.titles.push_back("Column " + std::to_string(c));
+        for (guint r = 0; r < rows.rows; ++r)
+            for (int c = 0; c < 7; ++c) rows.texts.push_back(fmt::format("M-{:04} c{}", r + 1, c));
+        for (guint r = 0; r < rows.rows; ++r) {
+            longer[r] = rows.texts[r * 7].find("M-00") == 0;
+            shorter[r] = rows.texts[r * 7].find("M-0") == 0;
+        }
+        rows.point();
+    }
+    BareList* list =
+        bare_list_new(rows.title_ptrs.data(), rows.columns(),
+                      BareLook{.decorated = look >= 2, .sortable = look >= 3, .filtered = TRUE});
+    bare_list_set_rows(list, rows.text_ptrs.data(), rows.rows);
+    bool is_longer = false;
+    for (auto _ : state) {
+        is_longer = !is_longer;
+        CALLGRIND_TOGGLE_COLLECT;
+        const double ms = bare_list_filter(list, (is_longer ? longer : shorter).data());
+        CALLGRIND_TOGGLE_COLLECT;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    bare_list_free(list);
+}
+
+// The step list of auto test "1" (500 steps) as a new model, coming from auto test "2"'s:
+// both:0 times only the 500 steps (BM_MainScreen_AutoActivation), both:1 both in turn
+// (BM_Root_AutoActivation).
+void BM_Anchor_AutoActivation(benchmark::State& state) {
+    const auto& autos = data_set(true).autos;
+    auto steps_of = [&](const char* code) {
+        for (const auto& a : autos)
+            if (a.auto_.code == code) return ui::auto_step_rows(convert::convert_auto(a));
+        throw std::runtime_error("no such auto test");
+    };
+    const BareRows first(BARE_STEP_COLUMNS, steps_of("1")),
+        second(BARE_STEP_COLUMNS, steps_of("2"));
+    // As the step list shows them: decorated, no sorting, no filter.
+    BareList* list =
+        bare_list_new(first.title_ptrs.data(), first.columns(),
+                      BareLook{.decorated = TRUE, .sortable = FALSE, .filtered = FALSE});
+    const bool both = state.range(0) != 0;
+    bool is_first = false;
+    for (auto _ : state) {
+        is_first = both ? !is_first : true;
+        if (!both) bare_list_new_model(list, second.text_ptrs.data(), second.rows);  // not counted
+        const BareRows& timed = is_first ? first : second;
+        CALLGRIND_TOGGLE_COLLECT;
+        const double ms = bare_list_new_model(list, timed.text_ptrs.data(), timed.rows);
+        CALLGRIND_TOGGLE_COLLECT;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    bare_list_free(list);
 }
 
 }  // namespace
@@ -433,6 +566,21 @@ BENCHMARK(BM_Root_SearchKeystroke)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Root_AutoActivation)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_SearchKeystroke)
+    ->ArgNames({"large", "look"})
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->Args({1, 2})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_AutoActivation)
+    ->ArgName("both")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreen_ViewParts)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -98,7 +98,11 @@ void translate_titles(MainScreenView& tree) {
         {&tree.environmental_changes_expander, "ENVIRONMENTAL_CHANGES"},
         {&tree.remarks_expander, "REMARKS"},
     };
-    for (const auto& [e, key] : titles) e->set_label(lang::tr(key));
+    // GTK makes a new label widget at every set_label, and the panels are laid out again for it.
+    for (const auto& [e, key] : titles) {
+        const std::string title = lang::tr(key);
+        if (e->get_label().raw() != title) e->set_label(title);
+    }
 }
 
 }  // namespace
@@ -373,11 +377,21 @@ void MainScreen::refresh_step_panels(MainScreenView& tree) const {
 }
 
 std::vector<bool> MainScreen::shown_autos() const {
-    // `filtered_autos` holds copies of auto tests of `autos`, in their order.
+    // `filtered_autos` holds copies of auto tests of `autos`, in their order: all of them, or
+    // those a search kept, which looks at these texts only. Two auto tests alike in them are
+    // kept or dropped together, so matching on them finds the rows that whole comparisons of
+    // the auto tests (their steps and all, for every kept row of every keystroke) would find.
+    auto searched_alike = [](const AutoWrapper& a, const AutoWrapper& b) {
+        if (a.auto_.device_code != b.auto_.device_code ||
+            a.machine.has_value() != b.machine.has_value())
+            return false;
+        return !a.machine ||
+               (a.machine->code == b.machine->code && a.machine->name == b.machine->name);
+    };
     std::vector<bool> shown(autos.size(), false);
     std::size_t next = 0;
     for (std::size_t i = 0; i < autos.size() && next < filtered_autos.size(); ++i) {
-        if (autos[i] == filtered_autos[next]) {
+        if (searched_alike(autos[i], filtered_autos[next])) {
             shown[i] = true;
             ++next;
         }

@@ -1,5 +1,6 @@
 #include "ui/cells.hpp"
 
+#include <cstring>
 #include <utility>
 
 #include <gtkmm/gestureclick.h>
@@ -30,7 +31,7 @@ Glib::RefPtr<LabelFactory> LabelFactory::create(GType row_type, std::string prop
 }
 
 LabelFactory::LabelFactory(GType row_type, std::string property)
-    : row_type_(row_type), property_(std::move(property)) {
+    : row_type_(row_type), property_(std::move(property)), markup_(!plain_property(property_)) {
     signal_setup().connect(sigc::mem_fun(*this, &LabelFactory::on_setup));
     signal_bind().connect(sigc::mem_fun(*this, &LabelFactory::on_bind));
 }
@@ -39,8 +40,7 @@ GtkWidget* LabelFactory::make_cell(GtkWidget* label, GtkListItem*) { return labe
 
 void LabelFactory::on_setup(const Glib::RefPtr<Gtk::ListItem>& item) {
     GtkListItem* list_item = item->gobj();
-    gtk_list_item_set_child(list_item,
-                            make_cell(cell_label(!plain_property(property_)), list_item));
+    gtk_list_item_set_child(list_item, make_cell(cell_label(markup_), list_item));
 }
 
 void LabelFactory::on_bind(const Glib::RefPtr<Gtk::ListItem>& item) {
@@ -51,7 +51,13 @@ void LabelFactory::on_bind(const Glib::RefPtr<Gtk::ListItem>& item) {
     if (gpointer row = gtk_list_item_get_item(list_item);
         row != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(row, row_type_))
         g_object_get(row, property_.c_str(), &text, nullptr);
-    gtk_label_set_label(GTK_LABEL(label), text ? text : "");
+    const char* shown = text ? text : "";
+    // A text without these characters is its own markup, without attributes, and looks the same
+    // in a plain label; parsing it took GTK more than the rest of showing the cell.
+    if (markup_ && std::strpbrk(shown, "<&\r") != nullptr)
+        gtk_label_set_markup(GTK_LABEL(label), shown);
+    else
+        gtk_label_set_text(GTK_LABEL(label), shown);
     g_free(text);
 }
 

@@ -21,7 +21,8 @@ using ClientPressed = std::function<void(std::uint32_t position, const std::stri
 class LabelFactory : public Gtk::SignalListItemFactory {
   public:
     // Cells of the text property `property` of rows of `row_type`: markup labels, but for the
-    // texts shown plain. A row of another type shows an empty text.
+    // texts shown plain (and a text that holds no markup is shown plain: it looks the same). A
+    // row of another type shows an empty text.
     static Glib::RefPtr<LabelFactory> create(GType row_type, std::string property);
 
   protected:
@@ -35,6 +36,7 @@ class LabelFactory : public Gtk::SignalListItemFactory {
 
     GType row_type_;
     std::string property_;
+    bool markup_;  // its texts may be markup
 };
 
 // The client list's cells (GtkStringObject rows): the label in a box whose click gesture

@@ -285,6 +285,55 @@ TEST_F(MainScreenRebuilds, StepActivationBuildsNoList) {
     }
 }
 
+// The expander titles are set on every pass, and GTK gives an expander a new label widget each
+// time it is given a text, which the panels are then laid out again for: a pass keeps the label
+// widget of every title whose text stays, and shows a new text when the translations change.
+TEST_F(MainScreenRebuilds, APassKeepsTheTitlesWhoseTextsStay) {
+    start(1400, 900);
+    send(ms::SetAutos{numbered_autos(6, 2)});
+    activate(tree().column_view, 0);
+    activate(tree().step_view, 0);
+    MainScreenView& t = tree();
+    Gtk::Expander* const expanders[] = {&t.machine_expander,
+                                        &t.auto_details_expander,
+                                        &t.environment_expander,
+                                        &t.steps_expander,
+                                        &t.function_expander,
+                                        &t.sub_results_expander,
+                                        &t.limits_expander,
+                                        &t.position_expander,
+                                        &t.description_expander,
+                                        &t.parameters_expander,
+                                        &t.environmental_changes_expander,
+                                        &t.remarks_expander};
+    // Held, so that no new label can take the address of one let go.
+    std::vector<Glib::RefPtr<Glib::Object>> labels;
+    for (Gtk::Expander* e : expanders)
+        labels.push_back(Glib::wrap(G_OBJECT(gtk_expander_get_label_widget(e->gobj())), true));
+    auto same_labels = [&](const char* after, const Gtk::Expander* changed) {
+        SCOPED_TRACE(after);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            GtkWidget* now = gtk_expander_get_label_widget(expanders[i]->gobj());
+            if (expanders[i] == changed)
+                EXPECT_NE(G_OBJECT(now), labels[i]->gobj()) << "title " << i;
+            else
+                EXPECT_EQ(G_OBJECT(now), labels[i]->gobj()) << "title " << i;
+        }
+    };
+    send(ms::Search{"m-1"});
+    send(ms::Search{""});
+    same_labels("a search", nullptr);
+    activate(tree().step_view, 1);
+    same_labels("a step opened", nullptr);
+    activate(tree().column_view, 1);
+    same_labels("an auto test opened", nullptr);
+
+    lang::set_translations_for_testing({{"NOT_SPECIFIED", "Not specified"}, {"STEPS", "Schritte"}});
+    send(ms::ListsRefreshed{});
+    EXPECT_EQ(t.steps_expander.get_label(), "Schritte");
+    same_labels("a new translation of one title", &t.steps_expander);
+}
+
 double scrolled(Gtk::ScrolledWindow& s) { return s.get_vadjustment()->get_value(); }
 
 // The label of a cell whose text is `text`, among the rows the view has made.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <map>
 #include <set>
 
 #include "convert/order.hpp"
@@ -348,6 +349,36 @@ TEST_F(Builders, SmallPrintInACellIsShownAsSmallPrint) {
         EXPECT_TRUE(gtk_label_get_use_markup(label));
     }
     EXPECT_EQ(texts, (std::set<std::string>{"Unom:", "x y"}));
+}
+
+// Parsing markup was most of what showing a cell cost GTK: a text without markup characters is
+// its own markup and shows the same plain, so only a text with some is parsed. A carriage
+// return is one: markup shows it as a line feed.
+TEST_F(Builders, OnlyACellTextWithMarkupIsParsedAsMarkup) {
+    struct Case {
+        const char* value;
+        const char* shown;
+        bool parsed;
+    };
+    const Case cases[] = {
+        {"230 V", "230 V", false},
+        {"tab\there \"quoted\" > x", "tab\there \"quoted\" > x", false},
+        {"x <small>y</small>", "x y", true},
+        {"a &amp; b", "a & b", true},
+        {"line\rend", "line\nend", true},
+    };
+    convert::Measurement step;
+    for (const Case& c : cases) step.parameters.push_back({"N", "N", c.value, ""});
+    build_parameter_view(&step, *view, true);
+    settle();
+    std::map<std::string, bool> parsed;
+    for (GtkLabel* label : cell_labels())
+        parsed[gtk_label_get_text(label)] = gtk_label_get_use_markup(label);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(parsed.count(c.shown), 1u);
+        EXPECT_EQ(parsed[c.shown], c.parsed);
+    }
 }
 
 // Counts "setup" emissions of every signal factory.
