@@ -52,7 +52,7 @@ large_download() {
   download_ms=$(ms "$t0" "$t1")
   download_cpu_ms=$(( $(process_cpu) - cpu_before ))
   settle
-  tap_widget clients/1 2
+  tap_widget clients/2 2
   wait_for 60 "the double click opened no client" in_out 'Selected client #1: Some((1, "1 - Client 1"))'
   settle
   tap_widget autos/1 2
