@@ -1,6 +1,8 @@
 #include "platform/data_dir.hpp"
 
+// windows.h first: the headers below it need its types.
 #include <windows.h>
+
 #include <knownfolders.h>
 #include <shlobj.h>
 

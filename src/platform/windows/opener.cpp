@@ -1,4 +1,6 @@
+// windows.h first: the headers below it need its types.
 #include <windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 
