@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "round_trip.hpp"
 #include "open_save/client_file.hpp"
+#include "round_trip.hpp"
 
 using namespace tvk310_exporter;
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "round_trip.hpp"
 #include "models/autos.hpp"
 #include "models/clients.hpp"
 #include "models/tester_info.hpp"
+#include "round_trip.hpp"
 
 using namespace tvk310_exporter::models;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "report/preferences.hpp"
 #include "round_trip.hpp"
 #include "text/utf8.hpp"
-#include "report/preferences.hpp"
 
 using namespace tvk310_exporter::report;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "state/config.hpp"
 #include "ron/ron.hpp"
+#include "state/config.hpp"
 
 using namespace tvk310_exporter;
 

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/convert/five_hundred_steps.hpp"
-#include "hash/calculate_hash.hpp"
 #include "convert/convert.hpp"
 #include "five_hundred_steps.hpp"
+#include "hash/calculate_hash.hpp"
 
 namespace {
 

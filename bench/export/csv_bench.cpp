@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/convert/five_hundred_steps.hpp"
-#include "export/csv/sheet.hpp"
 #include "convert/convert.hpp"
+#include "export/csv/sheet.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "lang/lookup.hpp"
 #include "lang/databases.hpp"
+#include "lang/lookup.hpp"
 
 namespace lang = tvk310_exporter::lang;
 

@@ -4,10 +4,10 @@
 // layout alone (shaping and line breaking into a sink that draws nothing).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "export/pdf/custom_paragraph.hpp"
 #include "export/pdf/layout/cairo_sink.hpp"

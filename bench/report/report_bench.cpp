@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "report/form.hpp"
 #include "platform/file_writer.hpp"
+#include "report/form.hpp"
 #include "report/preferences.hpp"
 #include "state/state.hpp"
 

@@ -21,12 +21,12 @@
 #include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
 
-#include "dialogs/gtk_start.hpp"
 #include "dialogs/client_preferences_dialog.hpp"
+#include "dialogs/gtk_start.hpp"
 #include "dialogs/report_preferences_dialog.hpp"
+#include "dialogs/report_settings_dialog.hpp"
 #include "report/form.hpp"
 #include "report/preferences.hpp"
-#include "dialogs/report_settings_dialog.hpp"
 #include "state/state.hpp"
 
 namespace {

@@ -20,6 +20,7 @@
 #include <gtkmm/stringobject.h>
 #include <gtkmm/window.h>
 
+#include "convert/convert.hpp"
 #include "glib/auto_row.hpp"
 #include "glib/step_row.hpp"
 #include "lang/lookup.hpp"
@@ -28,7 +29,6 @@
 #include "ui/auto_generator.hpp"
 #include "ui/columns.hpp"
 #include "ui/tables.hpp"
-#include "convert/convert.hpp"
 
 namespace {
 

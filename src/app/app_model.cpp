@@ -7,17 +7,17 @@
 
 #include <fmt/format.h>
 
+#include "app/file_dialogs.hpp"
 #include "app/theme.hpp"
 #include "app/worker.hpp"
 #include "export/pdf/report_logo.hpp"
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
 #include "open_save/client_file.hpp"
-#include "app/file_dialogs.hpp"
 #include "report/form.hpp"
 #include "selection/client_packages.hpp"
 #include "text/debug_quote.hpp"
-#include "log/console.hpp"
 
 namespace tvk310_exporter::app {
 namespace {

@@ -9,28 +9,28 @@
 #include <string>
 
 #include <adwaita.h>
-#include <gtkmm/application.h>
 #include <glibmm/exceptionhandler.h>
 #include <glibmm/miscutils.h>
+#include <gtkmm/application.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
 #include "app/app_model.hpp"
-#include "crash/crash.hpp"
-#include "export/pdf/report_logo.hpp"
-#include "log/log_file.hpp"
-#include "gtk/gui_effects.hpp"
-#include "gtk/message_box.hpp"
 #include "app/theme.hpp"
 #include "app/widget_log.hpp"
-#include "state/config.hpp"
+#include "crash/crash.hpp"
+#include "export/pdf/report_logo.hpp"
+#include "gtk/gui_effects.hpp"
+#include "gtk/message_box.hpp"
 #include "lang/lookup.hpp"
+#include "log/console.hpp"
 #include "log/log.hpp"
+#include "log/log_file.hpp"
 #include "platform/file_writer.hpp"
 #include "platform/message_box.hpp"
 #include "platform/native_box.hpp"
+#include "state/config.hpp"
 #include "state/state.hpp"
-#include "log/console.hpp"
 
 extern "C" void tvk_resources_register_resource(void);
 

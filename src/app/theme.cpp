@@ -3,9 +3,9 @@
 #include <adwaita.h>
 #include <gtk/gtk.h>
 
-#include "state/config.hpp"
 #include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
+#include "state/config.hpp"
 
 namespace tvk310_exporter::app {
 

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <utility>
 
-#include "crash/crash.hpp"
 #include "app/theme.hpp"
 #include "communication/uart.hpp"
 #include "component/component.hpp"
+#include "crash/crash.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 

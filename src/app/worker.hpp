@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "component/channel.hpp"
 #include "app/worker_msg.hpp"
-#include "state/state.hpp"
+#include "component/channel.hpp"
 #include "download/download.hpp"
+#include "state/state.hpp"
 
 namespace tvk310_exporter::app {
 

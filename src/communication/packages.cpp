@@ -1,7 +1,7 @@
 #include "communication/packages.hpp"
 
-#include "text/replace.hpp"
 #include <algorithm>
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::communication {
 namespace {

@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "lang/lookup.hpp"
-#include "lang/text.hpp"
-#include "log/log.hpp"
 #include "convert/counter.hpp"
 #include "convert/environment.hpp"
 #include "convert/format.hpp"
@@ -14,7 +11,10 @@
 #include "convert/order.hpp"
 #include "convert/results.hpp"
 #include "convert/step_settings.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 #include "log/console.hpp"
+#include "log/log.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

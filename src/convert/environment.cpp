@@ -1,9 +1,9 @@
 #include "convert/environment.hpp"
 
-#include "lang/lookup.hpp"
-#include "log/log.hpp"
 #include "convert/format.hpp"
 #include "convert/units.hpp"
+#include "lang/lookup.hpp"
+#include "log/log.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

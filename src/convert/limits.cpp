@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "lang/lookup.hpp"
-#include "lang/text.hpp"
-#include "log/log.hpp"
 #include "convert/environment.hpp"
 #include "convert/format.hpp"
 #include "convert/order.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
+#include "log/log.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

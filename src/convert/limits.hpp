@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "models/autos.hpp"
 #include "convert/converted.hpp"
 #include "convert/step_settings.hpp"
+#include "models/autos.hpp"
 
 namespace tvk310_exporter::convert {
 

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "lang/lookup.hpp"
-#include "log/log.hpp"
 #include "convert/environment.hpp"
 #include "convert/format.hpp"
 #include "convert/order.hpp"
+#include "lang/lookup.hpp"
+#include "log/log.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "models/autos.hpp"
 #include "convert/converted.hpp"
+#include "models/autos.hpp"
 
 namespace tvk310_exporter::convert {
 

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "convert/format.hpp"
+#include "convert/units.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "text/debug_quote.hpp"
-#include "convert/format.hpp"
-#include "convert/units.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

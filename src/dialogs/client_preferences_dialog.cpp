@@ -12,12 +12,12 @@
 #include <gtkmm/window.h>
 
 #include "crash/crash.hpp"
-#include "lang/filled.hpp"
-#include "lang/lookup.hpp"
-#include "platform/file_name.hpp"
-#include "log/log.hpp"
 #include "dialogs/chosen_file.hpp"
 #include "dialogs/form_widgets.hpp"
+#include "lang/filled.hpp"
+#include "lang/lookup.hpp"
+#include "log/log.hpp"
+#include "platform/file_name.hpp"
 
 namespace tvk310_exporter::dialogs {
 

@@ -130,11 +130,10 @@ Gtk::TextView* limited_text_view(int line_height, const std::string& value,
             // Where the cursor goes: behind the same character as before the join.
             int after = cursor.get_offset();
             if (after > start)
-                after =
-                    start +
-                    static_cast<int>(
-                        Glib::ustring(report::join_lines_past(raw->get_text(from, cursor, true).raw(), 1))
-                            .size());
+                after = start + static_cast<int>(
+                                    Glib::ustring(report::join_lines_past(
+                                                      raw->get_text(from, cursor, true).raw(), 1))
+                                        .size());
             const std::string joined =
                 report::join_lines_past(raw->get_text(from, raw->end(), true).raw(), 1);
             *joining = true;
@@ -190,7 +189,8 @@ Gtk::Box* form_check_box(const SharedForm& form, const std::string& text, bool s
     auto* button = Gtk::make_managed<Gtk::CheckButton>();
     button->set_active(state);
     button->property_active().signal_changed().connect([form, field, index, button] {
-        report::set_form_field(*form, field, fmt::format("{};{}", index, state_text(button->get_active())));
+        report::set_form_field(*form, field,
+                               fmt::format("{};{}", index, state_text(button->get_active())));
     });
     auto* caption = Gtk::make_managed<Gtk::Label>(text);
     caption->set_wrap(true);
@@ -223,8 +223,8 @@ Gtk::Box* form_standard_row(const SharedForm& form, bool checked, const std::str
     entry->set_text(text);
     auto store = [form, field, index, button, entry] {
         report::set_form_field(*form, field,
-                       fmt::format("{};{}:_:{}", index, state_text(button->get_active()),
-                                   entry->get_text().raw()));
+                               fmt::format("{};{}:_:{}", index, state_text(button->get_active()),
+                                           entry->get_text().raw()));
     };
     button->property_active().signal_changed().connect(store);
     entry->signal_changed().connect([entry, store] {
@@ -255,7 +255,8 @@ Gtk::Box* form_choice_group(const SharedForm& form, const std::vector<std::strin
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         auto* button = buttons[i];
         button->signal_toggled().connect([form, field, i, button] {
-            report::set_form_field(*form, field, fmt::format("{};{}", i, state_text(button->get_active())));
+            report::set_form_field(*form, field,
+                                   fmt::format("{};{}", i, state_text(button->get_active())));
         });
     }
     return column;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -18,13 +18,13 @@
 #include <gtkmm/window.h>
 
 #include "crash/crash.hpp"
+#include "dialogs/chosen_file.hpp"
+#include "dialogs/form_widgets.hpp"
 #include "export/pdf/report_logo.hpp"
 #include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
-#include "dialogs/chosen_file.hpp"
-#include "dialogs/form_widgets.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::dialogs {
@@ -125,8 +125,7 @@ void decode_apart(ReportPreferencesWindow& w, const std::filesystem::path& path,
 
 // The box of a logo that is not taken: the file named first, the reason below.
 void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std::string& reason) {
-    const std::string name =
-        path_text(path_of_text(path).filename()).value_or(path);
+    const std::string name = path_text(path_of_text(path).filename()).value_or(path);
     w.effects.warning_box().show(lang::tr_filled("LOGO_NOT_TAKEN", name) + "\n" + reason);
 }
 

@@ -20,11 +20,11 @@
 
 #include <fmt/format.h>
 
+#include "dialogs/form_widgets.hpp"
 #include "lang/key_tables.hpp"
 #include "lang/lookup.hpp"
 #include "log/console.hpp"
 #include "report/form.hpp"
-#include "dialogs/form_widgets.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::dialogs {

@@ -6,9 +6,9 @@
 #include <set>
 #include <thread>
 
+#include <glibmm/main.h>
 #include <gtkmm/init.h>
 #include <gtkmm/messagedialog.h>
-#include <glibmm/main.h>
 
 #include "component/component.hpp"
 

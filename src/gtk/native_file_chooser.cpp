@@ -4,11 +4,11 @@
 
 #include <gio/gio.h>
 #include <glib.h>
-#include <gtkmm/filechoosernative.h>
+#include <glibmm/main.h>
 #include <gtkmm/dialog.h>
+#include <gtkmm/filechoosernative.h>
 #include <gtkmm/filefilter.h>
 #include <gtkmm/init.h>
-#include <glibmm/main.h>
 
 namespace tvk310_exporter::gtk {
 namespace {

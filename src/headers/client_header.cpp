@@ -8,12 +8,12 @@
 #include <gtkmm/root.h>
 #include <gtkmm/window.h>
 
-#include "state/config.hpp"
 #include "dialogs/client_preferences_dialog.hpp"
 #include "dialogs/report_preferences_dialog.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "report/storing.hpp"
+#include "state/config.hpp"
 
 namespace tvk310_exporter::headers {
 namespace {
@@ -170,13 +170,14 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
     });
     tree.client_settings.signal_clicked().connect([&popover, self, effects] {
         hide_popover(popover);
-        dialogs::client_preferences_dialog({[self](report::ClientPreferences p) {
-                                       return self.send(ch::SaveClientPreferences{std::move(p)});
-                                   },
-                                   [self](report::ClientPreferences p) {
-                                       return self.send(ch::ExportClientPreferences{std::move(p)});
-                                   }},
-                                  effects);
+        dialogs::client_preferences_dialog(
+            {[self](report::ClientPreferences p) {
+                 return self.send(ch::SaveClientPreferences{std::move(p)});
+             },
+             [self](report::ClientPreferences p) {
+                 return self.send(ch::ExportClientPreferences{std::move(p)});
+             }},
+            effects);
     });
     set_icon_child(tree.theme_button, theme_icon);
     tree.settings_menu.set_icon_name(menu_icon);

@@ -17,9 +17,9 @@
 
 #include "hash/hasher.hpp"
 #include "json/read_error.hpp"
-#include "models/package.hpp"
 #include "json/writer.hpp"
 #include "models/clients.hpp"
+#include "models/package.hpp"
 
 namespace tvk310_exporter::models::autos {
 

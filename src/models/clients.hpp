@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "json/read_error.hpp"
-#include "models/package.hpp"
 #include "json/writer.hpp"
+#include "models/package.hpp"
 
 namespace tvk310_exporter::models::clients {
 

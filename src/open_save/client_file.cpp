@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
+#include "log/console.hpp"
 #include "log/log.hpp"
-#include "text/debug_quote.hpp"
 #include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
-#include "log/console.hpp"
+#include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::open_save {
 namespace {

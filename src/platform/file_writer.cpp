@@ -6,10 +6,10 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
-#include <utility>
-#include <vector>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace tvk310_exporter::platform {
 namespace {

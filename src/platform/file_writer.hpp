@@ -6,8 +6,8 @@
 //
 // A target that is a symbolic link is followed: the file it leads to is replaced and the link
 // stays. The new file gets the default permissions of a newly created file.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <expected>
 #include <filesystem>
 #include <functional>

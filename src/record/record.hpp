@@ -23,10 +23,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "json/number_format.hpp"
-#include "json/reader.hpp"
 #include "hash/feed.hpp"
 #include "hash/hasher.hpp"
+#include "json/number_format.hpp"
+#include "json/reader.hpp"
 #include "json/writer.hpp"
 #include "text/debug_quote.hpp"
 

@@ -11,8 +11,8 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
-#include "record/record.hpp"
 #include "convert/format.hpp"
+#include "record/record.hpp"
 
 namespace tvk310_exporter::record {
 

@@ -6,8 +6,8 @@
 
 #include "convert/order.hpp"
 #include "glib/auto_details_row.hpp"
-#include "glib/environment_row.hpp"
 #include "glib/auto_row.hpp"
+#include "glib/environment_row.hpp"
 #include "glib/measurement_limit.hpp"
 #include "glib/measurement_result.hpp"
 #include "glib/measurement_setting.hpp"

@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "app/app_model.hpp"
-#include "crash/crash.hpp"
 #include "app/run_app.hpp"
 #include "app/snapshot.hpp"
+#include "crash/crash.hpp"
 #include "state/state.hpp"
 
 using namespace tvk310_exporter;

@@ -4,15 +4,15 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
-#include <optional>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <gtkmm/init.h>
 
 #include "app/app_model.hpp"
-#include "gtk/message_box.hpp"
 #include "communication/uart.hpp"
+#include "gtk/message_box.hpp"
 #include "lang/lookup.hpp"
 #include "root_support.hpp"
 #include "state/state.hpp"

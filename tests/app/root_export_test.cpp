@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_model.hpp"
-#include "lang/lookup.hpp"
 #include "app/file_dialogs.hpp"
+#include "lang/lookup.hpp"
 #include "pdf_tools.hpp"
 #include "platform/file_writer.hpp"
 #include "report/form.hpp"

@@ -13,10 +13,10 @@
 
 #include "app/app_model.hpp"
 #include "app/gui_fixture.hpp"
-#include "support/frames.hpp"
 #include "root_support.hpp"
-#include "tester_sim/simulator.hpp"
 #include "selection/client_packages.hpp"
+#include "support/frames.hpp"
+#include "tester_sim/simulator.hpp"
 
 namespace tvk310_exporter::app {
 namespace {

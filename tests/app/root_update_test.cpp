@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "app/app_model.hpp"
+#include "app/file_dialogs.hpp"
 #include "lang/lookup.hpp"
 #include "open_save/client_file.hpp"
-#include "app/file_dialogs.hpp"
-#include "selection/client_packages.hpp"
 #include "platform/file_writer.hpp"
 #include "report/form.hpp"
 #include "root_support.hpp"
+#include "selection/client_packages.hpp"
 #include "support/capture_sink.hpp"
 #include "support/data_folder.hpp"
 #include "support/temp_dir.hpp"

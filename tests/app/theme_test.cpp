@@ -8,12 +8,12 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
-#include "lang/lookup.hpp"
-#include "support/box_recorder.hpp"
-#include "support/files.hpp"
 #include "app/gui_fixture.hpp"
 #include "app/snapshot.hpp"
+#include "lang/lookup.hpp"
 #include "state/state.hpp"
+#include "support/box_recorder.hpp"
+#include "support/files.hpp"
 
 namespace tvk310_exporter::app {
 namespace {

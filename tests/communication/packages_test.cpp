@@ -2,8 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include "communication/packages.hpp"
-#include "tester_sim/simulator.hpp"
 #include "support/case_name.hpp"
+#include "tester_sim/simulator.hpp"
 
 namespace tvk310_exporter::communication {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "lang/key_tables.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
-#include "lang/key_tables.hpp"
 #include "models/autos.hpp"
 
 namespace tvk310_exporter::test {

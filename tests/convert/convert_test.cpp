@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "hash/calculate_hash.hpp"
-#include "support/capture_sink.hpp"
 #include "convert/convert.hpp"
 #include "convert/convert_support.hpp"
+#include "hash/calculate_hash.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

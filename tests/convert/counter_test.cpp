@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/capture_sink.hpp"
 #include "convert/counter.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/capture_sink.hpp"
 #include "convert/convert.hpp"
 #include "convert/convert_support.hpp"
 #include "convert/environment.hpp"
 #include "convert/units.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/lookup.hpp"
 #include "convert/convert.hpp"
 #include "convert/convert_support.hpp"
 #include "convert/limits.hpp"
 #include "convert/results.hpp"
+#include "lang/lookup.hpp"
 #include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::convert {

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "lang/text.hpp"
-#include "lang/key_tables.hpp"
 #include "convert/convert.hpp"
 #include "convert/convert_support.hpp"
+#include "lang/key_tables.hpp"
+#include "lang/text.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "lang/lookup.hpp"
-#include "support/capture_sink.hpp"
 #include "convert/format.hpp"
 #include "convert/limits.hpp"
+#include "lang/lookup.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter {
 namespace {

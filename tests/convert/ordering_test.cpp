@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/capture_sink.hpp"
 #include "convert/order.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

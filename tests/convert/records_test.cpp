@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/converted.hpp"
 #include "hash/calculate_hash.hpp"
 #include "hash/feed.hpp"
 #include "hash/hasher.hpp"
-#include "convert/converted.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

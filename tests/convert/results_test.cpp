@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/capture_sink.hpp"
 #include "convert/convert_support.hpp"
 #include "convert/results.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

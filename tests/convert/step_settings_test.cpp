@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/capture_sink.hpp"
 #include "convert/convert_support.hpp"
 #include "convert/step_settings.hpp"
+#include "support/capture_sink.hpp"
 
 namespace tvk310_exporter::convert {
 namespace {

@@ -12,11 +12,11 @@
 #include <gtkmm/textview.h>
 
 #include "dialogs/client_preferences_dialog.hpp"
+#include "dialogs/report_preferences_dialog.hpp"
+#include "dialogs/window_probe.hpp"
 #include "export/pdf/report_logo.hpp"
 #include "lang/filled.hpp"
-#include "dialogs/report_preferences_dialog.hpp"
 #include "platform/file_writer.hpp"
-#include "dialogs/window_probe.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/effects.hpp"

@@ -15,9 +15,9 @@
 #include <gtkmm/viewport.h>
 
 #include "dialogs/form_widgets.hpp"
-#include "report/preferences.hpp"
 #include "dialogs/report_settings_dialog.hpp"
 #include "dialogs/window_probe.hpp"
+#include "report/preferences.hpp"
 #include "state/state.hpp"
 
 namespace tvk310_exporter::dialogs {

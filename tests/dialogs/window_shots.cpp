@@ -18,10 +18,10 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
-#include "dialogs/gtk_start.hpp"
 #include "app/snapshot.hpp"
 #include "app/theme.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/gtk_start.hpp"
 #include "lang/lookup.hpp"
 #include "report/form.hpp"
 #include "report/preferences.hpp"
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     report::forget_report_forms();
     shoot(
         dialogs::report_settings_dialog(an_auto_test(), client, false, clock,
-                                       [] { return std::expected<void, component::SendError>{}; }),
+                                        [] { return std::expected<void, component::SendError>{}; }),
         out / "report_settings_czech.png");
     // Scrolled to the standards and instruments, to the dates, and to the end.
     for (auto [part, name] :

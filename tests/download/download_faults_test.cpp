@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "models/clients.hpp"
 #include "download/download_fixture.hpp"
+#include "models/clients.hpp"
 #include "support/capture_sink.hpp"
 #include "text/debug_quote.hpp"
 #include "text/utf8.hpp"

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "glib/auto_details_row.hpp"
-#include "glib/environment_row.hpp"
 #include "glib/auto_row.hpp"
+#include "glib/environment_row.hpp"
 #include "glib/measurement_limit.hpp"
 #include "glib/measurement_result.hpp"
 #include "glib/measurement_setting.hpp"

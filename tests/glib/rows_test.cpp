@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/convert_support.hpp"
 #include "glib/auto_details_row.hpp"
-#include "glib/environment_row.hpp"
 #include "glib/auto_row.hpp"
+#include "glib/environment_row.hpp"
 #include "glib/measurement_limit.hpp"
 #include "glib/measurement_result.hpp"
 #include "glib/measurement_setting.hpp"
@@ -16,7 +17,6 @@
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
 #include "support/markup.hpp"
-#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::glib {
 namespace {

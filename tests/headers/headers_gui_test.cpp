@@ -10,11 +10,11 @@
 #include <gtkmm/window.h>
 
 #include "app/app_model.hpp"
-#include "menus/shown_fixture.hpp"
 #include "component/component.hpp"
 #include "headers/client_header.hpp"
 #include "headers/main_screen_header.hpp"
 #include "lang/lookup.hpp"
+#include "menus/shown_fixture.hpp"
 #include "support/effects.hpp"
 #include "support/frames.hpp"
 #include "support/main_loop.hpp"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/lookup.hpp"
-#include "lang/key_tables.hpp"
 #include "lang/databases.hpp"
+#include "lang/key_tables.hpp"
+#include "lang/lookup.hpp"
 #include "lang_fixture.hpp"
 
 namespace lang = tvk310_exporter::lang;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "lang/lookup.hpp"
 #include "lang/key_tables.hpp"
+#include "lang/lookup.hpp"
 #include "lang_fixture.hpp"
 
 namespace lang = tvk310_exporter::lang;

@@ -9,9 +9,9 @@
 #include <fmt/ranges.h>
 
 #include "json/escape.hpp"
-#include "text/utf8.hpp"
 #include "lang/unicode.hpp"
 #include "lang/unicode_table.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::lang {
 namespace {

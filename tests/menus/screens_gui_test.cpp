@@ -8,20 +8,20 @@
 
 #include <gtkmm/window.h>
 
-#include "menus/shown_fixture.hpp"
-#include "state/state.hpp"
 #include "component/component.hpp"
 #include "hash/calculate_hash.hpp"
 #include "lang/lookup.hpp"
 #include "menus/client_selection.hpp"
 #include "menus/main_screen.hpp"
-#include "ui/auto_generator.hpp"
+#include "menus/shown_fixture.hpp"
 #include "models/autos.hpp"
+#include "state/state.hpp"
 #include "support/effects.hpp"
 #include "support/files.hpp"
 #include "support/main_loop.hpp"
 #include "support/markup.hpp"
 #include "support/recording_sender.hpp"
+#include "ui/auto_generator.hpp"
 
 namespace tvk310_exporter::menus {
 namespace {

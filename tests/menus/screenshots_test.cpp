@@ -8,16 +8,16 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <gtkmm/window.h>
 
 #include "app/gui_fixture.hpp"
-#include "app/snapshot.hpp"
 #include "app/run_app.hpp"
+#include "app/snapshot.hpp"
 #include "app/theme.hpp"
 #include "component/component.hpp"
 #include "headers/client_header.hpp"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "models/autos.hpp"
+#include "selection/client_packages.hpp"
 #include "selection/selection.hpp"
 #include "tester_sim/simulator.hpp"
-#include "selection/client_packages.hpp"
 
 namespace tvk310_exporter::test {
 

@@ -4,8 +4,8 @@
 
 #include "models/autos.hpp"
 #include "models/clients.hpp"
-#include "text/debug_quote.hpp"
 #include "models/tester_info.hpp"
+#include "text/debug_quote.hpp"
 
 using namespace tvk310_exporter::models;
 using tvk310_exporter::text::debug_quoted;

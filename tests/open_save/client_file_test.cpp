@@ -17,11 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/file_size_limit.hpp"
-#include "support/files.hpp"
 #include "open_save/client_file.hpp"
 #include "platform/file_writer.hpp"
 #include "support/capture_sink.hpp"
+#include "support/file_size_limit.hpp"
+#include "support/files.hpp"
 
 namespace tvk310_exporter::open_save {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "report/form.hpp"
 #include "report/support.hpp"
-#include "support/effects.hpp"
 #include "support/case_name.hpp"
+#include "support/effects.hpp"
 
 namespace tvk310_exporter::report {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/warning_box.hpp"
 #include "report/storing.hpp"
 #include "report/support.hpp"
-#include "support/file_size_limit.hpp"
 #include "support/capture_sink.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace tvk310_exporter::report {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "state/config.hpp"
 #include "data_home.hpp"
-#include "support/files.hpp"
+#include "state/config.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
+#include "support/files.hpp"
 
 namespace tvk310_exporter {
 namespace {

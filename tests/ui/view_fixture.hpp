@@ -13,14 +13,14 @@
 #include <gtkmm/window.h>
 
 #include "app/gui_fixture.hpp"
-#include "support/frames.hpp"
-#include "support/main_loop.hpp"
+#include "convert/convert.hpp"
+#include "convert/convert_support.hpp"
 #include "lang/lookup.hpp"
 #include "lang/text.hpp"
 #include "models/autos.hpp"
+#include "support/frames.hpp"
+#include "support/main_loop.hpp"
 #include "support/markup.hpp"
-#include "convert/convert.hpp"
-#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::test {
 

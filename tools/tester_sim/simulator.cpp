@@ -7,12 +7,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
-#include <algorithm>
 #include <thread>
 
 namespace tvk310_exporter::tester_sim {

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "lang/lookup.hpp"
-#include "lang/text.hpp"
 #include "convert/convert.hpp"
 #include "convert/format.hpp"
 #include "convert/info_rows.hpp"
 #include "convert/order.hpp"
 #include "convert/units.hpp"
+#include "lang/lookup.hpp"
+#include "lang/text.hpp"
 #include "text/replace.hpp"
 
 namespace tvk310_exporter::exports::csv {

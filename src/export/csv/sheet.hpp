@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "convert/converted.hpp"
 #include "export/csv/writer.hpp"
 #include "models/autos.hpp"
-#include "convert/converted.hpp"
 
 namespace tvk310_exporter::exports::csv {
 

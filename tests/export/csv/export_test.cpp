@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/convert.hpp"
+#include "convert/convert_support.hpp"
 #include "export/csv/csv_test_kit.hpp"
 #include "export/csv/sheet.hpp"
 #include "models/autos.hpp"
-#include "convert/convert.hpp"
-#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::exports::csv {
 namespace {

@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "convert/convert_support.hpp"
 #include "export/csv/csv_test_kit.hpp"
 #include "export/csv/sheet.hpp"
-#include "convert/convert_support.hpp"
 
 namespace tvk310_exporter::exports::csv {
 namespace {

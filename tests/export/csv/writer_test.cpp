@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "export/csv/csv_test_kit.hpp"
-#include "platform/file_writer.hpp"
 #include "export/csv/writer.hpp"
+#include "platform/file_writer.hpp"
 
 namespace tvk310_exporter::exports::csv {
 namespace {

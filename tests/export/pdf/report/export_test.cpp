@@ -14,10 +14,10 @@
 
 #include <fmt/format.h>
 
-#include "json/writer.hpp"
-#include "platform/file_name.hpp"
 #include "export/pdf/report_text.hpp"
+#include "json/writer.hpp"
 #include "lang/lookup.hpp"
+#include "platform/file_name.hpp"
 #include "platform/file_writer.hpp"
 #include "report/report_kit.hpp"
 #include "support/box_recorder.hpp"

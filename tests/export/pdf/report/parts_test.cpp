@@ -6,12 +6,12 @@
 
 #include "convert/convert.hpp"
 #include "convert/convert_support.hpp"
-#include "lang/lookup.hpp"
 #include "export/pdf/first_page.hpp"
 #include "export/pdf/info_tables.hpp"
 #include "export/pdf/page_decorator.hpp"
 #include "export/pdf/report_text.hpp"
 #include "export/pdf/step_tables.hpp"
+#include "lang/lookup.hpp"
 #include "pdf_test_kit.hpp"
 #include "report/report_kit.hpp"
 #include "support/capture_sink.hpp"
