@@ -132,6 +132,15 @@ class ReportLogo : public ::testing::Test {
                   static_cast<long>(logo.rgb.size()));
     }
     std::vector<std::string> errors() { return capture->messages(TARGET, spdlog::level::err); }
+    // The report gets the white square for `path`, and the log says why with `reason`.
+    void expect_refused_as_white(const fs::path& path, const std::string& reason) {
+        capture->clear();
+        ::testing::internal::CaptureStdout();
+        expect_white(load_logo(path));
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(errors(), (std::vector<std::string>{"Failed to load logo: " + reason,
+                                                      "No logo set for the report!"}));
+    }
     std::vector<std::string> infos() { return capture->messages(TARGET, spdlog::level::info); }
 
     TempDir dir;
@@ -334,13 +343,7 @@ TEST_F(ReportLogo, AnImageStatedAbove100MegapixelsIsRefusedBeforeItIsDecoded) {
         }
         ASSERT_FALSE(decoded.has_value());
         EXPECT_EQ(decoded.error(), c.reason);
-        capture->clear();
-        ::testing::internal::CaptureStdout();
-        expect_white(load_logo(path));
-        ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(errors(),
-                  (std::vector<std::string>{std::string("Failed to load logo: ") + c.reason,
-                                            "No logo set for the report!"}));
+        expect_refused_as_white(path, c.reason);
     }
 }
 
@@ -371,13 +374,7 @@ TEST_F(ReportLogo, AFileAbove64MiBIsRefusedBeforeItIsRead) {
         }
         ASSERT_FALSE(decoded.has_value());
         EXPECT_EQ(decoded.error(), c.reason);
-        capture->clear();
-        ::testing::internal::CaptureStdout();
-        expect_white(load_logo(path));
-        ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(errors(),
-                  (std::vector<std::string>{std::string("Failed to load logo: ") + c.reason,
-                                            "No logo set for the report!"}));
+        expect_refused_as_white(path, c.reason);
     }
 }
 
