@@ -126,7 +126,8 @@ void decode_apart(ReportPreferencesWindow& w, const std::filesystem::path& path,
 // The box of a logo that is not taken: the file named first, the reason below.
 void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std::string& reason) {
     const std::string name = path_text(path_of_text(path).filename()).value_or(path);
-    w.effects.warning_box().show(lang::tr_filled("LOGO_NOT_TAKEN", name) + "\n" + reason);
+    w.effects.warning_box().show(
+        lang::file_failure_text(lang::tr_filled("LOGO_NOT_TAKEN", name), reason));
 }
 
 // Decoded once, at the size the report prints it: the preview is made from that, and OK takes it
