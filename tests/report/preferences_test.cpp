@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -15,6 +14,7 @@
 #include "report/support.hpp"
 #include "support/capture_sink.hpp"
 #include "support/file_size_limit.hpp"
+#include "text/replace.hpp"
 
 namespace tvk310_exporter::report {
 namespace {
@@ -329,7 +329,8 @@ TEST_F(PreferenceFiles, OneLeadingByteOrderMarkImportsAsWithout) {
     const std::string edited =
         "{\n  \"client\": \"Main St 1\\nTown\",\n  \"client_representative\": \"Ann\",\n"
         "  \"imported_from\": \"a.cprefs\"\n}\n";
-    const std::string edited_crlf = std::regex_replace(edited, std::regex("\n"), "\r\n");
+    std::string edited_crlf = edited;
+    text::replace_all(edited_crlf, "\n", "\r\n");
     const ClientPreferences read{"Main St 1\nTown", "Ann", "a.cprefs"};
     struct Case {
         const char* what;

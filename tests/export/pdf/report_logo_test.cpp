@@ -385,8 +385,12 @@ TEST_F(ReportLogo, EveryFormatsHeaderRefusesAnOversizedPictureWithoutDecodingIt)
     const auto known = [] {
         std::vector<std::string> names;
         GSList* formats = gdk_pixbuf_get_formats();
-        for (GSList* f = formats; f != nullptr; f = f->next)
-            names.push_back(gdk_pixbuf_format_get_name(static_cast<GdkPixbufFormat*>(f->data)));
+        for (GSList* f = formats; f != nullptr; f = f->next) {
+            // The name is handed over: ours to free.
+            gchar* name = gdk_pixbuf_format_get_name(static_cast<GdkPixbufFormat*>(f->data));
+            names.emplace_back(name);
+            g_free(name);
+        }
         g_slist_free(formats);
         return names;
     }();
