@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -29,6 +30,24 @@ void before_step() {
     if (hooks().before_step) hooks().before_step();
 }
 
+ProcessIdentity current_process() {
+    if (hooks().this_process) return *hooks().this_process;
+    // Read once per process; a child made by fork has an id, and a start, of its own.
+    static std::mutex guard;
+    static ProcessIdentity self;
+    const std::lock_guard lock(guard);
+    if (self.id != current_process_id()) {
+        self.id = current_process_id();
+        self.started = process_started(self.id).value_or(std::string());
+    }
+    return self;
+}
+
+std::optional<std::string> started_process(std::uint64_t id) {
+    if (hooks().process_started) return hooks().process_started(id);
+    return process_started(id);
+}
+
 std::filesystem::path resolve_target(const std::filesystem::path& target) {
     std::filesystem::path path = target;
     // A loop of links ends here and fails later, when the file behind it is written.
@@ -49,9 +68,20 @@ std::filesystem::path numbered_name(const std::filesystem::path& target, std::st
     static std::atomic<unsigned> counter{0};
     std::filesystem::path name(".");
     name += target.filename();
-    name += std::string(mark) + std::to_string(current_process_id()) + "-" +
+    name += std::string(mark) + std::to_string(current_process().id) + "-" +
             std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
     return target.parent_path() / name;
+}
+
+std::expected<void, std::string> rename_or_refuse(const std::filesystem::path& from,
+                                                  const std::filesystem::path& file) {
+    if (hooks().refuse_rename && hooks().refuse_rename(file)) {
+        const std::u8string name = file.u8string();
+        return std::unexpected(
+            "Cannot replace \"" + std::string(name.begin(), name.end()) +
+            "\": " + std::make_error_code(std::errc::operation_not_permitted).message());
+    }
+    return rename_over(from, file);
 }
 
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
@@ -60,7 +90,7 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, unsign
 
 std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
                                                  const std::filesystem::path& file) {
-    auto moved = rename_over(temp, file);
+    auto moved = rename_or_refuse(temp, file);
     if (!moved) discard_temporary(temp);
     return moved;
 }
@@ -110,7 +140,7 @@ bool writer_gone(const TemporaryName& name) {
     // A file of this process may be a write in flight on another thread. Its time stamp cannot
     // tell it from an earlier process's of the same id: the file system's tick is coarser than
     // the clock, so a file made just after the start looks older than the process.
-    return id != detail::current_process_id() && !detail::process_running(id);
+    return id != detail::current_process().id && !detail::started_process(id);
 }
 
 // One file of a swap: the target (links followed) and its previous content, kept under a
@@ -180,7 +210,7 @@ bool roll_back(const std::vector<Swapped>& swaps, std::size_t& removed) {
         if (!std::filesystem::exists(std::filesystem::symlink_status(*s.kept, error))) continue;
         if (!std::filesystem::equivalent(*s.kept, s.file, error)) {
             detail::before_step();
-            if (!detail::rename_over(*s.kept, s.file)) {
+            if (!detail::rename_or_refuse(*s.kept, s.file)) {
                 back = false;
                 continue;
             }
