@@ -29,10 +29,14 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
 // link, or a copy). A rename that fails after an earlier one (a target turned into a folder, or
 // held open on Windows) puts the earlier targets back as they were. So a failure leaves every
 // target as it was; an old file that can be kept neither way fails the write before any rename.
-// A writer killed during the renames leaves a record of the swap, by which the next sweep of
-// the folder (remove_stale_temporaries) puts the old files back: after it, the targets are all
-// old or all new. The error is that of the first step that failed, as from write_file, with the
-// index of its file.
+// A writer killed during the renames leaves a record of the swap (beside the first target as
+// given, also when that is a link into another folder), by which the next sweep of the folder
+// (remove_stale_temporaries) puts the old files back: after it, the targets are all old or all
+// new. A record that a refused roll-back left stays for the next start; a later write of the
+// same files that puts them all in place ends it, and every other record of them whose writer
+// is gone or is this process (a live writer's, of the program running twice, is left alone).
+// The error is that of the first step that failed, as from write_file, with the index of its
+// file.
 struct FileContent {
     std::filesystem::path target;
     std::string_view content;
@@ -53,8 +57,10 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
 // named in the file's name no longer runs. A file named by this process's id is never removed
 // here, whatever its time (it may be a write in flight); one left by an earlier process of the
 // same id goes with the next process of another id. With `target`, only those of that target's
-// file name. Before that, the swaps of write_files whose writer is gone are undone, whatever
-// their targets: their old files are put back and their records removed.
+// file name. Before that, the swaps of write_files whose writer is gone (also where its id is
+// another process's now) are undone, the newest first, whatever their targets: their old files
+// are put back and their records removed; a kept file whose record stays is not swept. Without
+// `target`, also the records in the folders that the folder's links lead into.
 // `write_file` does this for its target before it writes; the start-up does it for the data
 // folder. Files that cannot be removed are skipped; gives the number removed.
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
