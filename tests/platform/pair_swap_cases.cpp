@@ -262,5 +262,30 @@ TEST_F(PairSwap, NoRecordUndoesALaterWriteAndNoneIsLost) {
     }
 }
 
+#ifndef _WIN32
+// A swap of an earlier version, killed between its renames with intermediate.json a link: its
+// record, in the older form, lies beside the link's target, and the start still rolls it back.
+TEST_F(PairSwap, TheStartRollsBackAnOlderVersionsRecordBesideALinksTarget) {
+    const Sequence linked{"", false, true, {}};
+    lay_out(linked);
+    const fs::path autos = folder / ELSEWHERE / AUTOS;
+    const fs::path kept_autos = folder / ELSEWHERE / ".intermediate.json.tmp-101-0-0";
+    const fs::path kept_clients = folder / ".intermediate_clients.json.tmp-101-1-0";
+    std::ofstream(kept_autos, std::ios::binary) << "A autos";
+    std::ofstream(autos, std::ios::binary) << "B autos";
+    std::ofstream(folder / CLIENTS, std::ios::binary) << "A clients";
+    fs::create_hard_link(folder / CLIENTS, kept_clients);
+    const std::string record = autos.string() + '\0' + kept_autos.string() + '\0' +
+                               (folder / CLIENTS).string() + '\0' + kept_clients.string() + '\0';
+    std::ofstream(folder / ELSEWHERE / ".intermediate.json.pair-101-2-0", std::ios::binary)
+        << record;
+
+    set_write_hooks_for_testing(hooks_of(linked, {Step::START, SECOND, ""}));
+    remove_stale_temporaries(folder);
+    EXPECT_EQ(pair(), "A");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+#endif
+
 }  // namespace
 }  // namespace tvk310_exporter::platform
