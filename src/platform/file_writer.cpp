@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -29,6 +31,24 @@ void before_step() {
     if (hooks().before_step) hooks().before_step();
 }
 
+ProcessIdentity current_process() {
+    if (hooks().this_process) return *hooks().this_process;
+    // Read once per process; a child made by fork has an id, and a start, of its own.
+    static std::mutex guard;
+    static ProcessIdentity self;
+    const std::lock_guard lock(guard);
+    if (self.id != current_process_id()) {
+        self.id = current_process_id();
+        self.started = process_started(self.id).value_or(std::string());
+    }
+    return self;
+}
+
+std::optional<std::string> started_process(std::uint64_t id) {
+    if (hooks().process_started) return hooks().process_started(id);
+    return process_started(id);
+}
+
 std::filesystem::path resolve_target(const std::filesystem::path& target) {
     std::filesystem::path path = target;
     // A loop of links ends here and fails later, when the file behind it is written.
@@ -49,9 +69,20 @@ std::filesystem::path numbered_name(const std::filesystem::path& target, std::st
     static std::atomic<unsigned> counter{0};
     std::filesystem::path name(".");
     name += target.filename();
-    name += std::string(mark) + std::to_string(current_process_id()) + "-" +
+    name += std::string(mark) + std::to_string(current_process().id) + "-" +
             std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
     return target.parent_path() / name;
+}
+
+std::expected<void, std::string> rename_or_refuse(const std::filesystem::path& from,
+                                                  const std::filesystem::path& file) {
+    if (hooks().refuse_rename && hooks().refuse_rename(file)) {
+        const std::u8string name = file.u8string();
+        return std::unexpected(
+            "Cannot replace \"" + std::string(name.begin(), name.end()) +
+            "\": " + std::make_error_code(std::errc::operation_not_permitted).message());
+    }
+    return rename_over(from, file);
 }
 
 std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
@@ -60,7 +91,7 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, unsign
 
 std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
                                                  const std::filesystem::path& file) {
-    auto moved = rename_over(temp, file);
+    auto moved = rename_or_refuse(temp, file);
     if (!moved) discard_temporary(temp);
     return moved;
 }
@@ -101,16 +132,31 @@ std::optional<TemporaryName> parse_temporary(std::string_view name,
     return TemporaryName{std::string(name.substr(1, mark - 1)), std::string(parts[0])};
 }
 
-bool writer_gone(const TemporaryName& name) {
+enum class Writer { THIS, LIVE, GONE };
+
+// The writer of a file or record by the id in its name and, where it was recorded, its start.
+Writer writer_of(const std::string& id_text, const std::string& started) {
     std::uint64_t id = 0;
-    const auto* end = name.writer.data() + name.writer.size();
-    const auto [at, ec] = std::from_chars(name.writer.data(), end, id);
+    const auto* end = id_text.data() + id_text.size();
+    const auto [at, ec] = std::from_chars(id_text.data(), end, id);
     // Older versions named their files by a clock reading, far above any process id.
-    if (ec != std::errc() || at != end || id > 0x7FFFFFFF) return true;
+    if (ec != std::errc() || at != end || id > 0x7FFFFFFF) return Writer::GONE;
     // A file of this process may be a write in flight on another thread. Its time stamp cannot
     // tell it from an earlier process's of the same id: the file system's tick is coarser than
-    // the clock, so a file made just after the start looks older than the process.
-    return id != detail::current_process_id() && !detail::process_running(id);
+    // the clock, so a file made just after the start looks older than the process. A recorded
+    // start can.
+    const ProcessIdentity self = detail::current_process();
+    if (id == self.id)
+        return started.empty() || self.started.empty() || started == self.started ? Writer::THIS
+                                                                                  : Writer::GONE;
+    const auto running = detail::started_process(id);
+    if (!running) return Writer::GONE;
+    // Another process given the id since: its start is not the writer's.
+    return started.empty() || running->empty() || *running == started ? Writer::LIVE : Writer::GONE;
+}
+
+bool writer_gone(const TemporaryName& name) {
+    return writer_of(name.writer, std::string()) == Writer::GONE;
 }
 
 // One file of a swap: the target (links followed) and its previous content, kept under a
@@ -119,6 +165,7 @@ bool writer_gone(const TemporaryName& name) {
 struct Swapped {
     std::filesystem::path file;
     std::optional<std::filesystem::path> kept;
+    bool taken_over = false;  // kept by an earlier, unfinished swap
 };
 
 std::string utf8(const std::filesystem::path& path) {
@@ -130,10 +177,18 @@ std::filesystem::path from_utf8(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-// The record of a swap: each file's target and kept name (empty for none), each ended by a NUL,
-// which no path holds.
-std::string swap_record(const std::vector<Swapped>& swaps) {
-    std::string text;
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return a.lexically_normal() == b.lexically_normal() || std::filesystem::equivalent(a, b, error);
+}
+
+// The record of a swap, each field ended by a NUL, which no path holds: an empty field, the
+// writer's start, the swap's place in the order of swaps, then each file's target and kept name
+// (empty for none). Older versions wrote only the targets and kept names.
+std::string swap_record(const std::string& started, std::uint64_t order,
+                        const std::vector<Swapped>& swaps) {
+    std::string text(1, '\0');
+    text += started + '\0' + std::to_string(order) + '\0';
     for (const Swapped& s : swaps) {
         text += utf8(s.file) + '\0';
         text += (s.kept ? utf8(*s.kept) : std::string()) + '\0';
@@ -141,24 +196,78 @@ std::string swap_record(const std::vector<Swapped>& swaps) {
     return text;
 }
 
-std::optional<std::vector<Swapped>> read_swap_record(const std::filesystem::path& path) {
-    auto text = read_file(path, 1 << 20);
-    if (!text || text->empty() || text->back() != '\0') return std::nullopt;
-    std::vector<std::string_view> fields;
-    for (std::string_view rest = *text; !rest.empty();) {
-        const std::size_t end = rest.find('\0');
-        fields.push_back(rest.substr(0, end));
-        rest.remove_prefix(end + 1);
+struct SwapRecord {
+    std::filesystem::path path;
+    Writer writer = Writer::GONE;
+    std::optional<std::uint64_t> order;  // none in the older form
+    std::filesystem::file_time_type time;
+    std::optional<std::vector<Swapped>> swaps;  // none when it cannot be read
+};
+
+void read_swap_record(SwapRecord& record, const std::string& writer_id) {
+    std::string started;
+    const auto readable = [&]() -> bool {
+        auto text = read_file(record.path, 1 << 20);
+        if (!text || text->empty() || text->back() != '\0') return false;
+        std::vector<std::string_view> fields;
+        for (std::string_view rest = *text; !rest.empty();) {
+            const std::size_t end = rest.find('\0');
+            fields.push_back(rest.substr(0, end));
+            rest.remove_prefix(end + 1);
+        }
+        std::size_t first = 0;
+        if (fields.front().empty()) {
+            std::uint64_t order = 0;
+            if (fields.size() < 3 || !all_digits(fields[2])) return false;
+            std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), order);
+            started = fields[1];
+            record.order = order;
+            first = 3;
+        }
+        if ((fields.size() - first) % 2 != 0) return false;
+        std::vector<Swapped> swaps;
+        for (std::size_t i = first; i < fields.size(); i += 2) {
+            if (fields[i].empty()) return false;
+            swaps.push_back({from_utf8(fields[i]), fields[i + 1].empty()
+                                                       ? std::nullopt
+                                                       : std::optional(from_utf8(fields[i + 1]))});
+        }
+        record.swaps = std::move(swaps);
+        return true;
+    };
+    if (!readable()) record.order.reset();
+    record.writer = writer_of(writer_id, started);
+}
+
+// The folders to look in, each once.
+void add_folder(std::vector<std::filesystem::path>& folders, const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (const auto& f : folders)
+        if (same_file(f, folder)) return;
+    folders.push_back(folder);
+}
+
+// The records of swaps in `folders`, the newest first: those with an order by it, then those of
+// older versions by their time.
+std::vector<SwapRecord> swap_records(const std::vector<std::filesystem::path>& folders) {
+    std::vector<SwapRecord> records;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const auto name = parse_temporary(entry.path().filename().string(), SWAP_MARK);
+            if (!name || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+            SwapRecord record;
+            record.path = entry.path();
+            record.time = entry.last_write_time(error);
+            read_swap_record(record, name->writer);
+            records.push_back(std::move(record));
+        }
     }
-    if (fields.size() % 2 != 0) return std::nullopt;
-    std::vector<Swapped> swaps;
-    for (std::size_t i = 0; i < fields.size(); i += 2) {
-        if (fields[i].empty()) return std::nullopt;
-        swaps.push_back({from_utf8(fields[i]), fields[i + 1].empty()
-                                                   ? std::nullopt
-                                                   : std::optional(from_utf8(fields[i + 1]))});
-    }
-    return swaps;
+    std::stable_sort(records.begin(), records.end(), [](const SwapRecord& a, const SwapRecord& b) {
+        if (a.order.has_value() != b.order.has_value()) return a.order.has_value();
+        return a.order ? *a.order > *b.order : a.time > b.time;
+    });
+    return records;
 }
 
 // Every file of an unfinished swap as it was before it: each kept file back in its place, each
@@ -180,7 +289,7 @@ bool roll_back(const std::vector<Swapped>& swaps, std::size_t& removed) {
         if (!std::filesystem::exists(std::filesystem::symlink_status(*s.kept, error))) continue;
         if (!std::filesystem::equivalent(*s.kept, s.file, error)) {
             detail::before_step();
-            if (!detail::rename_over(*s.kept, s.file)) {
+            if (!detail::rename_or_refuse(*s.kept, s.file)) {
                 back = false;
                 continue;
             }
@@ -194,21 +303,53 @@ bool roll_back(const std::vector<Swapped>& swaps, std::size_t& removed) {
 
 // A swap whose writer is gone ends as it began: every file back as it was before it (its
 // record is written only once every new file and every kept one is whole, and removed only once
-// every new file is in place).
-std::size_t finish_interrupted_swaps(const std::filesystem::path& folder) {
+// every new file is in place). Newest first, so that of two swaps of the same files the older
+// one's files are those that stay. Leaves in `records` those still there.
+std::size_t finish_interrupted_swaps(std::vector<SwapRecord>& records) {
+    std::size_t removed = 0;
+    std::vector<SwapRecord> left;
+    for (SwapRecord& record : records) {
+        std::error_code error;
+        if (record.writer == Writer::GONE && (!record.swaps || roll_back(*record.swaps, removed))) {
+            detail::before_step();
+            if (std::filesystem::remove(record.path, error)) {
+                ++removed;
+                continue;
+            }
+        }
+        left.push_back(std::move(record));
+    }
+    records = std::move(left);
+    return removed;
+}
+
+// The names of the kept files that `records` still need: no sweep takes them for temporaries.
+std::vector<std::string> kept_names(const std::vector<SwapRecord>& records) {
+    std::vector<std::string> names;
+    for (const SwapRecord& record : records)
+        for (const Swapped& s : record.swaps.value_or(std::vector<Swapped>()))
+            if (s.kept) names.push_back(s.kept->filename().string());
+    return names;
+}
+
+std::size_t remove_temporaries(const std::filesystem::path& folder,
+                               const std::filesystem::path* target,
+                               const std::vector<std::string>& needed) {
     std::size_t removed = 0;
     std::error_code error;
-    std::vector<std::filesystem::path> records;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const auto name = parse_temporary(entry.path().filename().string(), SWAP_MARK);
-        if (name && writer_gone(*name) && entry.is_regular_file(error) && !entry.is_symlink(error))
-            records.push_back(entry.path());
-    }
-    for (const auto& record : records) {
-        const auto swaps = read_swap_record(record);
-        if (swaps && !roll_back(*swaps, removed)) continue;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return removed;
+    const std::string wanted = target ? target->filename().string() : std::string();
+    for (const auto& entry : entries) {
+        const std::filesystem::path path = entry.path();
+        const std::string file_name = path.filename().string();
+        const auto name = parse_temporary(file_name);
+        if (!name || (target && name->target != wanted)) continue;
+        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        if (!writer_gone(*name)) continue;
+        if (std::find(needed.begin(), needed.end(), file_name) != needed.end()) continue;
         detail::before_step();
-        if (std::filesystem::remove(record, error)) ++removed;
+        if (std::filesystem::remove(path, error)) ++removed;
     }
     return removed;
 }
@@ -217,22 +358,17 @@ std::size_t finish_interrupted_swaps(const std::filesystem::path& folder) {
 
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
                                      const std::filesystem::path* target) {
-    // First the swaps a kill interrupted, whose kept files are the old ones to put back.
-    std::size_t removed = finish_interrupted_swaps(folder);
+    std::vector<std::filesystem::path> folders{folder};
+    // At the start, also where the folder's links lead, where older versions kept their records.
     std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) return removed;
-    const std::string wanted = target ? target->filename().string() : std::string();
-    for (const auto& entry : entries) {
-        const std::filesystem::path path = entry.path();
-        const auto name = parse_temporary(path.filename().string());
-        if (!name || (target && name->target != wanted)) continue;
-        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
-        if (!writer_gone(*name)) continue;
-        detail::before_step();
-        if (std::filesystem::remove(path, error)) ++removed;
-    }
-    return removed;
+    if (!target)
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.is_symlink(error) && entry.is_regular_file(error))
+                add_folder(folders, detail::resolve_target(entry.path()));
+    // First the swaps a kill interrupted, whose kept files are the old ones to put back.
+    auto records = swap_records(folders);
+    const std::size_t removed = finish_interrupted_swaps(records);
+    return removed + remove_temporaries(folder, target, kept_names(records));
 }
 
 }  // namespace tvk310_exporter::platform
@@ -280,17 +416,92 @@ std::expected<Swapped, std::string> keep_previous(const std::filesystem::path& f
     return Swapped{file, std::move(*copy)};
 }
 
-// The record of a swap of `swaps`, in the first file's folder, written whole before the first
-// rename.
-std::expected<std::filesystem::path, std::string> record_swap(const std::vector<Swapped>& swaps) {
+// The multi-file swaps of this process, one at a time: any other record of this process is then
+// that of a swap that has ended.
+std::mutex& swap_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+bool of_these_files(const SwapRecord& record, const std::vector<Swapped>& swaps) {
+    if (record.writer == Writer::LIVE || !record.swaps) return false;
+    return std::any_of(record.swaps->begin(), record.swaps->end(), [&swaps](const Swapped& o) {
+        return std::any_of(swaps.begin(), swaps.end(),
+                           [&o](const Swapped& s) { return same_file(s.file, o.file); });
+    });
+}
+
+// A file that an earlier swap of these files left unfinished (its roll-back refused) was, before
+// it, that swap's kept file: this swap keeps that one instead of its own, so that undoing this
+// swap also undoes that one, and ending it may drop that record. The oldest such file wins.
+void take_over_unfinished(std::vector<Swapped>& swaps,
+                          const std::vector<std::filesystem::path>& folders) {
+    const auto records = swap_records(folders);
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (!of_these_files(*record, swaps)) continue;
+        for (const Swapped& o : *record->swaps) {
+            std::error_code error;
+            if (!o.kept ||
+                !std::filesystem::exists(std::filesystem::symlink_status(*o.kept, error)) ||
+                std::filesystem::equivalent(*o.kept, o.file, error))
+                continue;
+            for (std::size_t i = 0; i < swaps.size(); ++i) {
+                if (swaps[i].taken_over || !same_file(swaps[i].file, o.file)) continue;
+                if (swaps[i].kept) {
+                    detail::before_step();
+                    detail::discard_temporary(*swaps[i].kept);
+                }
+                swaps[i].kept = o.kept;
+                swaps[i].taken_over = true;
+            }
+        }
+    }
+}
+
+// Once this swap's files are all in place, the records of earlier swaps of them (a roll-back
+// refused, or a writer gone) would put older files back over them: each goes, then the kept
+// files it alone named. A live writer's record is not this swap's business.
+void supersede_unfinished(const std::filesystem::path& own, const std::vector<Swapped>& swaps,
+                          const std::vector<std::filesystem::path>& folders) {
+    for (const SwapRecord& record : swap_records(folders)) {
+        if (same_file(record.path, own) || !of_these_files(record, swaps)) continue;
+        std::error_code error;
+        detail::before_step();
+        if (!std::filesystem::remove(record.path, error)) continue;
+        for (const Swapped& o : *record.swaps) {
+            if (!o.kept || std::any_of(swaps.begin(), swaps.end(),
+                                       [&o](const Swapped& s) { return s.kept == o.kept; }))
+                continue;
+            detail::before_step();
+            detail::discard_temporary(*o.kept);
+        }
+    }
+}
+
+// The order of a swap among all swaps, also those of other processes: the clock, and above the
+// last one of this process where the clock stands still or goes back. Under the swap lock.
+std::uint64_t next_order() {
+    static std::uint64_t last = 0;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    last = std::max(last + 1, static_cast<std::uint64_t>(std::max<std::int64_t>(now, 0)));
+    return last;
+}
+
+// The record of a swap of `swaps`, beside the first target as given (where the start looks,
+// when the target is a link into another folder), written whole before the first rename.
+std::expected<std::filesystem::path, std::string> record_swap(const std::filesystem::path& beside,
+                                                              const std::vector<Swapped>& swaps) {
     std::filesystem::path record;
     std::error_code error;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        record = detail::numbered_name(swaps.front().file, SWAP_MARK, attempt);
+        record = detail::numbered_name(beside, SWAP_MARK, attempt);
         if (!std::filesystem::exists(std::filesystem::symlink_status(record, error))) break;
     }
     detail::before_step();
-    auto temp = detail::write_temporary(record, swap_record(swaps));
+    auto temp = detail::write_temporary(
+        record, swap_record(detail::current_process().started, next_order(), swaps));
     if (!temp) return std::unexpected(std::move(temp.error()));
     detail::before_step();
     if (auto moved = detail::move_into_place(*temp, record); !moved)
@@ -298,10 +509,11 @@ std::expected<std::filesystem::path, std::string> record_swap(const std::vector<
     return record;
 }
 
-void discard_kept(const std::vector<Swapped>& swaps) {
+// With `taken_over`, also the kept files of earlier swaps that this one took over.
+void discard_kept(const std::vector<Swapped>& swaps, bool taken_over = false) {
     for (const Swapped& s : swaps) {
         detail::before_step();
-        if (s.kept) detail::discard_temporary(*s.kept);
+        if (s.kept && (taken_over || !s.taken_over)) detail::discard_temporary(*s.kept);
     }
 }
 
@@ -310,18 +522,30 @@ void discard_kept(const std::vector<Swapped>& swaps) {
 // The record is the line a kill cannot cross unseen: before it there are only temporary files,
 // after it and until every new file is in place the next sweep knows what to put back.
 std::expected<void, FilesFailure> write_files(std::span<const FileContent> files) {
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> written;  // temp, file
+    std::unique_lock<std::mutex> swapping;
+    if (files.size() > 1) swapping = std::unique_lock(swap_lock());
+    std::vector<std::filesystem::path> targets;
+    std::vector<std::filesystem::path> folders;
     for (const FileContent& f : files) {
-        const std::filesystem::path file = detail::resolve_target(f.target);
-        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-        remove_stale_temporaries(folder, &file);
+        targets.push_back(detail::resolve_target(f.target));
+        add_folder(folders, f.target);
+        add_folder(folders, targets.back());
+    }
+    auto records = swap_records(folders);
+    finish_interrupted_swaps(records);
+    const std::vector<std::string> needed = kept_names(records);
+    for (const auto& file : targets)
+        remove_temporaries(file.has_parent_path() ? file.parent_path() : ".", &file, needed);
+
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> written;  // temp, file
+    for (std::size_t i = 0; i < files.size(); ++i) {
         detail::before_step();
-        auto temp = detail::write_temporary(file, f.content);
+        auto temp = detail::write_temporary(targets[i], files[i].content);
         if (!temp) {
             for (const auto& done : written) detail::discard_temporary(done.first);
             return std::unexpected(FilesFailure{written.size(), std::move(temp.error())});
         }
-        written.emplace_back(std::move(*temp), file);
+        written.emplace_back(std::move(*temp), targets[i]);
     }
     const auto discard_new = [&written](std::size_t from) {
         for (std::size_t j = from; j < written.size(); ++j)
@@ -343,7 +567,8 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
         }
         swaps.push_back(std::move(*kept));
     }
-    auto record = record_swap(swaps);
+    take_over_unfinished(swaps, folders);
+    auto record = record_swap(files.front().target, swaps);
     if (!record) {
         discard_new(0);
         discard_kept(swaps);
@@ -363,11 +588,12 @@ std::expected<void, FilesFailure> write_files(std::span<const FileContent> files
             return std::unexpected(FilesFailure{i, std::move(moved.error())});
         }
     }
+    supersede_unfinished(*record, swaps, folders);
     detail::before_step();
     std::error_code error;
     // A record that stays (it cannot be removed) makes the next start put back the old pair:
     // the files still match, so the kept ones stay for it.
-    if (std::filesystem::remove(*record, error)) discard_kept(swaps);
+    if (std::filesystem::remove(*record, error)) discard_kept(swaps, true);
     return {};
 }
 

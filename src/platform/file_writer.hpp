@@ -11,6 +11,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,10 +29,14 @@ std::expected<void, std::string> write_file(const std::filesystem::path& target,
 // link, or a copy). A rename that fails after an earlier one (a target turned into a folder, or
 // held open on Windows) puts the earlier targets back as they were. So a failure leaves every
 // target as it was; an old file that can be kept neither way fails the write before any rename.
-// A writer killed during the renames leaves a record of the swap, by which the next sweep of
-// the folder (remove_stale_temporaries) puts the old files back: after it, the targets are all
-// old or all new. The error is that of the first step that failed, as from write_file, with the
-// index of its file.
+// A writer killed during the renames leaves a record of the swap (beside the first target as
+// given, also when that is a link into another folder), by which the next sweep of the folder
+// (remove_stale_temporaries) puts the old files back: after it, the targets are all old or all
+// new. A record that a refused roll-back left stays for the next start; a later write of the
+// same files that puts them all in place ends it, and every other record of them whose writer
+// is gone or is this process (a live writer's, of the program running twice, is left alone).
+// The error is that of the first step that failed, as from write_file, with the index of its
+// file.
 struct FileContent {
     std::filesystem::path target;
     std::string_view content;
@@ -52,8 +57,10 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
 // named in the file's name no longer runs. A file named by this process's id is never removed
 // here, whatever its time (it may be a write in flight); one left by an earlier process of the
 // same id goes with the next process of another id. With `target`, only those of that target's
-// file name. Before that, the swaps of write_files whose writer is gone are undone, whatever
-// their targets: their old files are put back and their records removed.
+// file name. Before that, the swaps of write_files whose writer is gone (also where its id is
+// another process's now) are undone, the newest first, whatever their targets: their old files
+// are put back and their records removed; a kept file whose record stays is not swept. Without
+// `target`, also the records in the folders that the folder's links lead into.
 // `write_file` does this for its target before it writes; the start-up does it for the data
 // folder. Files that cannot be removed are skipped; gives the number removed.
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
@@ -63,14 +70,27 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& folder,
 // null with errno set.
 std::FILE* open_binary(const std::filesystem::path& path);
 
+// A process as a later start sees it: its id and when it started ("" where the system cannot
+// tell), so that another process given the same id later is not taken for it.
+struct ProcessIdentity {
+    std::uint64_t id = 0;
+    std::string started;
+};
+
 // For tests of interrupted writes: a hook before each step of write_files and of the sweep that
 // changes the disk (a test's child process kills itself there), and a file system on which a
-// replaced file cannot be kept by a second link, or not even by a copy. Set before any write
-// runs; unset, each step costs one test.
+// replaced file cannot be kept by a second link, or not even by a copy. `refuse_rename`, asked
+// before each rename over a file, refuses it when it says so (an immutable file, or one held open
+// on Windows). `this_process` stands in for this process, `process_started` for the system's
+// answer to which process has an id now (none: no process has it). Set before any write runs;
+// unset, each step costs one test.
 struct WriteHooks {
     std::function<void()> before_step;
     bool refuse_links = false;
     bool refuse_copies = false;
+    std::function<bool(const std::filesystem::path& file)> refuse_rename = {};
+    std::optional<ProcessIdentity> this_process = {};
+    std::function<std::optional<std::string>(std::uint64_t id)> process_started = {};
 };
 void set_write_hooks_for_testing(WriteHooks hooks);
 
@@ -99,13 +119,23 @@ std::expected<void, std::string> rename_over(const std::filesystem::path& from,
                                              const std::filesystem::path& file);
 void discard_temporary(const std::filesystem::path& temp);
 
+// rename_over, unless WriteHooks refuses it.
+std::expected<void, std::string> rename_or_refuse(const std::filesystem::path& from,
+                                                  const std::filesystem::path& file);
+
 // The temporary file renamed over `file`, removed when that fails.
 std::expected<void, std::string> move_into_place(const std::filesystem::path& temp,
                                                  const std::filesystem::path& file);
 
-// Whether a process with that id runs now (POSIX and Windows each have their own).
-bool process_running(std::uint64_t id);
+// The start of the process that has that id now: none when no process has it, "" when one
+// runs but its start cannot be read (POSIX and Windows each have their own).
+std::optional<std::string> process_started(std::uint64_t id);
 std::uint64_t current_process_id();
+
+// This process, or the stand-in of WriteHooks.
+ProcessIdentity current_process();
+// The start of the process of that id, or the stand-in's answer.
+std::optional<std::string> started_process(std::uint64_t id);
 
 }  // namespace detail
 }  // namespace tvk310_exporter::platform

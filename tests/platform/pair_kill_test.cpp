@@ -103,12 +103,16 @@ constexpr unsigned MAX_STEPS = 64;  // far above the steps of one pair write or 
 // Every step of a pair write killed, and every step of the next start's sweep killed after each
 // of those, with the start after that completing. Old files of each kind, with hard links and
 // where they are refused (the replaced files are then kept by copies), and with the second rename
-// failing (a folder in its place), so that the writer puts the first file back itself.
+// failing (a folder in its place), so that the writer puts the first file back itself. And a
+// write that fails first, its renames refused (the names in `refused`, in order, each once) so
+// that its roll-back is refused too, in the same process as the good write after it, which then
+// ends that swap's record.
 TEST_F(PairKill, AfterAKillAtAnyStepTheNextStartLeavesAMatchingPair) {
     const struct {
         const char* what;
         Held autos, clients;
         bool refuse_links;
+        std::vector<std::string> refused = {};
     } cases[] = {
         {"both old files", "old autos", "old clients", false},
         {"both old files, copied", "old autos", "old clients", true},
@@ -116,6 +120,12 @@ TEST_F(PairKill, AfterAKillAtAnyStepTheNextStartLeavesAMatchingPair) {
         {"only the old clients file, copied", std::nullopt, "old clients", true},
         {"clients blocked by a folder", "old autos", "(folder)", false},
         {"clients blocked by a folder, copied", "old autos", "(folder)", true},
+        {"after a failed write, copied", "old autos", "old clients", true, {CLIENTS, CLIENTS}},
+        {"after a failed write that left them mixed",
+         "old autos",
+         "old clients",
+         false,
+         {CLIENTS, AUTOS}},
     };
     const std::string new_autos = "{\"Package\":new autos}";
     const std::string new_clients = "{\"Package\":new clients}";
@@ -124,7 +134,16 @@ TEST_F(PairKill, AfterAKillAtAnyStepTheNextStartLeavesAMatchingPair) {
     unsigned left_behind = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto write = [&] { (void)write_pair(new_autos, new_clients); };
+        const auto write = [&] {
+            if (!c.refused.empty()) (void)write_pair("failed autos", "failed clients");
+            (void)write_pair(new_autos, new_clients);
+        };
+        WriteHooks hooks{{}, c.refuse_links, false};
+        hooks.refuse_rename = [left = c.refused](const fs::path& file) mutable {
+            if (left.empty() || file.filename() != left.front()) return false;
+            left.erase(left.begin());
+            return true;
+        };
         const auto start = [&] { remove_stale_temporaries(folder); };
         const auto fresh = [&] {
             fs::remove_all(folder);
@@ -152,7 +171,7 @@ TEST_F(PairKill, AfterAKillAtAnyStepTheNextStartLeavesAMatchingPair) {
             bool swept_whole = false;
             for (unsigned sweep_step = 0; sweep_step < MAX_STEPS && !swept_whole; ++sweep_step) {
                 fresh();
-                if (!killed_at(step, {{}, c.refuse_links, false}, write)) {
+                if (!killed_at(step, hooks, write)) {
                     written_whole = true;
                     start();
                     check("not killed");

@@ -2,8 +2,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/file_writer.hpp"
@@ -32,10 +35,30 @@ bool write_all(int fd, std::string_view content) {
 
 namespace detail {
 
-bool process_running(std::uint64_t id) {
-    if (id == 0 || id > 0x7FFFFFFF) return false;
+std::optional<std::string> process_started(std::uint64_t id) {
+    if (id == 0 || id > 0x7FFFFFFF) return std::nullopt;
     // EPERM: it runs, under another user.
-    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(id), 0) != 0 && errno != EPERM) return std::nullopt;
+    // The start in clock ticks since the boot (the 22nd field; the name before it, in
+    // parentheses, may hold blanks), with the boot's id, for the ticks start again at each boot.
+    static const std::string boot = [] {
+        auto id = read_file("/proc/sys/kernel/random/boot_id", 64);
+        return id ? id->substr(0, id->find('\n')) : std::string();
+    }();
+    auto stat = read_file("/proc/" + std::to_string(id) + "/stat", 4096);
+    if (boot.empty() || !stat) return std::string();
+    const std::size_t name_end = stat->rfind(')');
+    if (name_end == std::string::npos) return std::string();
+    std::string_view rest = std::string_view(*stat).substr(name_end + 1);
+    for (int field = 3; field <= 22; ++field) {
+        const std::size_t begin = rest.find_first_not_of(' ');
+        if (begin == std::string_view::npos) return std::string();
+        rest.remove_prefix(begin);
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (field == 22) return boot + "/" + std::string(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    return std::string();
 }
 
 std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }

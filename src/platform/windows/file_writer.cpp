@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/file_writer.hpp"
@@ -17,14 +19,25 @@ std::string failure(const char* step, const std::filesystem::path& path, DWORD e
 
 namespace detail {
 
-bool process_running(std::uint64_t id) {
-    if (id == 0 || id > 0xFFFFFFFF) return false;
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    // Refused access: it runs, under another user.
-    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+std::optional<std::string> process_started(std::uint64_t id) {
+    if (id == 0 || id > 0xFFFFFFFF) return std::nullopt;
+    HANDLE process =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) {
+        // Refused access: it runs, under another user.
+        if (GetLastError() == ERROR_ACCESS_DENIED) return std::string();
+        return std::nullopt;
+    }
+    std::optional<std::string> started;
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        FILETIME created{}, exited{}, kernel{}, user{};
+        started = GetProcessTimes(process, &created, &exited, &kernel, &user)
+                      ? std::to_string((static_cast<std::uint64_t>(created.dwHighDateTime) << 32) |
+                                       created.dwLowDateTime)
+                      : std::string();
+    }
     CloseHandle(process);
-    return running;
+    return started;
 }
 
 std::uint64_t current_process_id() { return GetCurrentProcessId(); }
