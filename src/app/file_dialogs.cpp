@@ -146,7 +146,7 @@ void on_client_open_response(const platform::ChooserAnswer& answer, platform::Wa
     auto path = chosen_path(answer, box);
     if (!path) return;
     if (platform::wrong_extension(*path, {"client"})) {
-        box.show(lang::tr("INVALID_FILE_TYPE"));
+        box.show(lang::invalid_file_type_text(path->filename().string(), {"client"}));
         return;
     }
     auto opened = open_save::open_client_file(

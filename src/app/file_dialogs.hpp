@@ -88,8 +88,9 @@ void open_client_save_dialog(platform::FileChooser& chooser, platform::WarningBo
 void on_client_save_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
                              const component::Sender<AppMsg>& root);
 
-// Refuses an extension other than exactly "client" (none passes) with INVALID_FILE_TYPE; reads
-// the file into `apply_loaded_client`; a file that does not load is reported, nothing changes.
+// Refuses an extension other than exactly "client" (none passes) with INVALID_FILE_TYPE, the
+// file's name and the extension expected below it; reads the file into `apply_loaded_client`; a
+// file that does not load is reported, nothing changes.
 void on_client_open_response(const platform::ChooserAnswer& answer, platform::WarningBox& box,
                              const component::Sender<AppMsg>& root);
 

@@ -42,6 +42,8 @@ Effects::Effects()
     : Effects(missing_effects(),
               std::shared_ptr<platform::WarningBox>(std::shared_ptr<void>(), &missing_effects()),
               std::shared_ptr<platform::Opener>(std::shared_ptr<void>(), &missing_effects()),
-              missing_effects(), missing_effects(), missing_effects()) {}
+              missing_effects(),
+              std::shared_ptr<platform::Files>(std::shared_ptr<void>(), &missing_effects()),
+              missing_effects()) {}
 
 }  // namespace tvk310_exporter::component

@@ -34,16 +34,17 @@ class Effects {
     // No effects: a component that uses one is a programming error (std::logic_error). For
     // components that use none.
     Effects();
-    // The opener and the warning box are shared: a file is opened from a thread of its own, which
-    // may outlive the bundle and whoever made it, and tells through the box when it cannot.
+    // The opener, the warning box and the files are shared: a file is opened, or a logo stored,
+    // from a thread of its own, which may outlive the bundle and whoever made it, and tells
+    // through the box when it cannot.
     Effects(platform::FileChooser& file_chooser, std::shared_ptr<platform::WarningBox> warning_box,
             std::shared_ptr<platform::Opener> opener, platform::Clock& clock,
-            platform::Files& files, LanguageSwitch& language)
+            std::shared_ptr<platform::Files> files, LanguageSwitch& language)
         : file_chooser_(&file_chooser),
           warning_box_(std::move(warning_box)),
           opener_(std::move(opener)),
           clock_(&clock),
-          files_(&files),
+          files_(std::move(files)),
           language_(&language) {}
 
     platform::FileChooser& file_chooser() const { return *file_chooser_; }
@@ -53,6 +54,7 @@ class Effects {
     const std::shared_ptr<platform::Opener>& shared_opener() const { return opener_; }
     platform::Clock& clock() const { return *clock_; }
     platform::Files& files() const { return *files_; }
+    const std::shared_ptr<platform::Files>& shared_files() const { return files_; }
     LanguageSwitch& language() const { return *language_; }
 
   private:
@@ -60,7 +62,7 @@ class Effects {
     std::shared_ptr<platform::WarningBox> warning_box_;
     std::shared_ptr<platform::Opener> opener_;
     platform::Clock* clock_;
-    platform::Files* files_;
+    std::shared_ptr<platform::Files> files_;
     LanguageSwitch* language_;
 };
 

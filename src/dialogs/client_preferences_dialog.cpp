@@ -45,13 +45,13 @@ void send_or_fail(const SendClientPreferences& send, report::ClientPreferences p
 void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer& answer) {
     const auto choice = chosen_file(answer);
     if (!choice.path) return;
+    std::string name = path_text_lossy(choice.path->filename());
     if (platform::wrong_extension(*choice.path, {"cprefs"})) {
-        w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
+        w.effects.warning_box().show(lang::invalid_file_type_text(name, {"cprefs"}));
         return;
     }
     // A file that does not read changes nothing, and the user is told which and why.
     auto imported = report::import_client_preferences(*choice.path);
-    std::string name = path_text_lossy(choice.path->filename());
     if (!imported) {
         logger()->error("Failed to import {}: {}", choice.path->string(), imported.error());
         w.effects.warning_box().show(

@@ -1,12 +1,13 @@
 #include "dialogs/report_preferences_dialog.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <variant>
 
-#include <fmt/format.h>
 #include <gdkmm/pixbuf.h>
 #include <gdkmm/texture.h>
 #include <gtkmm/box.h>
@@ -36,7 +37,7 @@ namespace {
 constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 constexpr int PREVIEW_SIDE = 300;
 
-using Decoded = std::expected<exports::pdf::PixbufPtr, std::string>;
+using Decoded = std::expected<exports::pdf::PixbufPtr, exports::pdf::LogoFailure>;
 using exports::pdf::FileStamp;
 
 struct ReportPreferencesWindow {
@@ -51,7 +52,8 @@ struct ReportPreferencesWindow {
     component::Effects effects;
     Gtk::Label* file_name = nullptr;
     Gtk::Image* preview = nullptr;
-    Gtk::Spinner* busy = nullptr;  // in the preview's place while a picture is decoded
+    Gtk::Label* refusal = nullptr;  // why the file shown cannot be the logo, known before OK
+    Gtk::Spinner* busy = nullptr;   // in the preview's place while a picture is decoded
     // Each decode started counts; a result of an earlier one finds a later choice and is dropped.
     unsigned decode_number = 0;
     // The chosen file as the report prints it, once decoded; what OK takes.
@@ -64,26 +66,37 @@ struct ReportPreferencesWindow {
 
 void confirm_report_preferences(ReportPreferencesWindow& w);
 
-// `done` on the main loop, from any thread.
-void on_main_loop(std::function<void()> done) {
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        +[](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(done)),
-        +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
 void show_busy(ReportPreferencesWindow& w, bool busy) {
+    if (busy) w.refusal->set_visible(false);
     w.preview->set_visible(!busy);
     w.busy->set_visible(busy);
     w.busy->set_spinning(busy);
 }
 
+// The box of a logo that is not taken: the file named first, the reason below.
+std::string refusal_box_text(const std::string& path, const std::string& reason) {
+    const std::string name = path_text(path_of_text(path).filename()).value_or(path);
+    return lang::file_failure_text(lang::tr_filled("LOGO_NOT_TAKEN", name), reason);
+}
+
+void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std::string& reason) {
+    w.effects.warning_box().show(refusal_box_text(path, reason));
+}
+
+// A file that its size or its header already refuses says so under the preview, not only at OK.
+void show_refusal(ReportPreferencesWindow& w, const Decoded& decoded) {
+    std::optional<exports::pdf::LogoRefusal> refusal;
+    if (!decoded) refusal = decoded.error().refusal;
+    const std::string shown = w.chosen_logo_path->get();
+    w.refusal->set_visible(refusal && !shown.empty());
+    w.refusal->set_text(refusal && !shown.empty()
+                            ? refusal_box_text(shown, logo_refusal_text(*refusal))
+                            : std::string());
+}
+
 void show_preview(ReportPreferencesWindow& w, const Decoded& decoded) {
     show_busy(w, false);
+    show_refusal(w, decoded);
     exports::pdf::PixbufPtr shown;
     if (decoded) shown = exports::pdf::fit_within(decoded->get(), PREVIEW_SIDE);
     if (!shown) {
@@ -103,31 +116,25 @@ void decode_apart(ReportPreferencesWindow& w, const std::filesystem::path& path,
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         // Nothing to wait for: no logo was ever chosen, or the chosen file has gone.
-        done(w, exports::pdf::decode_image(path, side));
+        done(w, exports::pdf::decode_logo(path, side));
         return;
     }
     show_busy(w, true);
     std::weak_ptr<ReportPreferencesWindow> weak = w.self;
     std::thread([weak, path, side, number, done = std::move(done)]() mutable {
-        Decoded decoded = std::unexpected(std::string("The image cannot be decoded"));
+        Decoded decoded =
+            std::unexpected(exports::pdf::LogoFailure{"The image cannot be decoded", {}});
         try {
-            decoded = exports::pdf::decode_image(path, side);
+            decoded = exports::pdf::decode_logo(path, side);
         } catch (const std::exception& e) {
-            decoded = std::unexpected(std::string(e.what()));
+            decoded = std::unexpected(exports::pdf::LogoFailure{e.what(), {}});
         }
         auto result = std::make_shared<Decoded>(std::move(decoded));
-        on_main_loop([weak, number, result, done = std::move(done)] {
+        component::post_to_main_loop([weak, number, result, done = std::move(done)] {
             auto w = weak.lock();
             if (w && w->decode_number == number) done(*w, std::move(*result));
         });
     }).detach();
-}
-
-// The box of a logo that is not taken: the file named first, the reason below.
-void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std::string& reason) {
-    const std::string name = path_text(path_of_text(path).filename()).value_or(path);
-    w.effects.warning_box().show(
-        lang::file_failure_text(lang::tr_filled("LOGO_NOT_TAKEN", name), reason));
 }
 
 // Decoded once, at the size the report prints it: the preview is made from that, and OK takes it
@@ -155,7 +162,7 @@ void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& a
     const std::string file_name = *path_text(choice.path->filename());
     logger()->info("File chosen: {}", text::debug_quoted(*path));
     if (platform::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
-        w.effects.warning_box().show(tr("INVALID_FILE_TYPE"));
+        w.effects.warning_box().show(lang::invalid_file_type_text(file_name, {"jpg", "jpeg"}));
         return;
     }
     w.copy->lock()->logo_display_filename = file_name;
@@ -217,12 +224,10 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
         const Decoded& decoded = *w.chosen_logo;
         // What the report could not print is not stored; the window stays for another choice.
         if (!decoded) {
-            logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen), decoded.error());
-            const auto size = exports::pdf::oversized_logo_file(path_of_text(chosen));
+            const auto& failure = decoded.error();
+            logger()->error("Refused the logo {}: {}", text::debug_quoted(chosen), failure.message);
             refuse_logo(w, chosen,
-                        size ? lang::tr_filled("LOGO_FILE_TOO_LARGE",
-                                               fmt::format("{:.1f}", double(*size) / (1 << 20)))
-                             : decoded.error());
+                        failure.refusal ? logo_refusal_text(*failure.refusal) : failure.message);
             return;
         }
         if (w.copying) return;
@@ -233,16 +238,17 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
         std::weak_ptr<ReportPreferencesWindow> weak = w.self;
         exports::pdf::PixbufPtr image(
             static_cast<GdkPixbuf*>(g_object_ref(w.chosen_logo->value().get())));
-        std::thread([weak, effects = w.effects, path, image = std::move(image)] {
+        // The files are shared: the program may end, and its effects go, while the copy runs.
+        std::thread([weak, files = w.effects.shared_files(), path, image = std::move(image)] {
             std::expected<void, std::string> copied = std::unexpected(std::string("No copy"));
             try {
-                copied = copy_logo(effects.files(), path);
+                copied = copy_logo(*files, path);
                 // What was decoded here is what the next report prints.
                 if (copied) exports::pdf::keep_logo(state::stored_logo_path(), image.get());
             } catch (const std::exception& e) {
                 copied = std::unexpected(std::string(e.what()));
             }
-            on_main_loop([weak, copied] {
+            component::post_to_main_loop([weak, copied] {
                 if (auto w = weak.lock()) finish_ok(*w, copied);
             });
         }).detach();
@@ -251,7 +257,23 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
     send_and_close(w);
 }
 
+// Rounded up: a file of 67108865 bytes has more than 64.0 MiB.
+std::uint64_t tenths_up(std::uint64_t amount, std::uint64_t unit) {
+    return amount / unit * 10 + (amount % unit * 10 + unit - 1) / unit;
+}
+
 }  // namespace
+
+std::string logo_refusal_text(const exports::pdf::LogoRefusal& refusal) {
+    if (const auto* size = std::get_if<exports::pdf::FileTooLarge>(&refusal))
+        return lang::tr_filled("LOGO_FILE_TOO_LARGE",
+                               lang::tenths_text(tenths_up(size->bytes, std::uint64_t{1} << 20)));
+    const auto& pixels = std::get<exports::pdf::TooManyPixels>(refusal);
+    const auto count = static_cast<std::uint64_t>(pixels.width) * pixels.height;
+    return lang::tr_filled("LOGO_TOO_MANY_PIXELS",
+                           {std::to_string(pixels.width), std::to_string(pixels.height),
+                            lang::tenths_text(tenths_up(count, 1'000'000))});
+}
 
 Gtk::Box* report_preference_row(const SharedReportPreferences& copy, int line_height,
                                 const std::string& label, const std::string& value,
@@ -300,9 +322,15 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     w->busy->set_size_request(300, 300);
     w->busy->set_hexpand(true);
     w->busy->set_visible(false);
+    w->refusal = Gtk::make_managed<Gtk::Label>();
+    w->refusal->set_name("logo-refusal");
+    w->refusal->set_wrap(true);
+    w->refusal->set_max_width_chars(60);
+    w->refusal->set_visible(false);
     preview_column->append(*w->file_name);
     preview_column->append(*w->preview);
     preview_column->append(*w->busy);
+    preview_column->append(*w->refusal);
     decode_apart(*w, state::stored_logo_path(), PREVIEW_SIDE,
                  [](ReportPreferencesWindow& w, Decoded decoded) { show_preview(w, decoded); });
     auto* preview_line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);

@@ -13,6 +13,7 @@
 
 #include "component/component.hpp"
 #include "component/effects.hpp"
+#include "export/pdf/report_logo.hpp"
 #include "report/preferences.hpp"
 #include "state/state.hpp"
 
@@ -33,8 +34,13 @@ using SendReportPreferences =
 using SharedReportPreferences = std::shared_ptr<state::Guarded<report::ReportPreferences>>;
 
 // A self-owning window (dialogs/dialogs.hpp); the open dialog, the warning box and the logo's copy
-// go through `effects`, which must outlive the window.
+// go through `effects`, which must outlive the window; the thread that stores the logo holds on
+// to the files it writes through.
 Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Effects effects);
+
+// Why a logo is refused, in the user's language, its figures rounded up to one decimal so that a
+// file just over a limit never reads as within it (67108865 bytes: "64.1" MiB).
+std::string logo_refusal_text(const exports::pdf::LogoRefusal& refusal);
 
 // A label and a text view bound to `field` ("contractor_address" or
 // "contractor_contact_details") of the copy; at most 3 lines, later ones joined to the third.

@@ -14,7 +14,7 @@ struct GuiEffects::Parts {
     std::shared_ptr<platform::MessageWarningBox> warning_box;
     std::shared_ptr<platform::SystemOpener> opener = std::make_shared<platform::SystemOpener>();
     platform::SystemClock clock;
-    platform::DiskFiles files;
+    std::shared_ptr<platform::DiskFiles> files = std::make_shared<platform::DiskFiles>();
     component::ProcessLanguage language;
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -389,6 +390,33 @@ std::string tr_filled(std::string_view key, std::string_view value) {
     std::string text = tr(key);
     if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
     return text;
+}
+
+std::string tr_filled(std::string_view key, std::initializer_list<std::string_view> values) {
+    std::string text = tr(key);
+    std::size_t from = 0;
+    for (const std::string_view value : values) {
+        const auto at = text.find("{}", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+std::string tenths_text(std::uint64_t tenths) {
+    const char point = current_language() == Language::ENG ? '.' : ',';
+    return std::to_string(tenths / 10) + point + std::to_string(tenths % 10);
+}
+
+std::string invalid_file_type_text(std::string_view file_name,
+                                   std::initializer_list<std::string_view> extensions) {
+    std::string expected;
+    for (const std::string_view extension : extensions) {
+        if (!expected.empty()) expected += " / ";
+        expected.append(".").append(extension);
+    }
+    return tr("INVALID_FILE_TYPE") + "\n" + tr_filled("EXPECTED_EXTENSION", {file_name, expected});
 }
 
 std::string file_failure_text(std::string_view headline, std::string_view reason) {

@@ -280,7 +280,7 @@ class ExportFailure : public RootExport {
         handler(
             component::Effects(e.file_chooser,
                                std::shared_ptr<platform::WarningBox>(std::shared_ptr<void>(), &box),
-                               e.shared_opener, e.clock, e.files, e.language),
+                               e.shared_opener, e.clock, e.shared_files, e.language),
             {platform::ChooserResponse::Accept,
              platform::ChosenFile{"file://" + chosen.string(), chosen}});
         Failure f;

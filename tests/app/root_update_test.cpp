@@ -44,6 +44,7 @@ class RootUpdate : public ::testing::Test {
                                             {"DEFAULT_CLIENT", "Default client"},
                                             {"PATH_DOES_NOT_EXIST", "No such path"},
                                             {"INVALID_FILE_TYPE", "Wrong file type"},
+                                            {"EXPECTED_EXTENSION", "{} should end in {}"},
                                             {"CLIENT_FILE_NOT_OPENED", "Not opened"},
                                             {"APPLICATION_TITLE", "Exporter"}});
         state::SELECTED_SERIAL().set(std::nullopt);
@@ -642,10 +643,12 @@ TEST_F(RootFiles, FailedSaveIsShownAndKeepsTheOldFile) {
 
 TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
     const std::string file = open_save::client_file_text("12 - Acme", "TVK-310 - 1", {}, {});
-    for (const char* name : {"data", ".client", "archive.tar.client", "data.CLIENT", "data."})
+    for (const char* name :
+         {"data", ".client", "archive.tar.client", "data.CLIENT", "data.", "{}.txt"})
         ASSERT_TRUE(platform::write_file(dir() / name, file));
     std::vector<Lines> sent;
-    for (const char* name : {"data.CLIENT", "data.", "data", ".client", "archive.tar.client"}) {
+    for (const char* name :
+         {"data.CLIENT", "data.", "{}.txt", "data", ".client", "archive.tar.client"}) {
         root.run(OpenClientDialog{});
         root.effects.file_chooser.accept(dir() / name);
         sent.push_back(root.sent());
@@ -656,11 +659,14 @@ TEST_F(RootFiles, OpenDialogChecksTheExtensionExactly) {
                                         {{"Client", {"client"}, {}}},
                                         std::nullopt,
                                         platform::FileKind::Client}));
-    EXPECT_EQ(box_texts(), (Lines{"Wrong file type", "Wrong file type"}));
+    // The refused file named below the first line, with the extension it should have.
+    EXPECT_EQ(box_texts(), (Lines{"Wrong file type\ndata.CLIENT should end in .client",
+                                  "Wrong file type\ndata. should end in .client",
+                                  "Wrong file type\n{}.txt should end in .client"}));
     // No auto tests: one package with an empty list, not an empty list of packages.
     const Lines loaded = {"Self SetAutos [0x0]", "Self ClientFileOpened 12 - Acme 0 machines",
                           "Self SelectClient 12 - Acme 0 machines"};
-    EXPECT_EQ(sent, (std::vector<Lines>{{}, {}, loaded, loaded, loaded}));
+    EXPECT_EQ(sent, (std::vector<Lines>{{}, {}, {}, loaded, loaded, loaded}));
     EXPECT_EQ(state::SELECTED_SERIAL().get(), (state::QzSerialInfo{"TVK-310 - 1", ""}));
 }
 
@@ -827,7 +833,8 @@ TEST_F(RootFiles, DialogsOpenWhereTheirKindWasLastChosen) {
             {},
             root.children,
             component::Effects(chooser, root.effects.shared_warning_box, root.effects.shared_opener,
-                               root.effects.clock, root.effects.files, root.effects.language)};
+                               root.effects.clock, root.effects.shared_files,
+                               root.effects.language)};
         root.model.update(std::move(msg), ctx);
     };
     const auto& asked = root.effects.file_chooser.requests;

@@ -1,7 +1,11 @@
 // The client header's two preference windows driven through their widgets under a display, with
 // the file chooser and the warning box recorded.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "dialogs/window_probe.hpp"
 #include "export/pdf/report_logo.hpp"
 #include "lang/filled.hpp"
+#include "lang/lookup.hpp"
 #include "platform/file_writer.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
@@ -128,7 +133,25 @@ class ReportPreferencesWindow : public PreferenceWindow {
         choose({platform::ChooserResponse::Accept,
                 platform::ChosenFile{"file://" + path.string(), path}});
     }
+    // The line under the preview that says why the file shown cannot be the logo.
+    Gtk::Label* refusal_line() {
+        for (auto* label : test::all<Gtk::Label>(*window))
+            if (label->get_name() == "logo-refusal") return label;
+        return nullptr;
+    }
     SendLog<ReportPreferences> sends;
+};
+
+// The texts of `language`'s numbers with the boxes' pinned words, until the end of the scope.
+struct InLanguage {
+    explicit InLanguage(lang::Language language) {
+        lang::set_language(language);
+        test::pin_logo_box_texts();
+    }
+    ~InLanguage() {
+        lang::set_language(lang::Language::ENG);
+        test::pin_logo_box_texts();
+    }
 };
 
 TEST_F(ReportPreferencesWindow, OpensWithTheCurrentPreferencesAndTheStoredLogo) {
@@ -236,8 +259,8 @@ TEST_F(ReportPreferencesWindow, LogoChoicesThatTakeNoFile) {
     struct Case {
         const char* what;
         platform::ChooserAnswer answer;
-        bool not_found;  // the ERROR event "File not found: None"
-        bool refused;    // the INVALID_FILE_TYPE box
+        bool not_found;   // the ERROR event "File not found: None"
+        const char* box;  // the INVALID_FILE_TYPE box, or none
     };
     using platform::ChooserResponse;
     using platform::ChosenFile;
@@ -245,28 +268,28 @@ TEST_F(ReportPreferencesWindow, LogoChoicesThatTakeNoFile) {
         {"cancel",
          {ChooserResponse::Cancel, ChosenFile{"file:///x.jpg", files.path() / "good.jpg"}},
          false,
-         false},
-        {"accept without a file", {ChooserResponse::Accept, std::nullopt}, true, false},
+         nullptr},
+        {"accept without a file", {ChooserResponse::Accept, std::nullopt}, true, nullptr},
         {"no local path",
          {ChooserResponse::Accept, ChosenFile{"sftp://host/x.jpg", std::nullopt}},
          true,
-         false},
+         nullptr},
         {"gone",
          {ChooserResponse::Accept, ChosenFile{"file:///gone.jpg", files.path() / "gone.jpg"}},
          true,
-         false},
+         nullptr},
         {"name not text",
          {ChooserResponse::Accept, ChosenFile{"file:///bad", files.path() / "bad\xff name.jpg"}},
          true,
-         false},
+         nullptr},
         {"capitals",
          {ChooserResponse::Accept, ChosenFile{"file:///u", files.path() / "upper.JPG"}},
          false,
-         true},
+         "Wrong type\nupper.JPG should end in .jpg / .jpeg"},
         {"empty extension",
          {ChooserResponse::Accept, ChosenFile{"file:///d", files.path() / "dotted."}},
          false,
-         true},
+         "Wrong type\ndotted. should end in .jpg / .jpeg"},
     };
     open();
     for (const auto& c : cases) {
@@ -277,11 +300,14 @@ TEST_F(ReportPreferencesWindow, LogoChoicesThatTakeNoFile) {
                   c.not_found ? std::vector<std::string>{"File not found: None"}
                               : std::vector<std::string>{})
             << c.what;
-        EXPECT_EQ(effects.warning_box.texts().size(), boxes + (c.refused ? 1 : 0)) << c.what;
+        const auto texts = effects.warning_box.texts();
+        ASSERT_EQ(texts.size(), boxes + (c.box ? 1 : 0)) << c.what;
+        if (c.box) {
+            EXPECT_EQ(texts.back(), c.box) << c.what;
+        }
         EXPECT_EQ(file_name_label(), "") << c.what;
         EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME) << c.what;
     }
-    EXPECT_EQ(effects.warning_box.texts().back(), lang::tr("INVALID_FILE_TYPE"));
     const auto& request = effects.file_chooser.requests.at(0);
     EXPECT_EQ(request.action, platform::ChooserAction::Open);
     EXPECT_EQ(request.title, lang::tr("CHANGE_LOGO"));
@@ -427,8 +453,7 @@ TEST_F(ReportPreferencesWindow, OkRefusesAnImageAbove100MegapixelsAndHandsATaken
     EXPECT_EQ(preview().get_storage_type(), Gtk::Image::Type::ICON_NAME);
     click(*test::button_labelled(*window, lang::tr("OK")));
     EXPECT_EQ(effects.warning_box.texts(),
-              std::vector<std::string>{"Not the logo: huge.jpg\nThe image is 16000 x 16000 "
-                                       "pixels, more than 100 megapixels"});
+              std::vector<std::string>{"Not the logo: huge.jpg\n16000 x 16000 is 256.0 MP"});
     EXPECT_FALSE(gone->gone());
     EXPECT_TRUE(sends.sent.empty());
     EXPECT_FALSE(fs::exists(logo()));
@@ -487,6 +512,156 @@ TEST_F(ReportPreferencesWindow, TheChosenLogoIsDecodedApartAndOkWaitsForIt) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(exports::pdf::detail::logo_decodes(), decodes);
     EXPECT_EQ(printed.rgb.size(), 256u * 256u * 3u);
+}
+
+// The refusal's figure rounded up to a tenth, so that a file just over a limit never reads as
+// within it, and written with the decimal sign of the user's language; a figure exactly at a
+// tenth stays as it is.
+TEST_F(ReportPreferencesWindow, OkRefusalsShowTheirFiguresRoundedUpInTheLanguagesForm) {
+    const std::uintmax_t mib = std::uintmax_t{1} << 20;
+    struct Case {
+        lang::Language language;
+        std::uintmax_t size;  // a JPEG padded to this size; 0: `bytes` as they are
+        std::string bytes;
+        std::string box;
+    };
+    const std::vector<Case> cases = {
+        {lang::Language::ENG, 64 * mib + 1, "", "It has 64.1 MiB"},
+        {lang::Language::GER, 64 * mib + 1, "", "It has 64,1 MiB"},
+        {lang::Language::ITA, 64 * mib + mib / 10 + 1, "", "It has 64,2 MiB"},
+        {lang::Language::CZE, 65 * mib, "", "It has 65,0 MiB"},
+        {lang::Language::GER, 0, test::png_header(16000, 16000), "16000 x 16000 is 256,0 MP"},
+        {lang::Language::ITA, 0, test::png_header(10001, 10000), "10001 x 10000 is 100,1 MP"},
+        {lang::Language::CZE, 0, test::png_header(100'000, 1'001), "100000 x 1001 is 100,1 MP"},
+        {lang::Language::ENG, 0, test::jpeg_stating(12000, 9000), "12000 x 9000 is 108.0 MP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        InLanguage in(c.language);
+        const fs::path path = files.path() / "refused.jpg";
+        if (c.size != 0) {
+            write_jpeg(path, 5);
+            fs::resize_file(path, c.size);
+        } else {
+            ASSERT_TRUE(platform::write_file(path, c.bytes));
+        }
+        const auto boxes = effects.warning_box.texts().size();
+        open();
+        choose(path);
+        click(*test::button_labelled(*window, lang::tr("OK")));
+        ASSERT_EQ(effects.warning_box.texts().size(), boxes + 1);
+        EXPECT_EQ(effects.warning_box.texts().back(), "Not the logo: refused.jpg\n" + c.box);
+        close_with("CANCEL");
+    }
+}
+
+// A file that its size or its header already refuses says why under the preview as soon as it
+// is chosen, in the words of the box at OK; a file that can be the logo clears the line.
+TEST_F(ReportPreferencesWindow, AChosenFileKnownToBeRefusedSaysWhyAtOnce) {
+    ASSERT_TRUE(platform::write_file(files.path() / "huge.jpg", test::png_header(16000, 16000)));
+    write_jpeg(files.path() / "padded.jpg", 5);
+    fs::resize_file(files.path() / "padded.jpg", (std::uintmax_t{64} << 20) + 1);
+    write_jpeg(files.path() / "fine.jpg", 7);
+    write_jpeg(logo(), 9);  // the stored logo, which is not refused
+    struct Case {
+        const char* file;
+        const char* line;  // nullptr: none shown
+    };
+    const std::vector<Case> cases = {
+        {"huge.jpg", "Not the logo: huge.jpg\n16000 x 16000 is 256.0 MP"},
+        {"fine.jpg", nullptr},
+        {"padded.jpg", "Not the logo: padded.jpg\nIt has 64.1 MiB"},
+        {"fine.jpg", nullptr},
+    };
+    open();
+    ASSERT_NE(refusal_line(), nullptr);
+    EXPECT_FALSE(refusal_line()->get_visible());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        choose(files.path() / c.file);
+        EXPECT_EQ(refusal_line()->get_visible(), c.line != nullptr);
+        if (c.line) {
+            EXPECT_EQ(refusal_line()->get_text().raw(), c.line);
+        }
+        EXPECT_EQ(preview().get_storage_type(),
+                  c.line ? Gtk::Image::Type::ICON_NAME : Gtk::Image::Type::PAINTABLE);
+    }
+    EXPECT_TRUE(effects.warning_box.texts().empty());  // said in the window, no box before OK
+}
+
+// Files whose reads wait until the test opens the gate, and which tell when they are destroyed.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false;
+    bool open = false;
+    bool destroyed = false;
+    std::vector<fs::path> written;
+};
+class GatedFiles final : public platform::Files {
+  public:
+    explicit GatedFiles(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    ~GatedFiles() override {
+        std::lock_guard lock(gate_->mutex);
+        gate_->destroyed = true;
+        gate_->changed.notify_all();
+    }
+    std::expected<void, std::string> write(const fs::path& target,
+                                           std::string_view content) override {
+        {
+            std::lock_guard lock(gate_->mutex);
+            gate_->written.push_back(target);
+        }
+        return disk_.write(target, content);
+    }
+    std::expected<std::string, std::string> read(const fs::path& path) override {
+        std::unique_lock lock(gate_->mutex);
+        gate_->reading = true;
+        gate_->changed.notify_all();
+        gate_->changed.wait(lock, [this] { return gate_->open; });
+        lock.unlock();
+        return disk_.read(path);
+    }
+
+  private:
+    std::shared_ptr<Gate> gate_;
+    platform::DiskFiles disk_;
+};
+
+// The thread that stores the logo holds on to the files it writes through: when the program
+// ends during the copy, the window and the effects that started it gone, the copy still finishes
+// on files that are there, and they go only once the thread is done with them.
+TEST_F(ReportPreferencesWindow, TheLogoCopyFinishesAfterTheWindowAndItsEffectsAreGone) {
+    write_jpeg(files.path() / "photo.jpg", 4);
+    auto gate = std::make_shared<Gate>();
+    {
+        component::Effects gated(effects.file_chooser, effects.shared_warning_box,
+                                 effects.shared_opener, effects.clock,
+                                 std::make_shared<GatedFiles>(gate), effects.language);
+        watch(report_preferences_dialog(sends.sender(), gated));
+    }
+    ASSERT_TRUE(test::iterate_until([this] { return !busy(); }));
+    choose(files.path() / "photo.jpg");
+    click(*test::button_labelled(*window, lang::tr("OK")));
+    {
+        std::unique_lock lock(gate->mutex);
+        ASSERT_TRUE(
+            gate->changed.wait_for(lock, std::chrono::seconds(20), [&] { return gate->reading; }));
+    }
+    // The program ends: its windows go with whatever they hold.
+    window->set_visible(false);
+    ASSERT_TRUE(gone->wait());
+    {
+        std::unique_lock lock(gate->mutex);
+        EXPECT_FALSE(gate->destroyed);
+        gate->open = true;
+        gate->changed.notify_all();
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(20),
+                                           [&] { return gate->destroyed; }));
+        EXPECT_EQ(gate->written, std::vector<fs::path>{logo()});
+    }
+    EXPECT_EQ(slurp(logo()), slurp(files.path() / "photo.jpg"));
+    EXPECT_TRUE(sends.sent.empty());  // nothing left to hand the preferences to
 }
 
 using ReportPreferencesWindowDeathTest = ReportPreferencesWindow;
@@ -562,8 +737,8 @@ TEST_F(ClientPreferencesWindow, Imports) {
         std::string box;  // empty: none; a file that does not read: its name and the reason's start
     };
     // The one sentence in its English words, the other texts their keys.
-    lang::set_translations_for_testing(
-        {{"FILE_NOT_IMPORTED", "The file {} could not be imported."}});
+    lang::set_translations_for_testing({{"FILE_NOT_IMPORTED", "The file {} could not be imported."},
+                                        {"EXPECTED_EXTENSION", "{} should end in {}"}});
     auto not_imported = [](const char* file) {
         return lang::tr_filled("FILE_NOT_IMPORTED", file) + "\n";
     };
@@ -571,7 +746,8 @@ TEST_F(ClientPreferencesWindow, Imports) {
         {"five.cprefs", "1\n2\n3, 4, 5", "Rep", "five.cprefs", ""},
         {"broken.cprefs", "1\n2\n3, 4, 5", "Rep", "", not_imported("broken.cprefs")},
         {"twice.cprefs", "1\n2\n3, 4, 5", "Rep", "", not_imported("twice.cprefs")},
-        {"other.json", "1\n2\n3, 4, 5", "Rep", "", lang::tr("INVALID_FILE_TYPE")},
+        {"other.json", "1\n2\n3, 4, 5", "Rep", "",
+         lang::tr("INVALID_FILE_TYPE") + "\nother.json should end in .cprefs"},
         {"folder.cprefs", "1\n2\n3, 4, 5", "Rep", "",
          not_imported("folder.cprefs") + "Failed to read file: Is a directory"},
         {"latin1.cprefs", "1\n2\n3, 4, 5", "Rep", "",

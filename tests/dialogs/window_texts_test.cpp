@@ -62,6 +62,8 @@ const std::vector<std::string> SHOWN_KEYS = {
     "CANCEL",
     "OK",
     "INVALID_FILE_TYPE",
+    "EXPECTED_EXTENSION",
+    "LOGO_TOO_MANY_PIXELS",
     "ERROR",
     "CLIENT_SETTINGS",
     "IMPORT",

@@ -350,6 +350,16 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"FILE_NOT_IMPORTED",
          {"The file {} could not be imported.", "Die Datei {} konnte nicht importiert werden.",
           "Impossibile importare il file {}.", "Soubor {} se nepodařilo importovat."}},
+        {"LOGO_TOO_MANY_PIXELS",
+         {"The image has {} × {} pixels ({} megapixels); a logo may have at most 100 megapixels.",
+          "Das Bild hat {} × {} Pixel ({} Megapixel); ein Logo darf höchstens 100 Megapixel "
+          "haben.",
+          "L'immagine ha {} × {} pixel ({} megapixel); un logo può avere al massimo 100 "
+          "megapixel.",
+          "Obrázek má {} × {} pixelů ({} Mpx); logo smí mít nejvýše 100 Mpx."}},
+        {"EXPECTED_EXTENSION",
+         {"The file name {} does not end in {}.", "Der Dateiname {} endet nicht auf {}.",
+          "Il nome del file {} non termina con {}.", "Název souboru {} nekončí na {}."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -421,7 +431,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 256);
+            EXPECT_EQ(rows, 258);
         }
     }
 }

@@ -186,10 +186,12 @@ struct RecordedEffects {
     std::shared_ptr<RecordingOpener> shared_opener = std::make_shared<RecordingOpener>();
     RecordingOpener& opener = *shared_opener;
     FixedClock clock;
-    RecordingFiles files;
+    // Shared with the thread that stores a chosen logo, which may outlive the recorders.
+    std::shared_ptr<RecordingFiles> shared_files = std::make_shared<RecordingFiles>();
+    RecordingFiles& files = *shared_files;
     RecordingLanguage language;
     component::Effects effects() {
-        return {file_chooser, shared_warning_box, shared_opener, clock, files, language};
+        return {file_chooser, shared_warning_box, shared_opener, clock, shared_files, language};
     }
 };
 

@@ -17,10 +17,13 @@ inline void pin_link_box_texts() {
                                         {"LINK_REASON_NOT_SENT", "Not sent"}});
 }
 
-// The texts of the box that refuses a logo.
+// The texts of the box that refuses a logo, and of the one that refuses a file's extension.
 inline void pin_logo_box_texts() {
-    lang::set_translations_for_testing(
-        {{"LOGO_NOT_TAKEN", "Not the logo: {}"}, {"LOGO_FILE_TOO_LARGE", "It has {} MiB"}});
+    lang::set_translations_for_testing({{"LOGO_NOT_TAKEN", "Not the logo: {}"},
+                                        {"LOGO_FILE_TOO_LARGE", "It has {} MiB"},
+                                        {"LOGO_TOO_MANY_PIXELS", "{} x {} is {} MP"},
+                                        {"INVALID_FILE_TYPE", "Wrong type"},
+                                        {"EXPECTED_EXTENSION", "{} should end in {}"}});
 }
 
 }  // namespace tvk310_exporter::test

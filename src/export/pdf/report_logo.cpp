@@ -173,14 +173,36 @@ PixbufPtr fit_within(const GdkPixbuf* image, int max_side) {
     return PixbufPtr(gdk_pixbuf_scale_simple(image, w, h, GDK_INTERP_BILINEAR));
 }
 
-std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
-                                                   int max_side) {
-    if (const auto size = oversized_logo_file(path))
-        return std::unexpected(fmt::format("The file is {} bytes, more than {} MiB", *size,
-                                           MAX_LOGO_FILE_BYTES >> 20));
+std::optional<LogoRefusal> known_refusal(const std::filesystem::path& path) {
+    if (const auto size = oversized_logo_file(path)) return FileTooLarge{*size};
     if (const auto stated = stated_image_size(path);
         stated && too_many_pixels(stated->first, stated->second))
-        return std::unexpected(too_many_pixels_text(stated->first, stated->second));
+        return TooManyPixels{stated->first, stated->second};
+    return std::nullopt;
+}
+
+namespace {
+
+LogoFailure refused(const LogoRefusal& refusal) {
+    if (const auto* size = std::get_if<FileTooLarge>(&refusal))
+        return {fmt::format("The file is {} bytes, more than {} MiB", size->bytes,
+                            MAX_LOGO_FILE_BYTES >> 20),
+                refusal};
+    const auto& pixels = std::get<TooManyPixels>(refusal);
+    return {too_many_pixels_text(pixels.width, pixels.height), refusal};
+}
+
+}  // namespace
+
+std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
+                                                   int max_side) {
+    auto decoded = decode_logo(path, max_side);
+    if (!decoded) return std::unexpected(std::move(decoded.error().message));
+    return std::move(*decoded);
+}
+
+std::expected<PixbufPtr, LogoFailure> decode_logo(const std::filesystem::path& path, int max_side) {
+    if (const auto refusal = known_refusal(path)) return std::unexpected(refused(*refusal));
 
     const std::string name = utf8(path);
     FILE* file = g_fopen(name.c_str(), "rb");
@@ -190,7 +212,7 @@ std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& 
         std::string text =
             fmt::format("Failed to open file \u201c{}\u201d: {}", shown, g_strerror(code));
         g_free(shown);
-        return std::unexpected(std::move(text));
+        return std::unexpected(LogoFailure{std::move(text), std::nullopt});
     }
 
     // No type given: the loader picks the format from the first bytes.
@@ -201,6 +223,7 @@ std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& 
     GError* error = nullptr;
     bool written = true;
     bool read_failed = false;
+    int read_error = 0;
     std::vector<guchar> piece(64 * 1024);
     // A piece at a time: a loader that tells an image's size in its header stops the reading
     // there when the size is refused.
@@ -208,6 +231,7 @@ std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& 
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
         if (got > 0) written = gdk_pixbuf_loader_write(loader, piece.data(), got, &error);
         if (got < piece.size()) {
+            read_error = errno;
             read_failed = std::ferror(file) != 0;
             break;
         }
@@ -217,19 +241,24 @@ std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& 
     GError* close_error = nullptr;
     const bool closed =
         gdk_pixbuf_loader_close(loader, written && !read_failed ? &close_error : nullptr);
-    std::expected<PixbufPtr, std::string> result;
+    std::expected<PixbufPtr, LogoFailure> result;
+    const auto failed = [](std::string text) {
+        return std::unexpected(LogoFailure{std::move(text), std::nullopt});
+    };
     if (prepared.refused) {
         if (error != nullptr) g_error_free(error);
         if (close_error != nullptr) g_error_free(close_error);
-        result = std::unexpected(too_many_pixels_text(prepared.width, prepared.height));
+        result = std::unexpected(refused(TooManyPixels{prepared.width, prepared.height}));
     } else if (!written) {
-        result = std::unexpected(take_message(error, "The image cannot be decoded"));
+        result = failed(take_message(error, "The image cannot be decoded"));
     } else if (read_failed) {
-        result = std::unexpected(fmt::format("Failed to read from file \u201c{}\u201d", name));
+        // The system's reason is what tells a folder from a failing disk.
+        result = failed(fmt::format("Failed to read from file \u201c{}\u201d: {}", name,
+                                    g_strerror(read_error)));
     } else if (!closed) {
-        result = std::unexpected(take_message(close_error, "The image cannot be decoded"));
+        result = failed(take_message(close_error, "The image cannot be decoded"));
     } else if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader); pixbuf == nullptr) {
-        result = std::unexpected(std::string("The file holds no image"));
+        result = failed("The file holds no image");
     } else {
         result = PixbufPtr(static_cast<GdkPixbuf*>(g_object_ref(pixbuf)));
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -72,6 +73,29 @@ std::optional<std::uintmax_t> oversized_logo_file(const std::filesystem::path& p
 // decode then still stops where its loader reports the size.
 std::optional<std::pair<int, int>> stated_image_size(const std::filesystem::path& path);
 
+// Why a logo is refused before its pixels are decoded, with the figures that say it.
+struct FileTooLarge {
+    std::uintmax_t bytes = 0;
+    friend bool operator==(const FileTooLarge&, const FileTooLarge&) = default;
+};
+struct TooManyPixels {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const TooManyPixels&, const TooManyPixels&) = default;
+};
+using LogoRefusal = std::variant<FileTooLarge, TooManyPixels>;
+
+// The refusal that the file's size or its header already shows, before a pixel is decoded;
+// nothing when neither does. Reads no more than the header.
+std::optional<LogoRefusal> known_refusal(const std::filesystem::path& path);
+
+// A decode that failed: the plain English text (the log's and the error's), and the refusal when
+// the file was refused for its size or its pixels.
+struct LogoFailure {
+    std::string message;
+    std::optional<LogoRefusal> refusal;
+};
+
 // The file decoded by the loader that its content names, scaled while it is decoded to at most
 // `max_side` pixels on its larger side (aspect kept; a smaller image keeps its size); the
 // loader's or the file system's text on failure. Refused before it is read: a file above
@@ -82,6 +106,9 @@ std::optional<std::pair<int, int>> stated_image_size(const std::filesystem::path
 // cannot read. Any thread.
 std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
                                                    int max_side = LOGO_DECODE_SIDE);
+// decode_image with the refusal told apart, for the texts that the user reads.
+std::expected<PixbufPtr, LogoFailure> decode_logo(const std::filesystem::path& path,
+                                                  int max_side = LOGO_DECODE_SIDE);
 
 // `image` scaled as decode_image scales while decoding: at most `max_side` on its larger side
 // (bilinear), or `image` itself when it is no larger. Empty when the copy cannot be allocated.

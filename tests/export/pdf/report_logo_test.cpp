@@ -236,6 +236,17 @@ TEST_F(ReportLogo, WhatCannotBeDecodedGivesWhiteAndBothErrors) {
     }
 }
 
+// A folder opens as a file and fails only when it is read: the system's reason is kept, since it
+// is what tells a folder from a failing disk.
+TEST_F(ReportLogo, AFileThatOpensButCannotBeReadKeepsTheSystemsReason) {
+    const auto folder = dir.path() / "folder.jpg";
+    fs::create_directory(folder);
+    const auto decoded = decode_image(folder);
+    ASSERT_FALSE(decoded.has_value());
+    EXPECT_EQ(decoded.error(),
+              "Failed to read from file \u201c" + folder.string() + "\u201d: Is a directory");
+}
+
 // What the report printed before decoding at scale: every pixel decoded, the canvas of the
 // larger side, scaled to 256.
 exports::pdf::layout::RgbImage printed_from_every_pixel(const fs::path& path) {
