@@ -240,8 +240,8 @@ void BM_ClientSelection_SearchKeystroke(benchmark::State& state) {
 
 // Header messages: each view pass applies the whole header again.
 void BM_MainScreenHeader_SetClientName(benchmark::State& state) {
-    Shown<headers::MainScreenHeader> s{
-        headers::MainScreenHeader("dark-mode-symbolic", [] { return false; })};
+    Shown<headers::MainScreenHeader> s{headers::MainScreenHeader(
+        "dark-mode-symbolic", [](const component::Effects&) { return false; })};
     bool other = false;
     run(state, s, [&] {
         return headers::main_screen_header::SetClientName{(other = !other) ? "1 - Elektro Nord"
@@ -250,8 +250,8 @@ void BM_MainScreenHeader_SetClientName(benchmark::State& state) {
 }
 
 void BM_ClientHeader_SetBusy(benchmark::State& state) {
-    Shown<headers::ClientHeader> s{
-        headers::ClientHeader("dark-mode-symbolic", false, [] { return false; })};
+    Shown<headers::ClientHeader> s{headers::ClientHeader(
+        "dark-mode-symbolic", false, [](const component::Effects&) { return false; })};
     s.handle(headers::client_header::SetSerialPorts{{{"TVK-310 - 31000042", "COM3"}}});
     bool busy = false;
     run(state, s, [&] { return headers::client_header::SetBusy{busy = !busy}; });

@@ -167,7 +167,9 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     ctx.children.worker = w.worker.get();
 
     auto to_root = [](auto out) { return to_app_msg(std::move(out)); };
-    auto toggle_theme = [] { return apply_theme(true); };
+    auto toggle_theme = [](const component::Effects& effects) {
+        return apply_theme(true, effects);
+    };
     w.main_screen = component::make_child(menus::MainScreen{}, ctx, to_root);
     w.main_screen_header =
         component::make_child(headers::MainScreenHeader(theme_icon, toggle_theme), ctx, to_root);

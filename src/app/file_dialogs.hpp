@@ -64,9 +64,9 @@ using LogoSource = std::function<exports::pdf::layout::RgbImage()>;
 
 // The PDF report of the captured auto test at the chosen path (".pdf" appended unless the name
 // ends with it), stamped by the effects' clock, with the logo and the fonts of "resources/fonts"
-// in the working folder; the effects' opener gets the finished file. A failed export: the box
-// tr("ERROR_EXPORTING") + "\n" + its text, and once the box is closed the error line
-// "Error occured while exporting: " + its text.
+// in the working folder, else beside the program; the effects' opener gets the finished file. A
+// failed export: the box tr("ERROR_EXPORTING") + "\n" + its text, and once the box is closed the
+// error line "Error occured while exporting: " + its text.
 void on_pdf_response(const platform::ChooserAnswer& answer, const component::Effects& effects,
                      const LogoSource& logo, const report::ReportForm& form,
                      const models::autos::AutoWrapper& auto_test, bool verbose);

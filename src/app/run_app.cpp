@@ -143,7 +143,7 @@ int run_app(const StartHooks& hooks) {
             });
         });
 
-        if (dark) apply_theme(false);
+        if (dark) apply_theme(false, effects.effects());
         load_css();
         status = g_application_run(G_APPLICATION(app), 0, nullptr);
         logger()->debug("Main loop ended with status {}", status);

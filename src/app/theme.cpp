@@ -38,15 +38,14 @@ textview {
     background-color: #434343;
 })";
 
-bool apply_theme(bool toggle) {
+bool apply_theme(bool toggle, const component::Effects& effects) {
     AdwStyleManager* manager = adw_style_manager_get_default();
     const bool dark_now = adw_style_manager_get_dark(manager);
     const bool dark = !dark_now;
     // The switch still happens; the user learns that it will not outlast the run.
     if (toggle) {
-        if (auto stored = state::store_dark_theme(dark); !stored)
-            platform::show_message_box(platform::BoxKind::Warning, lang::tr("WARNING"),
-                                       lang::tr("ERROR") + "\n" + stored.error());
+        if (auto stored = state::store_dark_theme(dark, effects.files()); !stored)
+            effects.warning_box().show(lang::tr("ERROR") + "\n" + stored.error());
     }
     adw_style_manager_set_color_scheme(
         manager, dark_now ? ADW_COLOR_SCHEME_FORCE_LIGHT : ADW_COLOR_SCHEME_FORCE_DARK);

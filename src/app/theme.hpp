@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "component/effects.hpp"
+
 namespace tvk310_exporter::app {
 
 // The two style sheets; the dark one sets no ".group" margin.
@@ -10,10 +12,10 @@ extern const std::string_view LIGHT_CSS;
 extern const std::string_view DARK_CSS;
 
 // Switches to the other appearance; with `toggle` also stores the new choice in the theme setting
-// (before the scheme changes); a store that fails raises the warning box tr("ERROR"), a line
-// break and the system's reason, and the switch happens all the same. Returns true when the new
-// appearance is dark. Main thread only.
-bool apply_theme(bool toggle);
+// through the effects' files (before the scheme changes); a store that fails raises the effects'
+// warning box tr("ERROR"), a line break and the system's reason, and the switch happens all the
+// same. Returns true when the new appearance is dark. Main thread only.
+bool apply_theme(bool toggle, const component::Effects& effects);
 
 // Adds the sheet of the current appearance to the default display at the application priority.
 // Earlier sheets stay: each call adds one provider. Main thread only, after GTK has started.

@@ -1,5 +1,7 @@
 #include "dialogs/form_widgets.hpp"
 
+#include <algorithm>
+
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -120,27 +122,23 @@ Gtk::TextView* limited_text_view(int line_height, const std::string& value,
     auto joining = std::make_shared<bool>(false);
     buffer->signal_changed().connect([raw, line_limit, joining, store = std::move(store)] {
         if (*joining) return;
-        if (static_cast<std::uint64_t>(raw->get_line_count()) > line_limit) {
-            // From the line break that ends the last line kept; on an empty line the iterator
-            // already stands at the break.
-            auto from = raw->get_iter_at_line(static_cast<int>(line_limit) - 1);
-            if (!from.ends_line()) from.forward_to_line_end();
-            const int start = from.get_offset();
-            auto cursor = raw->get_insert()->get_iter();
-            // Where the cursor goes: behind the same character as before the join.
-            int after = cursor.get_offset();
-            if (after > start)
-                after = start + static_cast<int>(
-                                    Glib::ustring(report::join_lines_past(
-                                                      raw->get_text(from, cursor, true).raw(), 1))
-                                        .size());
-            const std::string joined =
-                report::join_lines_past(raw->get_text(from, raw->end(), true).raw(), 1);
+        const std::string text = raw->get_text(raw->begin(), raw->end(), true).raw();
+        const std::size_t cursor =
+            raw->get_text(raw->begin(), raw->get_insert()->get_iter(), true).bytes();
+        if (auto folded = report::fold_lines_past(text, cursor, line_limit)) {
+            // Only what changed is replaced, from the first character that differs.
+            const auto differs =
+                std::mismatch(text.begin(), text.end(), folded->text.begin(), folded->text.end());
+            auto same = static_cast<std::size_t>(differs.first - text.begin());
+            while (same > 0 && (static_cast<unsigned char>(text[same]) & 0xC0) == 0x80) --same;
+            const auto chars = [](const std::string& s, std::size_t bytes) {
+                return static_cast<int>(g_utf8_strlen(s.data(), static_cast<gssize>(bytes)));
+            };
             *joining = true;
-            raw->erase(from, raw->end());
-            raw->insert(raw->end(), joined);
+            raw->erase(raw->get_iter_at_offset(chars(text, same)), raw->end());
+            raw->insert(raw->end(), folded->text.substr(same));
             *joining = false;
-            raw->place_cursor(raw->get_iter_at_offset(after));
+            raw->place_cursor(raw->get_iter_at_offset(chars(folded->text, folded->cursor)));
         }
         store(report::limit_lines(raw->get_text(raw->begin(), raw->end(), true).raw(), line_limit));
     });

@@ -79,8 +79,9 @@ int work_area_height();
 std::string cut_to_bytes(std::string_view text, std::size_t limit);
 
 // A text view over a new buffer holding `value`, 3 L high, Tab moving the focus, hexpand, no
-// wrapping. Lines past the `line_limit`th are joined to it (join_lines_past), in the buffer at
-// once with the cursor kept behind the same character, and `store` gets the whole text with LF
+// wrapping. Lines past the `line_limit`th that hold text are joined to it (fold_lines_past), in
+// the buffer at once with the cursor kept behind the same character; of empty ones past it, one
+// stays until it is typed on or taken back. `store` gets the first `line_limit` lines with LF
 // breaks on every change. A `value` of more lines is shown joined and stored so once.
 Gtk::TextView* limited_text_view(int line_height, const std::string& value,
                                  std::uint64_t line_limit, std::function<void(std::string)> store);

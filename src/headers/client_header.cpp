@@ -155,11 +155,11 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
         if (auto language = lang::Language::from_code(std::string(combo.get_active_id())))
             self.emit(ch::SwitchLanguage{*language});
     });
+    const component::Effects effects = ctx.effects;
     tree.theme_button.signal_clicked().connect(
-        [this, self] { self.emit(ch::ThemeToggled{toggle_theme_()}); });
+        [this, self, effects] { self.emit(ch::ThemeToggled{toggle_theme_(effects)}); });
     // The windows answer through the header's own messages, which store what they confirm.
     auto& popover = tree.popover;
-    const component::Effects effects = ctx.effects;
     tree.report_settings.signal_clicked().connect([&popover, self, effects] {
         hide_popover(popover);
         dialogs::report_preferences_dialog(

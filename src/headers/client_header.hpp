@@ -3,10 +3,10 @@
 // button, the language drop-down and the settings menu.
 //
 // The update step writes the two preference files and switches the process's language through
-// its effects. Two steps reach the disk directly, where the program's contract puts them outside
-// an update: the model is made from the stored theme setting (read_dark_theme, which writes
-// "config.ron" when there is none), and the theme button stores the new setting itself before it
-// sends ThemeToggled.
+// its effects. The theme button stores the new setting itself, through the same effects, before
+// it sends ThemeToggled. One step reaches the disk directly, where the program's contract puts it
+// outside an update: the model is made from the stored theme setting (read_dark_theme, which
+// writes "config.ron" when there is none).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -7,11 +7,14 @@
 
 #include <gtkmm/widget.h>
 
+#include "component/effects.hpp"
+
 namespace tvk310_exporter::headers {
 
-// Switches the appearance between light and dark, stores the choice and returns true when the
-// appearance is now dark. The application's is app::apply_theme(true); tests pass their own.
-using ThemeSwitch = std::function<bool()>;
+// Switches the appearance between light and dark, stores the choice through the header's effects
+// and returns true when the appearance is now dark. The application's is app::apply_theme(true,
+// effects); tests pass their own.
+using ThemeSwitch = std::function<bool(const component::Effects&)>;
 
 // Declare it after the widgets packed into it, so that it goes first and hands them back.
 class HeaderBar {

@@ -110,8 +110,9 @@ MainScreenHeader::Widgets MainScreenHeader::init_view(Context& ctx) {
         self.emit(mh::Export{true});
     });
     tree.save_client.signal_clicked().connect([self] { self.emit(mh::SaveClient{}); });
-    tree.theme_button.signal_clicked().connect(
-        [this, self] { self.emit(mh::ThemeToggled{toggle_theme_()}); });
+    tree.theme_button.signal_clicked().connect([this, self, effects = ctx.effects] {
+        self.emit(mh::ThemeToggled{toggle_theme_(effects)});
+    });
     set_icon_child(tree.theme_button, theme_icon);
     tree.client_label.set_markup(lang::escape_markup(client_name));
     return widgets;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 
 #include "lang/key_tables.hpp"
 #include "lang/text.hpp"
+#include "platform/program_dir.hpp"
 
 namespace tvk310_exporter::lang {
 
@@ -28,6 +30,12 @@ std::optional<std::string> text_column(sqlite3_stmt* row, int column) {
     if (sqlite3_column_type(row, column) != SQLITE_TEXT) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+}
+
+// SQLite takes its file names in UTF-8, on Windows too.
+std::string database_file(std::string_view name) {
+    const auto found = platform::find_beside_program(name).u8string();
+    return std::string(found.begin(), found.end());
 }
 
 }  // namespace
@@ -81,9 +89,9 @@ std::expected<TranslationMap, std::string> load_translations(Language language) 
         else
             own.emplace(id - 900000, name);
     }
-    auto texts = read_translation_db(firmware, language, "lang.db");
+    auto texts = read_translation_db(firmware, language, database_file("lang.db"));
     if (!texts) return texts;
-    auto own_texts = read_translation_db(own, language, "internal.db");
+    auto own_texts = read_translation_db(own, language, database_file("internal.db"));
     if (!own_texts) return own_texts;
     for (auto& [key, text] : *own_texts) texts->insert_or_assign(key, std::move(text));
     return texts;

@@ -1,5 +1,5 @@
 #pragma once
-// The translation databases (SQLite files in the working directory).
+// The translation databases (SQLite files in the working directory, else beside the program).
 #include <expected>
 #include <string>
 #include <unordered_map>
@@ -17,7 +17,8 @@ using TranslationMap = std::unordered_map<std::string, std::string>;
 std::expected<TranslationMap, std::string> read_translation_db(const IdMap& ids, Language language,
                                                                const std::string& file_name);
 
-// "lang.db" (firmware ids) and "internal.db" (own keys, which win) from the working directory.
+// "lang.db" (firmware ids) and "internal.db" (own keys, which win), each from the working
+// directory, else from the program's folder (platform::find_beside_program); none is created.
 std::expected<TranslationMap, std::string> load_translations(Language language);
 
 }  // namespace tvk310_exporter::lang

@@ -1,6 +1,8 @@
 #include "report/form.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -274,11 +276,19 @@ std::string limit_lines(std::string_view text, std::uint64_t max_lines) {
     return out;
 }
 
-std::string join_lines_past(std::string_view text, std::uint64_t max_lines) {
+namespace {
+
+// One line of a text as a GTK text buffer counts lines: its text [begin, end), then its break
+// [end, next); the last line has none.
+struct BufferLine {
+    std::size_t begin, end, next;
+    bool empty() const { return begin == end; }
+};
+
+std::vector<BufferLine> buffer_lines(std::string_view text) {
     constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
-    std::string out;
-    out.reserve(text.size());
-    std::uint64_t lines = 1;
+    std::vector<BufferLine> lines;
+    std::size_t begin = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t length = 0;
         if (text[pos] == '\n')
@@ -288,17 +298,61 @@ std::string join_lines_past(std::string_view text, std::uint64_t max_lines) {
         else if (text.substr(pos, PARAGRAPH_SEPARATOR.size()) == PARAGRAPH_SEPARATOR)
             length = PARAGRAPH_SEPARATOR.size();
         if (length == 0) {
-            out += text[pos++];
+            ++pos;
             continue;
         }
-        if (lines < max_lines)
-            out += text.substr(pos, length);
-        else
-            out += ", ";
-        ++lines;
+        lines.push_back({begin, pos, pos + length});
         pos += length;
+        begin = pos;
     }
+    lines.push_back({begin, text.size(), text.size()});
+    return lines;
+}
+
+// The lines from index `keep` on joined to line `keep` - 1, the cursor carried along.
+FoldedLines join_from(std::string_view text, const std::vector<BufferLine>& lines, std::size_t keep,
+                      std::size_t cursor) {
+    FoldedLines out;
+    out.text.reserve(text.size());
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const BufferLine& line = lines[i];
+        if (i >= keep && !line.empty()) out.text += ", ";
+        if (!at && cursor <= line.end)
+            at = out.text.size() + (cursor - std::min(cursor, line.begin));
+        out.text += text.substr(line.begin, line.end - line.begin);
+        const bool break_stays = i + 1 < keep;
+        if (!at && cursor < line.next) at = out.text.size() + (break_stays ? cursor - line.end : 0);
+        if (break_stays) out.text += text.substr(line.end, line.next - line.end);
+    }
+    out.cursor = at.value_or(out.text.size());
     return out;
+}
+
+std::size_t lines_kept(std::uint64_t max_lines) {
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(max_lines, 1, SIZE_MAX));
+}
+
+}  // namespace
+
+std::string join_lines_past(std::string_view text, std::uint64_t max_lines) {
+    const auto lines = buffer_lines(text);
+    const std::size_t keep = lines_kept(max_lines);
+    if (lines.size() <= keep) return std::string(text);
+    return join_from(text, lines, keep, 0).text;
+}
+
+std::optional<FoldedLines> fold_lines_past(std::string_view text, std::size_t cursor,
+                                           std::uint64_t max_lines) {
+    const auto lines = buffer_lines(text);
+    const std::size_t keep = lines_kept(max_lines);
+    if (lines.size() <= keep) return std::nullopt;
+    const bool text_past = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(keep),
+                                       lines.end(), [](const BufferLine& l) { return !l.empty(); });
+    if (text_past) return join_from(text, lines, keep, cursor);
+    if (lines.size() == keep + 1) return std::nullopt;
+    const std::size_t first_past = lines[keep].begin;
+    return FoldedLines{std::string(text.substr(0, first_past)), std::min(cursor, first_past)};
 }
 
 }  // namespace tvk310_exporter::report

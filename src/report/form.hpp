@@ -117,9 +117,23 @@ ReportForm open_report_form(const models::autos::AutoWrapper& test,
 std::string limit_lines(std::string_view text, std::uint64_t max_lines);
 
 // `text` with every line past the first `max_lines` joined to the line before it with ", ", so
-// that it has at most `max_lines` lines and keeps every character. Line breaks are LF, CR LF, a
-// lone CR and U+2029, as a GTK text buffer counts lines; the breaks that stay are kept as they
-// are.
+// that it has at most `max_lines` lines and keeps every character; an empty line past them adds
+// nothing. Line breaks are LF, CR LF, a lone CR and U+2029, as a GTK text buffer counts lines;
+// the breaks that stay are kept as they are.
 std::string join_lines_past(std::string_view text, std::uint64_t max_lines);
+
+// A text box of `max_lines` lines after an edit, the cursor at byte `cursor` of `text`.
+struct FoldedLines {
+    std::string text;
+    std::size_t cursor = 0;  // bytes, behind the same character as before
+    friend bool operator==(const FoldedLines&, const FoldedLines&) = default;
+};
+
+// What the box shows instead of `text`, or none when it stays as it is. Lines past the limit
+// that hold text are joined (join_lines_past). When those past the limit are all empty, one of
+// them stays: Enter at the end of the last line puts the cursor there, and Backspace takes it
+// back without touching the text; typing there joins it.
+std::optional<FoldedLines> fold_lines_past(std::string_view text, std::size_t cursor,
+                                           std::uint64_t max_lines);
 
 }  // namespace tvk310_exporter::report

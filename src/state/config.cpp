@@ -86,9 +86,9 @@ std::expected<bool, std::string> read_dark_theme() {
     return config->dark_theme;
 }
 
-std::expected<void, std::string> store_dark_theme(bool dark) {
+std::expected<void, std::string> store_dark_theme(bool dark, platform::Files& files) {
     const auto path = config_path();
-    auto written = platform::write_file(path, to_ron(Config{dark}));
+    auto written = files.write(path, to_ron(Config{dark}));
     if (!written) {
         logger()->error("{} {}: {}", kWriteFailed, path.string(), written.error());
         return std::unexpected(fmt::format("{}: {}", path.string(), written.error()));

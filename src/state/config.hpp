@@ -3,6 +3,8 @@
 #include <expected>
 #include <string>
 
+#include "platform/files.hpp"
+
 namespace tvk310_exporter::state {
 
 struct Config {
@@ -26,9 +28,9 @@ std::expected<void, std::string> ensure_config_file();
 // theme with value_or(false).
 std::expected<bool, std::string> read_dark_theme();
 
-// Replaces the file with the given setting, failing with the file's name and the system's reason,
-// for a box that tells the user why the choice will not last; the failure is also logged at error
-// level.
-std::expected<void, std::string> store_dark_theme(bool dark);
+// Replaces the file with the given setting through `files`, failing with the file's name and the
+// system's reason, for a box that tells the user why the choice will not last; the failure is
+// also logged at error level.
+std::expected<void, std::string> store_dark_theme(bool dark, platform::Files& files);
 
 }  // namespace tvk310_exporter::state

@@ -15,6 +15,7 @@
 #include "app/gui_fixture.hpp"
 #include "root_support.hpp"
 #include "selection/client_packages.hpp"
+#include "state/state.hpp"
 #include "support/frames.hpp"
 #include "tester_sim/simulator.hpp"
 
@@ -176,6 +177,36 @@ TEST_F(RootPages, ClientPageThenMainPageAndBackWithoutLosingAPage) {
     EXPECT_TRUE(effects.warning_box.texts().empty());
     for (auto*& page : pages)
         if (page) g_object_remove_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&page));
+}
+
+// The theme buttons of both headers store the setting through the root's effects, and a store
+// that fails is told through the effects' box.
+TEST_F(RootPages, BothThemeButtonsWriteTheSettingThroughTheEffects) {
+    adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                       ADW_COLOR_SCHEME_FORCE_LIGHT);
+    const auto shown = shown_root();
+    auto& w = shown->widgets();
+    const auto file = state::APP_DATA_DIR() / "config.ron";
+    using Write = test::RecordingFiles::Write;
+    effects.files.take_written();
+    g_signal_emit_by_name(w.client_header->widgets().tree->theme_button.gobj(), "clicked");
+    EXPECT_EQ(effects.files.writes(), (std::vector<Write>{{file, "(dark_theme:true)"}}));
+    g_signal_emit_by_name(w.main_screen_header->widgets().tree->theme_button.gobj(), "clicked");
+    EXPECT_EQ(effects.files.writes(),
+              (std::vector<Write>{{file, "(dark_theme:true)"}, {file, "(dark_theme:false)"}}));
+    EXPECT_TRUE(effects.warning_box.texts().empty());
+
+    // A folder in the way of the file: no write replaces it, not even root's.
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file / "in the way");
+    for (Gtk::Button* button : {&w.client_header->widgets().tree->theme_button,
+                                &w.main_screen_header->widgets().tree->theme_button})
+        g_signal_emit_by_name(button->gobj(), "clicked");
+    const auto told = effects.warning_box.texts();
+    std::filesystem::remove_all(file);
+    ASSERT_EQ(told.size(), 2u);
+    for (const auto& text : told)
+        EXPECT_TRUE(text.starts_with(lang::tr("ERROR") + "\n" + file.string() + ": ")) << text;
 }
 
 // A message that leaves the page as it is must not take the page out of the window and put it

@@ -12,7 +12,7 @@
 #include "app/snapshot.hpp"
 #include "lang/lookup.hpp"
 #include "state/state.hpp"
-#include "support/box_recorder.hpp"
+#include "support/effects.hpp"
 #include "support/files.hpp"
 
 namespace tvk310_exporter::app {
@@ -31,16 +31,23 @@ class Theme : public test::GuiTest {
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
                                            ADW_COLOR_SCHEME_FORCE_LIGHT);
     }
+    test::RecordedEffects recorded;
+    const component::Effects effects = recorded.effects();
 };
 
-TEST_F(Theme, TwoTogglesComeBackAndStoreEachChoice) {
+TEST_F(Theme, TwoTogglesComeBackAndStoreEachChoiceThroughTheEffects) {
     ASSERT_FALSE(dark_now());
-    EXPECT_TRUE(apply_theme(true));
+    EXPECT_TRUE(apply_theme(true, effects));
     EXPECT_TRUE(dark_now());
     EXPECT_EQ(stored_setting(), "(dark_theme:true)");
-    EXPECT_FALSE(apply_theme(true));
+    EXPECT_FALSE(apply_theme(true, effects));
     EXPECT_FALSE(dark_now());
     EXPECT_EQ(stored_setting(), "(dark_theme:false)");
+    const auto file = state::APP_DATA_DIR() / "config.ron";
+    using Write = test::RecordingFiles::Write;
+    EXPECT_EQ(recorded.files.writes(),
+              (std::vector<Write>{{file, "(dark_theme:true)"}, {file, "(dark_theme:false)"}}));
+    EXPECT_TRUE(recorded.warning_box.texts().empty());
 }
 
 TEST_F(Theme, AToggleThatCannotBeStoredSaysSoAndStillSwitches) {
@@ -48,28 +55,25 @@ TEST_F(Theme, AToggleThatCannotBeStoredSaysSoAndStillSwitches) {
     std::filesystem::remove_all(file);
     // A folder in the way of the file: no write replaces it, not even root's.
     std::filesystem::create_directories(file / "in the way");
-    test::BoxRecorder boxes;
-    EXPECT_TRUE(apply_theme(true));
+    EXPECT_TRUE(apply_theme(true, effects));
     EXPECT_TRUE(dark_now());
-    const auto shown = boxes.boxes();
+    const auto shown = recorded.warning_box.texts();
     std::filesystem::remove_all(file);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, platform::BoxKind::Warning);
-    EXPECT_EQ(shown[0].title, lang::tr("WARNING"));
-    EXPECT_TRUE(shown[0].text.starts_with(lang::tr("ERROR") + "\n" + file.string() + ": "))
-        << shown[0].text;
+    EXPECT_TRUE(shown[0].starts_with(lang::tr("ERROR") + "\n" + file.string() + ": ")) << shown[0];
     // A toggle that is stored says nothing.
-    EXPECT_FALSE(apply_theme(true));
-    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_FALSE(apply_theme(true, effects));
+    EXPECT_EQ(recorded.warning_box.texts().size(), 1u);
     EXPECT_EQ(stored_setting(), "(dark_theme:false)");
 }
 
 TEST_F(Theme, FlipWithoutToggleLeavesTheSettingAlone) {
     std::ofstream(state::APP_DATA_DIR() / "config.ron", std::ios::trunc)
         << "Config(dark_theme:true)\n";
-    EXPECT_TRUE(apply_theme(false));
+    EXPECT_TRUE(apply_theme(false, effects));
     EXPECT_TRUE(dark_now());
     EXPECT_EQ(stored_setting(), "Config(dark_theme:true)\n");
+    EXPECT_TRUE(recorded.files.writes().empty());
 }
 
 TEST_F(Theme, SheetsStackAndTheNewestWins) {
@@ -110,7 +114,7 @@ TEST_F(Theme, SheetsStackAndTheNewestWins) {
     EXPECT_TRUE(same(light_group, 0xc1)) << light_group.r;
     EXPECT_TRUE(same(light_text, 0xE6)) << light_text.r;
 
-    ASSERT_TRUE(apply_theme(false));
+    ASSERT_TRUE(apply_theme(false, effects));
     settle([&] { return same(colour_of(text), 0x3a); });
     // The dark sheet lies on top: its colours win, the light sheet's margin stays.
     EXPECT_EQ(margin_width(), 30 + 2 * 5);

@@ -184,12 +184,12 @@ TEST_F(ReportPreferencesWindow, RowsJoinLinesPastTheThirdAndOnlyOkHandsThemOn) {
     test::type_at_end(*v[0], "a\nb\nc\nd\ne");  // pasted
     test::type_at_end(*v[1], "\n2\n3\n");       // Enter at the end of the third line
     EXPECT_EQ(test::text_of(*v[0]), "a\nb\nc, d, e");
-    EXPECT_EQ(test::text_of(*v[1]), "old\n2\n3, ");
+    EXPECT_EQ(test::text_of(*v[1]), "old\n2\n3\n");
     EXPECT_EQ(report::REPORT_PREFERENCES().get().contractor_address, "old");
     EXPECT_TRUE(sends.sent.empty());
     close_with("OK");
     ASSERT_EQ(sends.sent.size(), 1u);
-    EXPECT_EQ(sends.sent[0], (ReportPreferences{"a\nb\nc, d, e", "old\n2\n3, ", std::nullopt}));
+    EXPECT_EQ(sends.sent[0], (ReportPreferences{"a\nb\nc, d, e", "old\n2\n3", std::nullopt}));
     EXPECT_FALSE(fs::exists(logo()));
 }
 
@@ -238,6 +238,23 @@ TEST_F(ReportPreferencesWindow, AFourthLineTypedIsJoinedAtOnceAndTheCursorStaysB
         ASSERT_FALSE(sends.sent.empty());
         EXPECT_EQ(sends.sent.back().contractor_address, c.shown) << c.what;
     }
+}
+
+// Enter twice at the end of the third line and Backspace, as the keys do it: OK hands on the three
+// lines as typed, and the box shows them so.
+TEST_F(ReportPreferencesWindow, EnterPastTheThirdLineAndBackspaceAddNothing) {
+    report::REPORT_PREFERENCES().set({"", "", std::nullopt});
+    open();
+    auto& field = *views().at(0);
+    for (const char* key : {"A", "\n", "B", "\n", "C", "\n", "\n"})
+        test::type_at_cursor(field, key);
+    EXPECT_EQ(test::text_of(field), "A\nB\nC\n");
+    g_signal_emit_by_name(field.gobj(), "backspace");
+    EXPECT_EQ(test::text_of(field), "A\nB\nC");
+    EXPECT_EQ(test::cursor_of(field), 5);
+    close_with("OK");
+    ASSERT_EQ(sends.sent.size(), 1u);
+    EXPECT_EQ(sends.sent[0].contractor_address, "A\nB\nC");
 }
 
 // A stored text of more lines (a hand-edited "config.toml") opens joined, and OK keeps it so.

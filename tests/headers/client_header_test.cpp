@@ -26,7 +26,7 @@ const std::vector<QzSerialInfo> TWO = {{"TVK-310 - 31000042", "COM3"}, {"TVK-310
 
 ClientHeader header(bool dark = false) {
     return ClientHeader(dark ? "light-mode-symbolic" : "dark-mode-symbolic", dark,
-                        [] { return true; });
+                        [](const component::Effects&) { return true; });
 }
 
 std::vector<std::optional<QzSerialInfo>> reported(Harness& h) {

@@ -67,7 +67,8 @@ using ClientHeaderShown = Shown<ClientHeader>;
 
 TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
     bool toggled = false;
-    show(MainScreenHeader("dark-mode-symbolic", [&] { return toggled = true; }));
+    show(MainScreenHeader("dark-mode-symbolic",
+                          [&](const component::Effects&) { return toggled = true; }));
     send(mh::SetBusy{false});  // the first view pass comes with the first message
     ASSERT_TRUE(iterate_until([&] {
         return !controller->model().changes.changed(MainScreenHeader::TEXTS);
@@ -109,7 +110,7 @@ TEST_F(MainHeaderShown, TextsClientNameAndBusy) {
 }
 
 TEST_F(MainHeaderShown, ExportClosesThePopoverAndAsksTheMainScreen) {
-    show(MainScreenHeader("dark-mode-symbolic", [] { return false; }));
+    show(MainScreenHeader("dark-mode-symbolic", [](const component::Effects&) { return false; }));
     for (bool csv : {true, false}) {
         tree().report_menu.popup();
         ASSERT_TRUE(iterate_until([&] { return tree().report_popover.get_visible(); }));
@@ -132,7 +133,8 @@ TEST_F(MainHeaderShown, ExportClosesThePopoverAndAsksTheMainScreen) {
 }
 
 TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
-    show(ClientHeader("light-mode-symbolic", true, [] { return false; }));
+    show(
+        ClientHeader("light-mode-symbolic", true, [](const component::Effects&) { return false; }));
     EXPECT_EQ(tree().search_button.get_label(), "SEARCH_INSTRUMENT");
     EXPECT_EQ(tree().settings_menu.get_icon_name(), "light-menu-symbolic");
     EXPECT_EQ(tree().language_combo.get_active_id(), "ENG");
@@ -196,7 +198,8 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
 // A scan that finds nothing says so in the drop-down, with an entry that is no port: the root
 // is told of no tester. The next scan that finds one replaces it.
 TEST_F(ClientHeaderShown, AScanThatFindsNothingSaysSoInTheDropDown) {
-    show(ClientHeader("light-mode-symbolic", true, [] { return false; }));
+    show(
+        ClientHeader("light-mode-symbolic", true, [](const component::Effects&) { return false; }));
     auto entries = [&] {
         return gtk_tree_model_iter_n_children(
             gtk_combo_box_get_model(GTK_COMBO_BOX(tree().tester_combo.gobj())), nullptr);
@@ -233,7 +236,8 @@ TEST_F(ClientHeaderShown, AScanThatFindsNothingSaysSoInTheDropDown) {
 // Enter on the widget that holds the focus after a keyboard SEARCH_INSTRUMENT must not flip the
 // theme: the focus goes to the testers found, or to DOWNLOAD.
 TEST_F(ClientHeaderShown, AScanLeavesTheFocusOnTheTesters) {
-    show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
+    show(
+        ClientHeader("dark-mode-symbolic", false, [](const component::Effects&) { return false; }));
     auto* root = GTK_ROOT(window->gobj());
     auto focus_in = [&](Gtk::Widget& widget) {
         GtkWidget* f = gtk_root_get_focus(root);
@@ -444,9 +448,11 @@ TEST_F(ClientHeaderInRoot, ADownloadLeavesTheFocusOnTheClients) {
 }
 
 TEST_F(ClientHeaderShown, BarsOutliveATitleBarSwap) {
-    show(ClientHeader("dark-mode-symbolic", false, [] { return false; }));
+    show(
+        ClientHeader("dark-mode-symbolic", false, [](const component::Effects&) { return false; }));
     component::Controller<MainScreenHeader> other(
-        MainScreenHeader("dark-mode-symbolic", [] { return false; }), effects.effects());
+        MainScreenHeader("dark-mode-symbolic", [](const component::Effects&) { return false; }),
+        effects.effects());
     GtkWidget* first = controller->widgets().root().gobj();
     g_object_add_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
     for (int i = 0; i < 3; ++i) {

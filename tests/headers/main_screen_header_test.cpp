@@ -19,7 +19,7 @@ using Harness = test::UpdateHarness<MainScreenHeader>;
 constexpr const char* MAIN_SCREEN_HEADER_TARGET = "tvk310_exporter::headers::main_screen_header";
 
 MainScreenHeader header() {
-    return MainScreenHeader("dark-mode-symbolic", [] { return true; });
+    return MainScreenHeader("dark-mode-symbolic", [](const component::Effects&) { return true; });
 }
 
 std::vector<ms::CreateReport> reports(Harness& h) {

@@ -46,10 +46,12 @@ Seen handled(C model, std::vector<typename C::Input> before, typename C::Input o
 }
 
 headers::ClientHeader client_header() {
-    return headers::ClientHeader("dark-mode-symbolic", false, [] { return false; });
+    return headers::ClientHeader("dark-mode-symbolic", false,
+                                 [](const component::Effects&) { return false; });
 }
 headers::MainScreenHeader main_header() {
-    return headers::MainScreenHeader("dark-mode-symbolic", [] { return false; });
+    return headers::MainScreenHeader("dark-mode-symbolic",
+                                     [](const component::Effects&) { return false; });
 }
 
 TEST(OwnMessages, EachEndsItsMarkAndRebuildsNothing) {

@@ -50,7 +50,8 @@ using MainHeaderThemeIcon = ThemeIcon<MainScreenHeader>;
 using ClientHeaderThemeIcon = ThemeIcon<ClientHeader>;
 
 TEST_F(MainHeaderThemeIcon, ReplacedOnlyWhenTheThemeChanges) {
-    show(MainScreenHeader("dark-mode-symbolic", [] { return true; }), 1200, 300, true);
+    show(MainScreenHeader("dark-mode-symbolic", [](const component::Effects&) { return true; }),
+         1200, 300, true);
     GtkWidget* first = held_image();
     ASSERT_EQ(icon(), "dark-mode-symbolic");
     send(mh::SetClientName{"1 - Elektro Nord"});
@@ -66,7 +67,8 @@ TEST_F(MainHeaderThemeIcon, ReplacedOnlyWhenTheThemeChanges) {
 }
 
 TEST_F(ClientHeaderThemeIcon, ReplacedOnlyWhenTheThemeChanges) {
-    show(ClientHeader("light-mode-symbolic", true, [] { return false; }), 1200, 300, true);
+    show(ClientHeader("light-mode-symbolic", true, [](const component::Effects&) { return false; }),
+         1200, 300, true);
     GtkWidget* first = held_image();
     ASSERT_EQ(icon(), "light-mode-symbolic");
     send(ch::SetBusy{true});

@@ -123,8 +123,8 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
             test::RecordingReceiver<headers::ClientHeaderOutput> up;
             test::RecordingReceiver<ClientSelectionOutput> up2;
             component::Controller<headers::ClientHeader> header(
-                headers::ClientHeader(icon, dark, [] { return false; }), effects.effects(),
-                up.sender());
+                headers::ClientHeader(icon, dark, [](const component::Effects&) { return false; }),
+                effects.effects(), up.sender());
             component::Controller<ClientSelection> body(ClientSelection{}, effects.effects(),
                                                         up2.sender());
             Gtk::Window window;
@@ -144,8 +144,8 @@ TEST_F(Screenshots, BothPagesLightAndDark) {
             test::RecordingReceiver<headers::MainScreenHeaderOutput> up;
             test::RecordingReceiver<MainScreenOutput> up2;
             component::Controller<headers::MainScreenHeader> header(
-                headers::MainScreenHeader(icon, [] { return false; }), effects.effects(),
-                up.sender());
+                headers::MainScreenHeader(icon, [](const component::Effects&) { return false; }),
+                effects.effects(), up.sender());
             component::Controller<MainScreen> body(MainScreen{}, effects.effects(), up2.sender());
             Gtk::Window window;
             show_page(window, header.widgets().root(), body.widgets().root());

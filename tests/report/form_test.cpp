@@ -200,24 +200,80 @@ TEST(LimitLines, Cases) {
         EXPECT_EQ(limit_lines(c.text, c.max), c.expected) << "text: " << c.text << " max " << c.max;
 }
 
-// Every character stays; only the breaks past the kept lines become ", ".
+// Every character stays; only the breaks past the kept lines become ", ", and an empty line
+// past them adds nothing.
 TEST(JoinLinesPast, Cases) {
     const std::vector<LinesCase> cases = {
         {"a\nb\nc", 3, "a\nb\nc"},
         {"12345 Brno\nLine two\nLine three\nLine four", 3,
          "12345 Brno\nLine two\nLine three, Line four"},
         {"1\n2\n3\n4\n5", 3, "1\n2\n3, 4, 5"},
-        {"a\nb\nc\n", 3, "a\nb\nc, "},                        // Enter at the end of the third line
+        {"a\nb\nc\n", 3, "a\nb\nc"},  // Enter at the end of the third line
+        {"a\nb\nc\n\nd\n\n", 3, "a\nb\nc, d"},
+        {"a\nb\n\nd", 3, "a\nb\n, d"},                        // joined to an empty third line
         {"a\r\nb\r\nc\r\nd\r\ne", 3, "a\r\nb\r\nc, d, e"},    // kept breaks stay as they are
         {"a\rb\rc\rd", 3, "a\rb\rc, d"},                      // a lone CR breaks a line in GTK
         {"a\u2029b\u2029c\u2029d", 3, "a\u2029b\u2029c, d"},  // so does the paragraph separator
-        {"\n\n\n\n", 3, "\n\n, , "},
+        {"\n\n\n\n", 3, "\n\n"},
         {"x\ny", 1, "x, y"},
         {"", 3, ""},
         {"Žluťoučký\nkůň\núpěl\nďábelské ódy", 3, "Žluťoučký\nkůň\núpěl, ďábelské ódy"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(join_lines_past(c.text, c.max), c.expected) << "text: " << c.text;
+}
+
+// A three-line box typed into as the keys do it: a text is typed or pasted at the cursor, "<-"
+// moves the cursor back one character and "BS" deletes the one before it; after each key the box
+// folds its lines as the window does.
+struct TypedCase {
+    std::vector<std::string> keys;
+    std::string shown;
+    std::size_t cursor;  // bytes
+    std::string stored;
+};
+
+TEST(FoldLinesPast, KeysTypedIntoAThreeLineBox) {
+    const std::vector<TypedCase> cases = {
+        // Enter twice at the end of the third line, then Backspace.
+        {{"A", "\n", "B", "\n", "C", "\n", "\n", "BS"}, "A\nB\nC", 5, "A\nB\nC"},
+        {{"A", "\n", "B", "\n", "C", "\n"}, "A\nB\nC\n", 6, "A\nB\nC"},
+        {{"A", "\n", "B", "\n", "C", "\n", "D"}, "A\nB\nC, D", 8, "A\nB\nC, D"},
+        {{"A", "\n", "B", "\n", "C", "\n", "\n", "D"}, "A\nB\nC, D", 8, "A\nB\nC, D"},
+        {{"A", "\n", "B", "\n", "C", "\n", "D", "\n", "E"}, "A\nB\nC, D, E", 11, "A\nB\nC, D, E"},
+        // Enter inside the third line: the cursor stays before the text it split off.
+        {{"A", "\n", "B", "\n", "CD", "<-", "\n", "X"}, "A\nB\nC, XD", 8, "A\nB\nC, XD"},
+        {{"A\nB\nC\n\n\n"}, "A\nB\nC\n", 6, "A\nB\nC"},  // pasted
+        {{"A\nB\nC\nD\n\nE\n"}, "A\nB\nC, D, E", 11, "A\nB\nC, D, E"},
+        {{"\n", "\n", "\n", "\n"}, "\n\n\n", 3, "\n\n"},
+        {{"A", "\n", "B", "\n", "\n", "D"}, "A\nB\n, D", 7, "A\nB\n, D"},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        std::size_t cursor = 0;
+        std::string keys;
+        for (const auto& key : c.keys) {
+            keys += "[" + key + "]";
+            if (key == "<-" || key == "BS") {
+                std::size_t before = cursor;
+                while (before > 0)  // back over one whole UTF-8 character
+                    if ((static_cast<unsigned char>(text[--before]) & 0xC0) != 0x80) break;
+                if (key == "BS") text.erase(before, cursor - before);
+                cursor = before;
+                if (key == "<-") continue;  // moving the cursor changes no text
+            } else {
+                text.insert(cursor, key);
+                cursor += key.size();
+            }
+            if (auto folded = fold_lines_past(text, cursor, 3)) {
+                text = folded->text;
+                cursor = folded->cursor;
+            }
+        }
+        EXPECT_EQ(text, c.shown) << keys;
+        EXPECT_EQ(cursor, c.cursor) << keys;
+        EXPECT_EQ(limit_lines(text, 3), c.stored) << keys;
+    }
 }
 
 struct NumberCase {

@@ -26,7 +26,7 @@ void expect_write_failures() {
     ASSERT_FALSE(dark.has_value());
     EXPECT_EQ(dark.error(), "Failed to write a file!");
     test::ScopedCapture capture;
-    auto written = state::store_dark_theme(true);
+    auto written = state::store_dark_theme(true, platform::disk_files());
     ASSERT_FALSE(written.has_value());
     const std::string named = config_file().string() + ": ";
     EXPECT_TRUE(written.error().starts_with(named)) << written.error();
@@ -62,10 +62,10 @@ TEST_F(ConfigFile, NamedRecordWithLineBreakReadsTrueAndIsNotRewritten) {
 
 TEST_F(ConfigFile, WriteReplacesTheWholeFileWithTheCompactText) {
     write_file(config_file(), "(\n  dark_theme: false, // with a comment\n  other: [1, 2],\n)\n");
-    ASSERT_TRUE(state::store_dark_theme(true).has_value());
+    ASSERT_TRUE(state::store_dark_theme(true, platform::disk_files()).has_value());
     EXPECT_EQ(read_file(config_file()), "(dark_theme:true)");
     EXPECT_EQ(state::read_dark_theme(), true);
-    ASSERT_TRUE(state::store_dark_theme(false).has_value());
+    ASSERT_TRUE(state::store_dark_theme(false, platform::disk_files()).has_value());
     EXPECT_EQ(read_file(config_file()), "(dark_theme:false)");
     EXPECT_EQ(state::read_dark_theme(), false);
 }

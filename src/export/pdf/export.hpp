@@ -20,6 +20,7 @@
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/opener.hpp"
+#include "platform/program_dir.hpp"
 #include "platform/warning_box.hpp"
 #include "report/form.hpp"
 
@@ -39,8 +40,9 @@ struct PdfExportSeams {
     std::shared_ptr<platform::WarningBox> warning_box;
     // The report logo as load_logo gives it (256 x 256 RGB); none: "Logo failed to load!".
     std::optional<layout::RgbImage> logo;
-    // The report font family's folder, relative to the working folder.
-    std::filesystem::path fonts_dir = "resources/fonts";
+    // The report font family's folder: "resources/fonts" in the working folder, else beside the
+    // program.
+    std::filesystem::path fonts_dir = platform::find_beside_program("resources/fonts");
     // Where the report and the two dumps are written; the fonts are read from the disk.
     platform::Files& files;
 };

@@ -1,0 +1,22 @@
+#pragma once
+// Where the files that come with the program are found: in the working folder, as always, and
+// where they are not there, in the program's own folder, so that a start from elsewhere (a
+// prompt, a shortcut that starts in another folder) still finds them.
+#include <filesystem>
+
+namespace tvk310_exporter::platform {
+
+// The folder of the running program's executable (the .exe's on Windows); empty when the system
+// cannot tell.
+std::filesystem::path program_dir();
+
+// `name` (relative) as it stands when something is at that path in the working folder, else
+// `program` / `name` when something is there, else `name` as it stands, so that a failure names
+// the working folder's. Looks only; creates nothing.
+std::filesystem::path find_in_working_or(const std::filesystem::path& program,
+                                         const std::filesystem::path& name);
+
+// find_in_working_or with program_dir().
+std::filesystem::path find_beside_program(const std::filesystem::path& name);
+
+}  // namespace tvk310_exporter::platform

@@ -1,0 +1,36 @@
+// What a start from another working folder finds: built beside the translation databases and
+// resources/fonts of the build folder, as the program is. Prints key=value lines:
+//   search=   the text of SEARCH_INSTRUMENT (the key itself when no database was found)
+//   fonts=    1 when the report fonts load from the exports' default folder
+#include <cstdio>
+
+#include "export/pdf/export.hpp"
+#include "export/pdf/layout/fonts.hpp"
+#include "lang/lookup.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+
+using namespace tvk310_exporter;
+
+namespace {
+
+class NoClock : public platform::Clock {
+  public:
+    std::chrono::system_clock::time_point now() override { return {}; }
+};
+
+}  // namespace
+
+int main() {
+    NoClock clock;
+    const exports::pdf::PdfExportSeams seams{.clock = clock,
+                                             .opener = nullptr,
+                                             .warning_box = nullptr,
+                                             .logo = std::nullopt,
+                                             .files = platform::disk_files()};
+    const bool fonts =
+        exports::pdf::layout::FontFamily::load(seams.fonts_dir, exports::pdf::FONT_FAMILY)
+            .has_value();
+    std::printf("search=%s\nfonts=%d\n", lang::tr("SEARCH_INSTRUMENT").c_str(), fonts ? 1 : 0);
+    return 0;
+}
