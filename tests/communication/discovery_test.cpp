@@ -150,9 +150,9 @@ TEST_F(Discovery, ATesterStillSendingAnEarlierReplyIsReportedBusyAndFoundOnceItI
         SCOPED_TRACE(search);
         log->clear();
         const auto found = uart::search();
-        ASSERT_LT(tester.sent(), all) << "the reply ended before the search: no case";
         EXPECT_EQ(found.testers, Entries{});
         EXPECT_EQ(found.busy, std::vector<std::string>{"COM3"});
+        ASSERT_LT(tester.sent(), all) << "the reply was over before the search ended";
         EXPECT_TRUE(has(debug(), "Port COM3 is still sending an earlier reply, reported busy"));
         EXPECT_EQ(debug().back(), "Added 0 ports to the dropdown: []");
         EXPECT_FALSE(uart::is_connected());
