@@ -44,11 +44,12 @@ void set_download_timeout_for_testing(std::chrono::milliseconds timeout);
 // for longer, without an end byte (a GPS receiver talks forever).
 inline constexpr std::size_t PROBE_REPLY_LIMIT = 64 * 1024;
 inline constexpr std::chrono::milliseconds PROBE_TIME_LIMIT{5000};
-// What a port sends by itself is dropped before it is asked, until it has been quiet this long;
-// PROBE_TIME_LIMIT bounds that wait and the identity exchange together. A port that goes on
-// sending for PROBE_BUSY_AFTER with a package marker in its stream is a tester still busy with
-// an earlier reply (the program ended during a download): it is not asked, and reported busy.
-inline constexpr std::chrono::milliseconds PROBE_QUIET{100};
+// What a port sends by itself is dropped before it is asked, until it has been quiet this long
+// (a tester streams a reply; a pause this long means it is done); PROBE_TIME_LIMIT bounds that
+// wait and the identity exchange together. A port that goes on sending for PROBE_BUSY_AFTER with
+// a package marker in its stream is a tester still busy with an earlier reply (the program
+// ended during a download): it is not asked, and reported busy.
+inline constexpr std::chrono::milliseconds PROBE_QUIET{300};
 inline constexpr std::chrono::milliseconds PROBE_BUSY_AFTER{1000};
 // An export reply is given up past this (far above any tester's memory; 97 minutes of line
 // time), or when its first EXPORT_MARKER_WINDOW bytes, or its first EXPORT_MARKER_TIME from its
