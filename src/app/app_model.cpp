@@ -6,11 +6,13 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/file_dialogs.hpp"
 #include "app/theme.hpp"
 #include "app/worker.hpp"
 #include "export/pdf/report_logo.hpp"
+#include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "log/console.hpp"
 #include "log/log.hpp"
@@ -250,8 +252,14 @@ bool AppModel::update(AppMsg msg, Context<AppModel>& ctx) {
 
 void AppModel::download_clients(Context<AppModel>& ctx) {
     if (!selected_port) {
-        // Right after a search that found nothing, "search first" would only send the user back.
-        ctx.effects.warning_box().show(lang::tr(scanned ? "SCAN_FOUND_NOTHING" : "SCAN_REQUIRED"));
+        // Right after a search that found nothing, "search first" would only send the user back;
+        // a tester still busy with an earlier reply is there and soon found.
+        if (scanned && ports.empty() && !busy_ports.empty())
+            ctx.effects.warning_box().show(
+                lang::tr_filled("SCAN_PORT_BUSY", fmt::format("{}", fmt::join(busy_ports, ", "))));
+        else
+            ctx.effects.warning_box().show(
+                lang::tr(scanned ? "SCAN_FOUND_NOTHING" : "SCAN_REQUIRED"));
         return;
     }
     ctx.children.client_header.emit(ch::SetBusy{true});
@@ -358,6 +366,7 @@ void AppModel::client_file_opened(ClientFileOpened msg, Context<AppModel>& ctx) 
 void AppModel::ports_found(PortsFound msg, Context<AppModel>& ctx) {
     ctx.children.client_header.emit(ch::SetSerialPorts{msg.ports});
     ports = std::move(msg.ports);
+    busy_ports = std::move(msg.busy);
     scanned = true;
     ctx.children.client_header.emit(ch::RefreshBusy{});
 }

@@ -93,6 +93,8 @@ class AppModel {
     std::optional<selection::ClientKey> selected_client;
     std::optional<std::vector<models::clients::Device>> selected_devices;
     std::vector<state::QzSerialInfo> ports;
+    // The last scan's ports whose tester was still sending an earlier reply.
+    std::vector<std::string> busy_ports;
     bool scanned = false;    // a port scan has brought its list, empty or not
     bool verbose = true;     // report detail of the next PDF export
     std::string theme_icon;  // the main-screen header's theme toggle starts with it

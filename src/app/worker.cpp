@@ -42,7 +42,7 @@ void failure_sequence(const ReplySender& root) {
 }
 
 void scan_task(const WorkerJobs& jobs, const ReplySender& root) {
-    std::vector<state::QzSerialInfo> found;
+    ScanFound found;
     try {
         if (auto ports = jobs.scan())
             found = std::move(*ports);
@@ -52,7 +52,7 @@ void scan_task(const WorkerJobs& jobs, const ReplySender& root) {
         record_task_failure();
     }
     // Always an answer: the client header waits for it to offer its search again.
-    reply(root, PortsFound{std::move(found)});
+    reply(root, PortsFound{std::move(found.ports), std::move(found.busy)});
 }
 
 void download_task(const WorkerJobs& jobs, const ReplySender& root, const std::string& port) {
@@ -155,11 +155,13 @@ class ClientWorker::Pool {
 
 WorkerJobs tester_jobs() {
     WorkerJobs jobs;
-    jobs.scan = []() -> std::expected<std::vector<state::QzSerialInfo>, std::string> {
-        auto testers = communication::uart::scan_ports();
-        std::vector<state::QzSerialInfo> found;
-        found.reserve(testers.size());
-        for (auto& [label, port] : testers) found.push_back({std::move(label), std::move(port)});
+    jobs.scan = []() -> std::expected<ScanFound, std::string> {
+        auto result = communication::uart::search();
+        ScanFound found;
+        found.ports.reserve(result.testers.size());
+        for (auto& [label, port] : result.testers)
+            found.ports.push_back({std::move(label), std::move(port)});
+        found.busy = std::move(result.busy);
         return found;
     };
     jobs.download = [](const std::string& port) { return download::download_from_tester(port); };

@@ -32,10 +32,20 @@
 
 namespace tvk310_exporter::app {
 
+// What a scan found: the testers (display name and port name) and the busy ports. A job that
+// knows of no busy ports gives the testers alone.
+struct ScanFound {
+    std::vector<state::QzSerialInfo> ports;
+    std::vector<std::string> busy;
+
+    ScanFound() = default;
+    ScanFound(std::vector<state::QzSerialInfo> found, std::vector<std::string> busy_ports = {})
+        : ports(std::move(found)), busy(std::move(busy_ports)) {}
+};
+
 // What the tasks run; the tester's by default, stand-ins in tests.
 struct WorkerJobs {
-    // Testers found: display name and port name.
-    std::function<std::expected<std::vector<state::QzSerialInfo>, std::string>()> scan;
+    std::function<std::expected<ScanFound, std::string>()> scan;
     std::function<std::expected<download::Download, download::DownloadFailure>(
         const std::string& port)>
         download;
@@ -44,7 +54,7 @@ struct WorkerJobs {
     std::function<void()> ended;
 };
 
-// uart::scan_ports and download::download_from_tester.
+// uart::search and download::download_from_tester.
 WorkerJobs tester_jobs();
 
 class ClientWorker final : public Worker {

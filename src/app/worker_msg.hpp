@@ -19,6 +19,8 @@ namespace tvk310_exporter::app {
 struct ScanPorts {};  // a new port scan, after a failed download
 struct PortsFound {
     std::vector<state::QzSerialInfo> ports;  // in the order found
+    // Ports whose tester was still sending an earlier reply and was not asked.
+    std::vector<std::string> busy = {};
 };
 struct SetAutos {
     std::vector<models::autos::PackageHolder> packages;

@@ -341,10 +341,68 @@ std::string debug_port_list(
     return fmt::format("Ok([{}])", fmt::join(items, ", "));
 }
 
+// What a port that talked by itself did next.
+enum class Talk {
+    Quiet,  // fell quiet: it may be asked
+    Busy,   // went on sending, package markers among it: a tester with an earlier reply
+    Flood,  // went on sending until the deadline, no marker among it
+};
+
+struct Drained {
+    Talk talk = Talk::Quiet;
+    std::size_t bytes = 0;
+    milliseconds took{0};
+};
+
+// Reads and drops what the held port goes on sending after `seen` (what read_pending gave):
+// bytes that came before the question are no part of its answer (an old reply's tail, a late
+// answer to an earlier search). The port's time-out is left as it was found.
+Drained drain_before_asking(std::span<const std::uint8_t> seen, Clock::time_point deadline) {
+    Drained drained;
+    auto guard = CONNECTION().mutex.lock();
+    if (!guard) return drained;
+    auto& slot = CONNECTION().port;
+    if (!slot) return drained;
+    platform::SerialPort& port = *slot;
+    const milliseconds limit = port.timeout();
+    (void)port.set_timeout(PROBE_QUIET);
+    // Enough of what came before each read to find a marker split between two reads, with the
+    // pretty-printer's line break and indentation inside it.
+    constexpr std::size_t CARRY = 256;
+    std::string recent(reinterpret_cast<const char*>(seen.data()), seen.size());
+    bool marker = holds_package_marker(recent);
+    std::vector<std::uint8_t> buffer(EXCHANGE_BUFFER_SIZE, 0);
+    const auto start = Clock::now();
+    for (;;) {
+        // A failure is quiet for PROBE_QUIET, or a device gone, which the exchange then finds.
+        auto got = port.read(buffer);
+        if (!got) break;
+        const auto now = Clock::now();
+        drained.bytes += *got;
+        if (!marker) {
+            if (recent.size() > CARRY) recent.erase(0, recent.size() - CARRY);
+            recent.append(reinterpret_cast<const char*>(buffer.data()), *got);
+            marker = holds_package_marker(recent);
+        }
+        if (marker && now - start >= PROBE_BUSY_AFTER) {
+            drained.talk = Talk::Busy;
+            break;
+        }
+        if (now >= deadline) {
+            drained.talk = marker ? Talk::Busy : Talk::Flood;
+            break;
+        }
+    }
+    drained.took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    (void)port.set_timeout(limit);
+    return drained;
+}
+
 // Called with LINK_SESSION held.
-std::vector<TesterEntry> probe(std::vector<std::string> names) {
+ScanResult probe(std::vector<std::string> names) {
     const auto& log = logger();
-    std::vector<TesterEntry> entries;
+    ScanResult result;
+    std::vector<TesterEntry>& entries = result.testers;
     close_port();
     for (const std::string& name : names) {
         log->debug("Testing port {}", name);
@@ -353,13 +411,31 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
             continue;
         }
         log->debug("Opened port {}", name);
-        const bool talked = !read_pending().empty();
+        const std::vector<std::uint8_t> pending = read_pending();
         log->debug("Read from port {}", name);
-        if (!talked) {
+        if (pending.empty()) {
             log->debug("Port {} did not send any data", name);
             continue;
         }
-        auto reply = run_exchange(TESTER_INFO_COMMAND, Bounds{PROBE_REPLY_LIMIT, PROBE_TIME_LIMIT});
+        const auto deadline = Clock::now() + PROBE_TIME_LIMIT;
+        const Drained drained = drain_before_asking(pending, deadline);
+        if (drained.talk == Talk::Busy) {
+            log->debug("Port {} is still sending an earlier reply, reported busy", name);
+            result.busy.push_back(name);
+            close_port();
+            continue;
+        }
+        if (drained.talk == Talk::Flood) {
+            log->debug(
+                "Port {} keeps sending without an end byte, skipped: {} bytes in {} ms "
+                "before it was asked",
+                name, drained.bytes, drained.took.count());
+            close_port();
+            continue;
+        }
+        const auto left =
+            std::max(milliseconds(1), std::chrono::ceil<milliseconds>(deadline - Clock::now()));
+        auto reply = run_exchange(TESTER_INFO_COMMAND, Bounds{PROBE_REPLY_LIMIT, left});
         if (!reply && reply.error().gave_up) {
             log->debug("Port {} keeps sending without an end byte, skipped: {}", name,
                        reply.error().error.message);
@@ -404,7 +480,7 @@ std::vector<TesterEntry> probe(std::vector<std::string> names) {
         close_port();
     }
     log->debug("Added {} ports to the dropdown: {}", entries.size(), debug_entries(entries));
-    return entries;
+    return result;
 }
 
 }  // namespace
@@ -533,7 +609,7 @@ std::expected<std::vector<std::string>, Error> export_client_machines() {
     return session_export_client_machines().value_or(std::vector<std::string>{});
 }
 
-std::vector<TesterEntry> scan_ports() {
+ScanResult search() {
     auto session = take_link_session();
     const auto& log = logger();
     if (log->should_log(spdlog::level::trace))
@@ -561,9 +637,15 @@ std::expected<std::vector<std::string>, Error> Session::export_client_machines()
     return session_export_client_machines();
 }
 
-std::vector<TesterEntry> probe_testers(std::vector<std::string> names) {
+ScanResult search_ports(std::vector<std::string> names) {
     auto session = take_link_session();
     return probe(std::move(names));
+}
+
+std::vector<TesterEntry> scan_ports() { return search().testers; }
+
+std::vector<TesterEntry> probe_testers(std::vector<std::string> names) {
+    return search_ports(std::move(names)).testers;
 }
 
 }  // namespace tvk310_exporter::communication::uart

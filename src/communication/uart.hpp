@@ -44,6 +44,13 @@ void set_download_timeout_for_testing(std::chrono::milliseconds timeout);
 // for longer, without an end byte (a GPS receiver talks forever).
 inline constexpr std::size_t PROBE_REPLY_LIMIT = 64 * 1024;
 inline constexpr std::chrono::milliseconds PROBE_TIME_LIMIT{5000};
+// What a port sends by itself is dropped before it is asked, until it has been quiet this long
+// (a tester streams a reply; a pause this long means it is done); PROBE_TIME_LIMIT bounds that
+// wait and the identity exchange together. A port that goes on sending for PROBE_BUSY_AFTER with
+// a package marker in its stream is a tester still busy with an earlier reply (the program
+// ended during a download): it is not asked, and reported busy.
+inline constexpr std::chrono::milliseconds PROBE_QUIET{300};
+inline constexpr std::chrono::milliseconds PROBE_BUSY_AFTER{1000};
 // An export reply is given up past this (far above any tester's memory; 97 minutes of line
 // time), or when its first EXPORT_MARKER_WINDOW bytes, or its first EXPORT_MARKER_TIME from its
 // first byte, hold no package marker (another instrument on the port, which may talk slowly):
@@ -149,10 +156,21 @@ void set_link_hooks_for_testing(LinkHooks hooks);
 // A tester found: its label ("model - serial") and its port name.
 using TesterEntry = std::pair<std::string, std::string>;
 
+// What a search found: the testers, and the ports whose tester was still sending an earlier
+// reply when the search came to ask (PROBE_BUSY_AFTER), in port order.
+struct ScanResult {
+    std::vector<TesterEntry> testers;
+    std::vector<std::string> busy;
+    bool operator==(const ScanResult&) const = default;
+};
+
 // Tries COM1..COM256 and asks every port that talks by itself for its identity. Holds
 // LINK_SESSION for the whole scan.
-std::vector<TesterEntry> scan_ports();
+ScanResult search();
 // The identity probe of `names`, in order; holds LINK_SESSION while it runs.
+ScanResult search_ports(std::vector<std::string> names);
+// The testers of search() / of search_ports(names).
+std::vector<TesterEntry> scan_ports();
 std::vector<TesterEntry> probe_testers(std::vector<std::string> names);
 
 }  // namespace tvk310_exporter::communication::uart

@@ -40,6 +40,7 @@ class RootUpdate : public ::testing::Test {
     void SetUp() override {
         lang::set_translations_for_testing({{"SCAN_REQUIRED", "Scan first"},
                                             {"SCAN_FOUND_NOTHING", "Nothing found, plug it in"},
+                                            {"SCAN_PORT_BUSY", "Still sending on {}"},
                                             {"ERROR", "Error"},
                                             {"DEFAULT_CLIENT", "Default client"},
                                             {"PATH_DOES_NOT_EXIST", "No such path"},
@@ -71,8 +72,9 @@ TEST_F(RootUpdate, DownloadWithoutAPortShowsTheBoxAndSendsNothing) {
 }
 
 // After a scan that found no tester, "search first" would send the user back to what they just
-// did: the box says that nothing was found and what to do. A tester found later takes the
-// download as before; a later scan that finds nothing says so again.
+// did: the box says that nothing was found and what to do, or, when a tester was still sending
+// an earlier reply, on which port and to search again. A tester found later takes the download
+// as before; a later scan that finds nothing says so again.
 TEST_F(RootUpdate, DownloadAfterAScanThatFoundNothingSaysSo) {
     struct Case {
         const char* what;
@@ -80,21 +82,25 @@ TEST_F(RootUpdate, DownloadAfterAScanThatFoundNothingSaysSo) {
         bool scan = true;
         Lines boxes;
         Lines sent;
+        std::vector<std::string> busy = {};
     };
     const Case cases[] = {
         {"before any scan", {}, false, {"Scan first"}, {}},
         {"a scan that found nothing", {}, true, {"Nothing found, plug it in"}, {}},
-        {"a tester found",
+        {"a scan that found a port busy", {}, true, {"Still sending on COM3"}, {}, {"COM3"}},
+        {"two ports busy", {}, true, {"Still sending on COM3, COM7"}, {}, {"COM3", "COM7"}},
+        {"a tester found, another port busy",
          {TESTER},
          true,
          {},
-         {"ClientHeader SetBusy true", "Worker DownloadClients COM3"}},
+         {"ClientHeader SetBusy true", "Worker DownloadClients COM3"},
+         {"COM7"}},
         {"nothing found again", {}, true, {"Nothing found, plug it in"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.scan) {
-            root.run(PortsFound{c.found});
+            root.run(PortsFound{c.found, c.busy});
             // What the header tells the root after it took the scan's result.
             root.run(
                 SerialPortChanged{c.found.empty() ? std::nullopt : std::optional(c.found.front())});

@@ -115,6 +115,7 @@ class Timeline {
     static std::string describe(const PortsFound& m) {
         std::string s = "PortsFound";
         for (const auto& p : m.ports) s += fmt::format(" [{}|{}]", p.name, p.path);
+        for (const auto& port : m.busy) s += " busy " + port;
         return s;
     }
     void add(std::string line) {
@@ -314,6 +315,21 @@ TEST_F(WorkerTest, ScanFindingNoTesterAnswersAnEmptyList) {
     ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
     worker.send(worker::ScanPorts{});
     EXPECT_EQ(finished(1), std::vector<std::string>{"PortsFound"});
+}
+
+// A tester still sending an earlier reply (the program ended during a download) is not asked:
+// the scan's answer names its port as busy, for the root's box.
+TEST_F(WorkerTest, ScanAnswersTheBusyPortsBesideTheTesters) {
+    sim::Behaviour busy;
+    busy.keep_sending = true;
+    busy.flood = true;
+    busy.flood_text = "{\"Package\":{\"checkSum\":0,\"package\":[\r\n";
+    busy.pause = 5ms;
+    sim::SimulatedTester tester(ports(), "COM3", sim::default_packages(), busy);
+    ASSERT_TRUE(sim::ask_and_quit(tester, communication::uart::EXPORT_TEST_RESULT_COMMAND, 500));
+    ClientWorker worker(timeline_.sender(), timeline_.counted(tester_jobs()));
+    worker.send(worker::ScanPorts{});
+    EXPECT_EQ(finished(1), std::vector<std::string>{"PortsFound busy COM3"});
 }
 
 // Stand-in jobs: a download that fails at once (so its task ends in the box), and a scan that

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "link_fixture.hpp"
+#include "tester_sim/test_support.hpp"
 #include "text/debug_quote.hpp"
 
 namespace tvk310_exporter::test {
@@ -15,6 +16,11 @@ sim::Packages with_identity(std::vector<std::string> identity) {
     sim::Packages p = sim::default_packages();
     p.identity = std::move(identity);
     return p;
+}
+
+// A command as the simulator records it: without its CR LF.
+std::string line_of(std::string_view command) {
+    return std::string(command.substr(0, command.size() - 2));
 }
 
 TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
@@ -125,6 +131,101 @@ TEST_F(Discovery, ASlowTalkerWithoutEndIsGivenUpAfterFiveSeconds) {
     EXPECT_TRUE(found.empty());
     EXPECT_GE(took, 5000ms);
     EXPECT_LT(took, 7500ms);
+}
+
+// The program ended during a download: the tester goes on sending that reply. A search while it
+// does asks it nothing and reports its port busy, again and again, never the tester; once the
+// reply is over, a search finds the tester once.
+TEST_F(Discovery, ATesterStillSendingAnEarlierReplyIsReportedBusyAndFoundOnceItIsDone) {
+    sim::Behaviour cut;
+    cut.keep_sending = true;
+    cut.chunk_size = 128;
+    cut.pause = 10ms;  // the test results' 54 KB over about 4 s
+    sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, cut);
+    const std::size_t greeting = communication::BANNER_LINE.size();
+    const std::size_t all = greeting + sim::reply_bytes(packages.test_results).size();
+    ASSERT_TRUE(sim::ask_and_quit(tester, uart::EXPORT_TEST_RESULT_COMMAND, greeting + 1024));
+
+    for (int search = 0; search < 2; ++search) {
+        SCOPED_TRACE(search);
+        log->clear();
+        const auto found = uart::search();
+        EXPECT_EQ(found.testers, Entries{});
+        EXPECT_EQ(found.busy, std::vector<std::string>{"COM3"});
+        ASSERT_LT(tester.sent(), all) << "the reply was over before the search ended";
+        EXPECT_TRUE(has(debug(), "Port COM3 is still sending an earlier reply, reported busy"));
+        EXPECT_EQ(debug().back(), "Added 0 ports to the dropdown: []");
+        EXPECT_FALSE(uart::is_connected());
+    }
+
+    // The rest of the reply, read and dropped.
+    ASSERT_TRUE(uart::open_port("COM3", 100));
+    const auto end = Clock::now() + 20s;
+    while (tester.sent() < all && Clock::now() < end) (void)uart::read_pending();
+    ASSERT_EQ(tester.sent(), all);
+    uart::close_port();
+
+    const auto found = uart::search();
+    EXPECT_EQ(found.testers, (Entries{{"TVK-310 - 31000042", "COM3"}}));
+    EXPECT_EQ(found.busy, std::vector<std::string>{});
+    // Asked for its identity once, by the last search.
+    EXPECT_EQ(tester.commands(),
+              (std::vector<std::string>{line_of(uart::EXPORT_TEST_RESULT_COMMAND),
+                                        line_of(uart::TESTER_INFO_COMMAND)}));
+}
+
+// What a port sent before it was asked is never its answer: here more than read_pending's one
+// chunk of an old reply's tail, with an identity answer in it (a late answer to an earlier
+// search), and then quiet.
+TEST_F(Discovery, WhatCameBeforeTheQuestionIsNotTakenAsTheAnswer) {
+    sim::Behaviour stale;
+    stale.greeting = std::string(communication::BANNER_LINE) +
+                     std::string(2 * uart::PENDING_BUFFER_SIZE, '.') +
+                     sim::reply_bytes({sim::identity_package({{"OLD", "1"}})});
+    sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, stale);
+    const auto found = uart::search_ports({"COM3"});
+    EXPECT_EQ(found.testers, (Entries{{"TVK-310 - 31000042", "COM3"}}));
+    EXPECT_EQ(found.busy, std::vector<std::string>{});
+    EXPECT_TRUE(errors().empty());  // nothing of the old tail was read as a package
+}
+
+// A port that goes on sending when the search comes to ask is not asked, within the probe's time
+// limit: busy when its stream holds a package marker, skipped as a flood when it holds none.
+TEST_F(Discovery, APortStillSendingWhenItWouldBeAskedIsNotAsked) {
+    struct Case {
+        const char* what;
+        std::string flood_text;
+        std::vector<std::string> busy;
+        std::string line;  // the debug line's beginning
+    };
+    const Case cases[] = {
+        {"packages",
+         "{\r\n    \"Package\": {\r\n        \"checkSum\": 0,\r\n",
+         {"COM2"},
+         "Port COM2 is still sending an earlier reply, reported busy"},
+        {"the lines of a GPS", "", {}, "Port COM2 keeps sending without an end byte, skipped: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::Behaviour talker;
+        talker.keep_sending = true;
+        talker.flood = true;
+        talker.flood_text = c.flood_text;
+        talker.pause = 5ms;
+        sim::SimulatedTester tester(home.ports_dir(), "COM2", packages, talker);
+        ASSERT_TRUE(sim::ask_and_quit(tester, uart::EXPORT_TEST_RESULT_COMMAND, 500));
+        log->clear();
+        auto [found, took] = timed([] { return uart::search_ports({"COM2"}); });
+        EXPECT_EQ(found.testers, Entries{});
+        EXPECT_EQ(found.busy, c.busy);
+        EXPECT_LT(took, uart::PROBE_TIME_LIMIT + 1000ms);
+        EXPECT_EQ(tester.commands(),
+                  std::vector<std::string>{line_of(uart::EXPORT_TEST_RESULT_COMMAND)});
+        const auto lines = debug();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.starts_with(c.line); }));
+        EXPECT_FALSE(uart::is_connected());
+    }
 }
 
 }  // namespace

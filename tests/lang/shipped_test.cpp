@@ -350,6 +350,11 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"FILE_NOT_IMPORTED",
          {"The file {} could not be imported.", "Die Datei {} konnte nicht importiert werden.",
           "Impossibile importare il file {}.", "Soubor {} se nepodařilo importovat."}},
+        {"SCAN_PORT_BUSY",
+         {"The instrument on {} is still sending. Search again in a moment.",
+          "Das Prüfgerät an {} sendet noch. Suchen Sie in einem Moment erneut.",
+          "Lo strumento su {} sta ancora trasmettendo. Cercare di nuovo tra un momento.",
+          "Přístroj na {} ještě odesílá data. Za chvíli vyhledejte znovu."}},
         {"LOGO_TOO_MANY_PIXELS",
          {"The image has {} × {} pixels ({} megapixels); a logo may have at most 100 megapixels.",
           "Das Bild hat {} × {} Pixel ({} Megapixel); ein Logo darf höchstens 100 Megapixel "
@@ -431,7 +436,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 258);
+            EXPECT_EQ(rows, 259);
         }
     }
 }

@@ -47,6 +47,9 @@ application's serial layer looks for COM names. Stop it with Ctrl-C.
   --flood-text TEXT    ... made of TEXT again and again (default: GPS lines)
   --vanish-after BYTES disappear after this many bytes of a reply
   --vanish-in-reply N  ... of the N-th reply, counted from 0 (default 0)
+  --keep-sending       go on with a reply (or a flood) under way when the port is
+                       closed and opened again, without greeting that opening
+                       (a tester whose reply the program's end cut off)
   --record FILE        append every byte received to FILE
   --help               this text
 
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
                 behaviour.vanish_after = std::stoul(value());
             else if (arg == "--vanish-in-reply")
                 behaviour.vanish_in_reply = std::stoul(value());
+            else if (arg == "--keep-sending")
+                behaviour.keep_sending = true;
             else if (arg == "--record")
                 record = value();
             else

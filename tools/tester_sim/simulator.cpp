@@ -133,9 +133,10 @@ struct SimulatedTester::State {
             std::lock_guard lock(mutex);
             ++clears;
         }
-        flooding = false;
+        const bool busy = behaviour.keep_sending && (flooding || !out.empty());
+        if (!busy) flooding = false;
         line.clear();
-        if (!behaviour.silent && behaviour.greet)
+        if (!behaviour.silent && behaviour.greet && !busy)
             out.push_back({behaviour.greeting, Clock::now(), false});
     }
 

@@ -47,6 +47,10 @@ struct Behaviour {
     std::string flood_text;                    // what it floods with (empty: the lines of a GPS)
     std::optional<std::size_t> vanish_after;   // disappears after this many bytes of a reply
     std::size_t vanish_in_reply = 0;           // ... of this reply (0: the first one it sends)
+    // A reply (or a flood) under way goes on when the port is closed and opened again, with no
+    // greeting for that opening: a tester whose reply the program's end cut off. Commands that
+    // come meanwhile are answered after it.
+    bool keep_sending = false;
 };
 
 class SimulatedTester {
