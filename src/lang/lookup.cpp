@@ -387,9 +387,7 @@ std::optional<std::string> try_tr(std::string_view text) {
 }
 
 std::string tr_filled(std::string_view key, std::string_view value) {
-    std::string text = tr(key);
-    if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
-    return text;
+    return tr_filled(key, {value});
 }
 
 std::string tr_filled(std::string_view key, std::initializer_list<std::string_view> values) {
