@@ -35,6 +35,18 @@ wait_for() {
 in_log() { grep -qF -- "$1" "$log"; }
 in_out() { grep -qF -- "$1" "$app_out"; }
 count_out() { grep -cF -- "$1" "$app_out" || true; }
+# complaints FILE: GTK's and GLib's warnings and criticals in the program's standard error, but
+# one of GTK 4.8's own. Its file chooser's path bar can draw a folder button in the first frame
+# of the dialog, before it has given the button a place; a bare GTK program opening the chooser
+# on a loaded machine says the same. It is let pass only right after the dialog's map message.
+complaints() {
+  awk '
+    /GtkDialog mapped without a transient parent/ { dialog = 1; next }
+    /^$/ { next }
+    dialog && /Trying to snapshot GtkButton 0x[0-9a-f]+ without a current allocation$/ { next }
+    { dialog = 0 }
+    /CRITICAL|WARNING \*\*/ { print }' "$1"
+}
 has_window() { xdotool search --onlyvisible --name "^$1\$"; }
 no_window() { ! xdotool search --onlyvisible --name "^$1\$"; }
 

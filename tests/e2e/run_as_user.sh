@@ -114,5 +114,5 @@ step "Closing the window ends the program"
 quit_program
 cp "$app_out" "$shots/program.out"; cp "$work/app.err" "$shots/program.err"
 cp "$out/report.pdf" "$out/sheet.csv" "$shots/"
-grep -E "CRITICAL|WARNING \*\*" "$work/app.err" && fail "GTK or GLib complained (program.err)"
+if complaints "$work/app.err" | grep .; then fail "GTK or GLib complained (program.err)"; fi
 echo "PASS: screenshots in $shots"

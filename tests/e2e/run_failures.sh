@@ -86,5 +86,5 @@ shot 08-clients-after-failures
 step "Closing the window ends the program"
 quit_program
 cp "$app_out" "$shots/program.out"; cp "$work/app.err" "$shots/program.err"; cp "$log" "$shots/latest.log"
-grep -E "CRITICAL|WARNING \*\*" "$work/app.err" && fail "GTK or GLib complained (program.err)"
+if complaints "$work/app.err" | grep .; then fail "GTK or GLib complained (program.err)"; fi
 echo "PASS: screenshots in $shots"

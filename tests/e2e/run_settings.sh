@@ -199,5 +199,5 @@ wait_for 5 "the fourth line was not joined to the third" grep -qF \
 quit_program
 
 cp "$work/app.err" "$shots/program.err"
-grep -E "CRITICAL|WARNING \*\*" "$work/app.err" && fail "GTK or GLib complained (program.err)"
+if complaints "$work/app.err" | grep .; then fail "GTK or GLib complained (program.err)"; fi
 echo "PASS: screenshots in $shots"
