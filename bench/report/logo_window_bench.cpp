@@ -118,7 +118,10 @@ bool preview_settled(Gtk::Window& window) {
     return !images.empty() && images.at(0)->get_storage_type() != Gtk::Image::Type::EMPTY;
 }
 
-std::expected<void, component::SendError> ok(report::ReportPreferences) { return {}; }
+std::expected<void, component::SendError> ok(report::ReportPreferences,
+                                             std::optional<std::string>) {
+    return {};
+}
 
 }  // namespace
 

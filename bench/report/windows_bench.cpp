@@ -96,7 +96,7 @@ component::Effects no_effects() { return {}; }
 
 void BM_ReportPreferencesWindow(benchmark::State& state) {
     first_frame(state, []() -> Gtk::Window& {
-        return dialogs::report_preferences_dialog([](auto) { return ok(); }, no_effects());
+        return dialogs::report_preferences_dialog([](auto, auto) { return ok(); }, no_effects());
     });
 }
 BENCHMARK(BM_ReportPreferencesWindow)

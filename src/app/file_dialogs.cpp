@@ -17,6 +17,7 @@
 #include "open_save/client_file.hpp"
 #include "platform/file_name.hpp"
 #include "text/debug_quote.hpp"
+#include "text/shown_name.hpp"
 
 namespace tvk310_exporter::app {
 namespace {
@@ -146,7 +147,7 @@ void on_client_open_response(const platform::ChooserAnswer& answer, platform::Wa
     auto path = chosen_path(answer, box);
     if (!path) return;
     if (platform::wrong_extension(*path, {"client"})) {
-        box.show(lang::invalid_file_type_text(path->filename().string(), {"client"}));
+        box.show(lang::invalid_file_type_text(path->filename(), {"client"}));
         return;
     }
     auto opened = open_save::open_client_file(
@@ -161,7 +162,8 @@ void on_client_open_response(const platform::ChooserAnswer& answer, platform::Wa
         // that does leads the box.
         logger()->error("Failed to open {}: {}", path->string(), opened.error());
         box.show(lang::file_failure_text(
-            lang::tr("CLIENT_FILE_NOT_OPENED") + ": " + path->filename().string(), opened.error()));
+            lang::tr("CLIENT_FILE_NOT_OPENED") + ": " + text::shown_path(path->filename()),
+            opened.error()));
     }
 }
 

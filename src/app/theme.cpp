@@ -3,6 +3,7 @@
 #include <adwaita.h>
 #include <gtk/gtk.h>
 
+#include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "platform/message_box.hpp"
 #include "state/config.hpp"
@@ -45,7 +46,7 @@ bool apply_theme(bool toggle, const component::Effects& effects) {
     // The switch still happens; the user learns that it will not outlast the run.
     if (toggle) {
         if (auto stored = state::store_dark_theme(dark, effects.files()); !stored)
-            effects.warning_box().show(lang::tr("ERROR") + "\n" + stored.error());
+            effects.warning_box().show(lang::not_saved_text({{"THEME_NOT_SAVED", stored.error()}}));
     }
     adw_style_manager_set_color_scheme(
         manager, dark_now ? ADW_COLOR_SCHEME_FORCE_LIGHT : ADW_COLOR_SCHEME_FORCE_DARK);

@@ -13,8 +13,8 @@ extern const std::string_view DARK_CSS;
 
 // Switches to the other appearance; with `toggle` also stores the new choice in the theme setting
 // through the effects' files (before the scheme changes); a store that fails raises the effects'
-// warning box tr("ERROR"), a line break and the system's reason, and the switch happens all the
-// same. Returns true when the new appearance is dark. Main thread only.
+// warning box THEME_NOT_SAVED over the system's reason, and the switch happens all the same.
+// Returns true when the new appearance is dark. Main thread only.
 bool apply_theme(bool toggle, const component::Effects& effects);
 
 // Adds the sheet of the current appearance to the default display at the application priority.

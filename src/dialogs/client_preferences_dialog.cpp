@@ -18,6 +18,7 @@
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
+#include "text/shown_name.hpp"
 
 namespace tvk310_exporter::dialogs {
 
@@ -45,20 +46,21 @@ void send_or_fail(const SendClientPreferences& send, report::ClientPreferences p
 void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer& answer) {
     const auto choice = chosen_file(answer);
     if (!choice.path) return;
-    std::string name = path_text_lossy(choice.path->filename());
     if (platform::wrong_extension(*choice.path, {"cprefs"})) {
-        w.effects.warning_box().show(lang::invalid_file_type_text(name, {"cprefs"}));
+        w.effects.warning_box().show(
+            lang::invalid_file_type_text(choice.path->filename(), {"cprefs"}));
         return;
     }
     // A file that does not read changes nothing, and the user is told which and why.
     auto imported = report::import_client_preferences(*choice.path);
     if (!imported) {
         logger()->error("Failed to import {}: {}", choice.path->string(), imported.error());
-        w.effects.warning_box().show(
-            lang::file_failure_text(lang::tr_filled("FILE_NOT_IMPORTED", name), imported.error()));
+        w.effects.warning_box().show(lang::file_failure_text(
+            lang::tr_filled("FILE_NOT_IMPORTED", text::shown_path(choice.path->filename())),
+            imported.error()));
         return;
     }
-    w.copy->lock()->imported_from = std::move(name);
+    w.copy->lock()->imported_from = path_text_lossy(choice.path->filename());
     show_imported_from(*w.copy->lock(), *w.source);
     // Each change stores through the row's own handler, lines past the third joined to it.
     w.client->get_buffer()->set_text(imported->client);

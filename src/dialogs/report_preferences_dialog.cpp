@@ -27,6 +27,7 @@
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
 #include "text/debug_quote.hpp"
+#include "text/shown_name.hpp"
 
 namespace tvk310_exporter::dialogs {
 
@@ -75,8 +76,8 @@ void show_busy(ReportPreferencesWindow& w, bool busy) {
 
 // The box of a logo that is not taken: the file named first, the reason below.
 std::string refusal_box_text(const std::string& path, const std::string& reason) {
-    const std::string name = path_text(path_of_text(path).filename()).value_or(path);
-    return lang::file_failure_text(lang::tr_filled("LOGO_NOT_TAKEN", name), reason);
+    return lang::file_failure_text(
+        lang::tr_filled("LOGO_NOT_TAKEN", text::shown_path(path_of_text(path).filename())), reason);
 }
 
 void refuse_logo(ReportPreferencesWindow& w, const std::string& path, const std::string& reason) {
@@ -162,7 +163,8 @@ void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& a
     const std::string file_name = *path_text(choice.path->filename());
     logger()->info("File chosen: {}", text::debug_quoted(*path));
     if (platform::wrong_extension(*choice.path, {"jpg", "jpeg"})) {
-        w.effects.warning_box().show(lang::invalid_file_type_text(file_name, {"jpg", "jpeg"}));
+        w.effects.warning_box().show(
+            lang::invalid_file_type_text(choice.path->filename(), {"jpg", "jpeg"}));
         return;
     }
     w.copy->lock()->logo_display_filename = file_name;
@@ -192,21 +194,25 @@ std::expected<void, std::string> copy_logo(platform::Files& files,
     return files.write(state::stored_logo_path(), *bytes);
 }
 
-void send_and_close(ReportPreferencesWindow& w) {
-    if (!w.send(w.copy->get())) crash::fail("Failed to send new preferences to the main!");
+void send_and_close(ReportPreferencesWindow& w,
+                    std::optional<std::string> logo_not_stored = std::nullopt) {
+    if (!w.send(w.copy->get(), std::move(logo_not_stored)))
+        crash::fail("Failed to send new preferences to the main!");
     w.window.close();
 }
 
 void finish_ok(ReportPreferencesWindow& w, const std::expected<void, std::string>& copied) {
     w.copying = false;
     show_busy(w, false);
+    std::optional<std::string> logo_not_stored;
     if (!copied) {
-        // The name must keep naming the logo that is stored.
+        // The name must keep naming the logo that is stored. The header tells the user, in the
+        // one box of this OK.
         logger()->error("Failed to copy the logo: {}", copied.error());
         w.copy->lock()->logo_display_filename = w.stored_logo_name;
-        w.effects.warning_box().show(tr("ERROR") + "\n" + copied.error());
+        logo_not_stored = copied.error();
     }
-    send_and_close(w);
+    send_and_close(w, std::move(logo_not_stored));
 }
 
 void confirm_report_preferences(ReportPreferencesWindow& w) {

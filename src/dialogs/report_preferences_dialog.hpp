@@ -9,6 +9,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "component/component.hpp"
@@ -26,10 +27,11 @@ class Window;
 
 namespace tvk310_exporter::dialogs {
 
-// The client header's SaveReportPreferences. It cannot fail while the header exists: a failure
-// is fatal ("Failed to send new preferences to the main!").
-using SendReportPreferences =
-    std::function<std::expected<void, component::SendError>(report::ReportPreferences)>;
+// The client header's SaveReportPreferences, with why the new logo could not be stored when it
+// could not (the header says so in the box of the same OK). It cannot fail while the header
+// exists: a failure is fatal ("Failed to send new preferences to the main!").
+using SendReportPreferences = std::function<std::expected<void, component::SendError>(
+    report::ReportPreferences, std::optional<std::string> logo_not_stored)>;
 
 using SharedReportPreferences = std::shared_ptr<state::Guarded<report::ReportPreferences>>;
 

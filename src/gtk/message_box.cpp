@@ -11,6 +11,7 @@
 #include <gtkmm/messagedialog.h>
 
 #include "component/component.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::gtk {
 namespace {
@@ -49,7 +50,9 @@ void open_dialog(platform::BoxKind kind, const std::string& title, const std::st
         kind == platform::BoxKind::Error ? Gtk::MessageType::ERROR : Gtk::MessageType::WARNING,
         Gtk::ButtonsType::OK, true);
     dialog->set_title(title);
-    if (!text.empty()) dialog->set_secondary_text(text);
+    // Text that is not UTF-8 (a reason naming a folder whose name is not) would reach Pango as
+    // it is: each ill-formed part becomes one U+FFFD instead.
+    if (!text.empty()) dialog->set_secondary_text(text::decode_utf8_lossy(text));
     dialog->set_hide_on_close(true);
     dialog->get_widget_for_response(Gtk::ResponseType::OK)->set_name("box-ok");
     dialog->signal_response().connect([dialog, on_closed = std::move(on_closed)](int) {

@@ -163,8 +163,9 @@ ClientHeader::Widgets ClientHeader::init_view(Context& ctx) {
     tree.report_settings.signal_clicked().connect([&popover, self, effects] {
         hide_popover(popover);
         dialogs::report_preferences_dialog(
-            [self](report::ReportPreferences p) {
-                return self.send(ch::SaveReportPreferences{std::move(p)});
+            [self](report::ReportPreferences p, std::optional<std::string> logo_not_stored) {
+                return self.send(
+                    ch::SaveReportPreferences{std::move(p), std::move(logo_not_stored)});
             },
             effects);
     });
@@ -256,7 +257,7 @@ void ClientHeader::update(Input msg, Context& ctx) {
         [&](ThemeToggled m) { ctx.output.emit(out::ThemeChanged{m.dark}); },
         [&](SaveReportPreferences m) {
             report::store_report_preferences(m.preferences, ctx.effects.files(),
-                                             ctx.effects.warning_box());
+                                             ctx.effects.warning_box(), m.logo_not_stored);
         },
         [&](SaveClientPreferences m) {
             report::store_client_preferences(m.preferences, ctx.effects.files(),

@@ -51,9 +51,11 @@ struct SetDarkMode {
 struct ThemeToggled {
     bool dark = false;
 };
-// Confirmed by the report preferences window.
+// Confirmed by the report preferences window; with why the new logo of the same OK could not
+// be stored, when it could not.
 struct SaveReportPreferences {
     report::ReportPreferences preferences;
+    std::optional<std::string> logo_not_stored;
 };
 // Confirmed by the client preferences window.
 struct SaveClientPreferences {

@@ -17,6 +17,7 @@
 #include "lang/unicode.hpp"
 #include "log/log.hpp"
 #include "text/replace.hpp"
+#include "text/shown_name.hpp"
 
 namespace tvk310_exporter::lang {
 
@@ -407,19 +408,29 @@ std::string tenths_text(std::uint64_t tenths) {
     return std::to_string(tenths / 10) + point + std::to_string(tenths % 10);
 }
 
-std::string invalid_file_type_text(std::string_view file_name,
+std::string invalid_file_type_text(const std::filesystem::path& file_name,
                                    std::initializer_list<std::string_view> extensions) {
     std::string expected;
     for (const std::string_view extension : extensions) {
         if (!expected.empty()) expected += " / ";
         expected.append(".").append(extension);
     }
-    return tr("INVALID_FILE_TYPE") + "\n" + tr_filled("EXPECTED_EXTENSION", {file_name, expected});
+    return tr("INVALID_FILE_TYPE") + "\n" +
+           tr_filled("EXPECTED_EXTENSION", {text::shown_path(file_name), expected});
 }
 
 std::string file_failure_text(std::string_view headline, std::string_view reason) {
     std::string text(headline);
     text.append("\n").append(reason);
+    return text;
+}
+
+std::string not_saved_text(const std::vector<NotSaved>& failures) {
+    std::string text;
+    for (const NotSaved& failure : failures) {
+        if (!text.empty()) text += "\n\n";
+        text += file_failure_text(tr(failure.key), failure.reason);
+    }
     return text;
 }
 

@@ -206,7 +206,8 @@ TEST_F(RootPages, BothThemeButtonsWriteTheSettingThroughTheEffects) {
     std::filesystem::remove_all(file);
     ASSERT_EQ(told.size(), 2u);
     for (const auto& text : told)
-        EXPECT_TRUE(text.starts_with(lang::tr("ERROR") + "\n" + file.string() + ": ")) << text;
+        EXPECT_TRUE(text.starts_with(lang::tr("THEME_NOT_SAVED") + "\n" + file.string() + ": "))
+            << text;
 }
 
 // A message that leaves the page as it is must not take the page out of the window and put it

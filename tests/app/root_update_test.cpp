@@ -799,6 +799,45 @@ TEST_F(RootFiles, BrokenFileIsShownWithItsRuleAndChangesNothing) {
     EXPECT_EQ(root.model.auto_packages.size(), 3u);
 }
 
+// A name the box cannot show as it is: valid UTF-8 for GTK, one sentence on one line, and no
+// control that turns the rest of it around.
+TEST_F(RootFiles, LoadNamesARefusedFileAsTheUserCanReadIt) {
+    struct Case {
+        std::string name, shown;
+    };
+    const std::vector<Case> refused = {
+        {"caf\xE9.txt", "caf\xEF\xBF\xBD.txt"},
+        {"two\nlines.txt", "two\\nlines.txt"},
+        {"tab\tesc\x1b.txt", "tab\\tesc\\u{1b}.txt"},
+        {"rtl\xE2\x80\xAEtneilc.txt", "rtl\\u{202e}tneilc.txt"},
+    };
+    const std::vector<Case> broken = {
+        {"caf\xE9.client", "caf\xEF\xBF\xBD.client"},
+        {"rtl\xE2\x80\xAEtxt.client", "rtl\\u{202e}txt.client"},
+    };
+    for (const auto& c : refused) ASSERT_TRUE(platform::write_file(dir() / c.name, "x"));
+    for (const auto& c : broken) ASSERT_TRUE(platform::write_file(dir() / c.name, ""));
+    Lines expected;
+    for (const auto& c : refused) {
+        root.run(OpenClientDialog{});
+        root.effects.file_chooser.accept(dir() / c.name);
+        expected.push_back("Wrong file type\n" + c.shown + " should end in .client");
+    }
+    for (const auto& c : broken) {
+        root.run(OpenClientDialog{});
+        root.effects.file_chooser.accept(dir() / c.name);
+    }
+    auto texts = box_texts();
+    ASSERT_EQ(texts.size(), refused.size() + broken.size());
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        const std::string& text = texts[refused.size() + i];
+        EXPECT_EQ(text.rfind("Not opened: " + broken[i].shown + "\n", 0), 0u) << text;
+    }
+    texts.resize(refused.size());
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(root.sent(), Lines{});
+}
+
 TEST_F(RootFiles, ClientPreferencesAreWrittenAsCompactJson) {
     root.run(ExportClientPreferences{{"Main St 1\nTown", "Ann", std::nullopt}});
     EXPECT_EQ(root.effects.file_chooser.requests[0],

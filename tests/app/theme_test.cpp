@@ -60,11 +60,37 @@ TEST_F(Theme, AToggleThatCannotBeStoredSaysSoAndStillSwitches) {
     const auto shown = recorded.warning_box.texts();
     std::filesystem::remove_all(file);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].starts_with(lang::tr("ERROR") + "\n" + file.string() + ": ")) << shown[0];
+    // Which setting is lost, over the system's reason, which names the file.
+    EXPECT_TRUE(shown[0].starts_with(lang::tr("THEME_NOT_SAVED") + "\n" + file.string() + ": "))
+        << shown[0];
     // A toggle that is stored says nothing.
     EXPECT_FALSE(apply_theme(true, effects));
     EXPECT_EQ(recorded.warning_box.texts().size(), 1u);
     EXPECT_EQ(stored_setting(), "(dark_theme:false)");
+}
+
+// In German the sentence is German and the reason stays as the system gave it.
+TEST_F(Theme, AToggleThatCannotBeStoredSaysWhatIsLostInTheUsersLanguage) {
+    const auto file = state::APP_DATA_DIR() / "config.ron";
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file / "in the way");
+    lang::set_language(lang::Language::GER);
+    apply_theme(true, effects);
+    lang::set_language(lang::Language::ENG);
+    apply_theme(true, effects);
+    const auto shown = recorded.warning_box.texts();
+    std::filesystem::remove_all(file);
+    ASSERT_EQ(shown.size(), 2u);
+    const std::string german =
+        "Die Einstellung des Farbschemas wurde nicht gespeichert und geht beim Beenden des "
+        "Programms verloren.\n";
+    const std::string english =
+        "The theme setting was not saved and will be lost when the program closes.\n";
+    ASSERT_TRUE(shown[0].starts_with(german)) << shown[0];
+    ASSERT_TRUE(shown[1].starts_with(english)) << shown[1];
+    const std::string reason = shown[1].substr(english.size());
+    EXPECT_TRUE(reason.starts_with(file.string() + ": ")) << reason;
+    EXPECT_EQ(shown[0].substr(german.size()), reason);
 }
 
 TEST_F(Theme, FlipWithoutToggleLeavesTheSettingAlone) {

@@ -64,6 +64,21 @@ struct SendLog {
     }
 };
 
+// The report window's send, which also says why the logo of that OK could not be stored.
+struct ReportSendLog : SendLog<ReportPreferences> {
+    std::vector<std::optional<std::string>> logo_not_stored;
+    SendReportPreferences sender() {
+        return
+            [this](ReportPreferences value,
+                   std::optional<std::string> logo) -> std::expected<void, component::SendError> {
+                sent.push_back(std::move(value));
+                logo_not_stored.push_back(std::move(logo));
+                if (fail) return std::unexpected(component::SendError{});
+                return {};
+            };
+    }
+};
+
 class PreferenceWindow : public test::WindowTest {
   protected:
     void SetUp() override {
@@ -139,7 +154,7 @@ class ReportPreferencesWindow : public PreferenceWindow {
             if (label->get_name() == "logo-refusal") return label;
         return nullptr;
     }
-    SendLog<ReportPreferences> sends;
+    ReportSendLog sends;
 };
 
 // The texts of `language`'s numbers with the boxes' pinned words, until the end of the scope.
@@ -415,9 +430,34 @@ TEST_F(ReportPreferencesWindow, AFailedLogoCopyStillSendsWithTheOldName) {
     EXPECT_EQ(sends.sent[0], (ReportPreferences{"a", "b", "old.jpg"}));
     EXPECT_TRUE(fs::is_directory(logo()));
     EXPECT_EQ(log->messages(TARGET, spdlog::level::err).size(), 1u);
-    ASSERT_EQ(effects.warning_box.texts().size(), 1u);
-    EXPECT_TRUE(effects.warning_box.texts()[0].starts_with(lang::tr("ERROR") + "\n"))
-        << effects.warning_box.texts()[0];
+    // The reason goes with the preferences: the header says it in the one box of this OK,
+    // together with a failure of "config.toml".
+    EXPECT_TRUE(effects.warning_box.texts().empty());
+    ASSERT_EQ(sends.logo_not_stored.size(), 1u);
+    ASSERT_TRUE(sends.logo_not_stored[0]);
+    EXPECT_NE(sends.logo_not_stored[0]->find("logo.jpg"), std::string::npos)
+        << *sends.logo_not_stored[0];
+}
+
+// The name in a box is valid UTF-8 on one line, with nothing that turns it around: a file "rtl",
+// U+202E, "gpj.png" must not read as a ".jpg".
+TEST_F(ReportPreferencesWindow, ARefusedLogoIsNamedAsTheUserCanReadIt) {
+    write_jpeg(files.path() / "rtl\xE2\x80\xAEgpj.png", 1);
+    write_jpeg(files.path() / "two\nlines.gif", 2);
+    ASSERT_TRUE(platform::write_file(files.path() / "tab\tesc\x1b\xE2\x81\xA6.jpg", "no image"));
+    open();
+    choose(files.path() / "rtl\xE2\x80\xAEgpj.png");
+    choose(files.path() / "two\nlines.gif");
+    EXPECT_EQ(
+        effects.warning_box.texts(),
+        (std::vector<std::string>{"Wrong type\nrtl\\u{202e}gpj.png should end in .jpg / .jpeg",
+                                  "Wrong type\ntwo\\nlines.gif should end in .jpg / .jpeg"}));
+    choose(files.path() / "tab\tesc\x1b\xE2\x81\xA6.jpg");
+    click(*test::button_labelled(*window, lang::tr("OK")));
+    ASSERT_EQ(effects.warning_box.texts().size(), 3u);
+    const std::string box = effects.warning_box.texts().back();
+    EXPECT_TRUE(box.starts_with("Not the logo: tab\\tesc\\u{1b}\\u{2066}.jpg\n")) << box;
+    EXPECT_TRUE(sends.sent.empty());
 }
 
 TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByItsContent) {
@@ -523,6 +563,7 @@ TEST_F(ReportPreferencesWindow, TheChosenLogoIsDecodedApartAndOkWaitsForIt) {
     EXPECT_EQ(slurp(logo()), slurp(files.path() / "photo.jpg"));
     ASSERT_EQ(sends.sent.size(), 1u);
     EXPECT_EQ(sends.sent[0].logo_display_filename, "photo.jpg");
+    EXPECT_EQ(sends.logo_not_stored, std::vector<std::optional<std::string>>{std::nullopt});
     const auto decodes = exports::pdf::detail::logo_decodes();
     ::testing::internal::CaptureStdout();
     const auto printed = exports::pdf::load_logo(logo());
@@ -726,6 +767,33 @@ TEST_F(ClientPreferencesWindow, OpensWithTheCurrentPreferences) {
     close_with("CANCEL");
     report::CLIENT_PREFERENCES().set({"Client", "Rep", std::nullopt});
     open();
+    EXPECT_EQ(source(), "");
+}
+
+// The box names the file as the user can read it; what is stored keeps the name itself.
+TEST_F(ClientPreferencesWindow, ARefusedImportIsNamedAsTheUserCanReadIt) {
+    lang::set_translations_for_testing({{"FILE_NOT_IMPORTED", "Not imported: {}"},
+                                        {"INVALID_FILE_TYPE", "Wrong type"},
+                                        {"EXPECTED_EXTENSION", "{} should end in {}"}});
+    struct Case {
+        std::string file, content;
+        std::string box;  // its start
+    };
+    const std::vector<Case> cases = {
+        {"caf\xE9.json", "{}", "Wrong type\ncaf\xEF\xBF\xBD.json should end in .cprefs"},
+        {"rtl\xE2\x80\xAEnosj.cprefs", "{", "Not imported: rtl\\u{202e}nosj.cprefs\n"},
+        {"two\nlines\t.cprefs", "[", "Not imported: two\\nlines\\t.cprefs\n"},
+        {"caf\xE9.cprefs", "", "Not imported: caf\xEF\xBF\xBD.cprefs\n"},
+    };
+    open();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::write_file(files.path() / c.file, c.content));
+        import(files.path() / c.file);
+        ASSERT_FALSE(effects.warning_box.texts().empty()) << c.file;
+        const std::string box = effects.warning_box.texts().back();
+        EXPECT_TRUE(box.starts_with(c.box)) << box;
+    }
+    EXPECT_EQ(effects.warning_box.texts().size(), cases.size());
     EXPECT_EQ(source(), "");
 }
 

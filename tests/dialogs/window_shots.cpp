@@ -65,7 +65,7 @@ Gtk::Button* find_button(Gtk::Widget& root, const std::string& label) {
 // The box that OK in the report preferences raises for `file`, as the program's warning box shows
 // it (gtk/message_box.cpp).
 Gtk::Window& logo_refusal_box(test::RecordedEffects& effects, const std::filesystem::path& file) {
-    auto ok = [](auto) -> std::expected<void, component::SendError> { return {}; };
+    auto ok = [](auto, auto) -> std::expected<void, component::SendError> { return {}; };
     Gtk::Window& preferences = dialogs::report_preferences_dialog(ok, effects.effects());
     settle(preferences);
     g_signal_emit_by_name(find_button(preferences, lang::tr("CHOOSE_FILE"))->gobj(), "clicked");
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
                   an_auto_test(), client, false, clock,
                   [] { return std::expected<void, component::SendError>{}; }),
               out / ("report_settings_" + suffix + ".png"));
-        shoot(dialogs::report_preferences_dialog(ok, effects.effects()),
+        shoot(dialogs::report_preferences_dialog([ok](auto p, auto) { return ok(p); },
+                                                 effects.effects()),
               out / ("report_preferences_" + suffix + ".png"));
         shoot(dialogs::client_preferences_dialog({ok, ok}, effects.effects()),
               out / ("client_preferences_" + suffix + ".png"));

@@ -1,5 +1,6 @@
 // The client header's update step without a display: the scan flow, the download, language
 // echoes, the theme icons and the stored preferences.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,7 @@ TEST(ClientHeaderUpdate, PreferencesAreStoredAndExportedThroughTheRoot) {
               std::string::npos);
     report::ReportPreferences rep;
     rep.contractor_address = "Main street 1";
-    h.send(ch::SaveReportPreferences{rep});
+    h.send(ch::SaveReportPreferences{rep, std::nullopt});
     EXPECT_EQ(report::REPORT_PREFERENCES().get(), rep);
     EXPECT_NE(test::read_file(home.app_dir() / "config.toml").find("Main street 1"),
               std::string::npos);
@@ -179,6 +180,28 @@ TEST(ClientHeaderUpdate, PreferencesAreStoredAndExportedThroughTheRoot) {
     auto asked = test::only<ch::out::ExportClientPreferences>(h.out.take());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].preferences, client);
+}
+
+// The report window's OK whose logo could not be stored, with "config.toml" that cannot be
+// written either: one box says both, the logo first, each over its reason.
+TEST(ClientHeaderUpdate, AReportOkWhoseFilesFailRaisesOneBoxForBoth) {
+    test::DataFolder home;
+    lang::set_translations_for_testing(
+        {{"LOGO_NOT_SAVED", "Logo lost."}, {"REPORT_PREFERENCES_NOT_SAVED", "Settings lost."}});
+    // A folder in the way of the file: no write replaces it, not even root's.
+    const auto file = state::APP_DATA_DIR() / "config.toml";
+    std::filesystem::create_directories(file / "in the way");
+    Harness h{header()};
+    report::ReportPreferences rep;
+    rep.contractor_address = "Main street 1";
+    h.send(ch::SaveReportPreferences{rep, "no room for logo.jpg"});
+    const auto boxes = h.effects.warning_box.texts();
+    std::filesystem::remove_all(file);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].starts_with("Logo lost.\nno room for logo.jpg\n\nSettings lost.\n"))
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("config.toml"), std::string::npos) << boxes[0];
+    EXPECT_EQ(report::REPORT_PREFERENCES().get(), rep);
 }
 
 // Each message's files and language switches, as its update step asks the effects for them: the
@@ -198,7 +221,7 @@ TEST(ClientHeaderUpdate, EachMessageWritesExactlyItsFilesAndSwitchesOnlyItsLangu
     };
     const std::vector<Case> cases = {
         {"report preferences",
-         ch::SaveReportPreferences{rep},
+         ch::SaveReportPreferences{rep, std::nullopt},
          {{data / "config.toml", report::report_preferences_toml(rep)}},
          {}},
         {"client preferences",

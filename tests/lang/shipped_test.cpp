@@ -365,6 +365,33 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"EXPECTED_EXTENSION",
          {"The file name {} does not end in {}.", "Der Dateiname {} endet nicht auf {}.",
           "Il nome del file {} non termina con {}.", "Název souboru {} nekončí na {}."}},
+        {"THEME_NOT_SAVED",
+         {"The theme setting was not saved and will be lost when the program closes.",
+          "Die Einstellung des Farbschemas wurde nicht gespeichert und geht beim Beenden des "
+          "Programms verloren.",
+          "L'impostazione del tema non è stata salvata e andrà persa alla chiusura del programma.",
+          "Nastavení motivu nebylo uloženo a po zavření programu bude ztraceno."}},
+        {"REPORT_PREFERENCES_NOT_SAVED",
+         {"The report settings (contractor's address and inspector) were not saved and will be "
+          "lost when the program closes.",
+          "Die Berichtseinstellungen (Anschrift des Auftragnehmers und Prüfer) wurden nicht "
+          "gespeichert und gehen beim Beenden des Programms verloren.",
+          "Le impostazioni del rapporto (indirizzo dell'esecutore e tecnico verificatore) non "
+          "sono state salvate e andranno perse alla chiusura del programma.",
+          "Nastavení protokolu (adresa zhotovitele a revizní technik) nebylo uloženo a po zavření "
+          "programu bude ztraceno."}},
+        {"LOGO_NOT_SAVED",
+         {"The new logo was not saved and is not used in reports.",
+          "Das neue Logo wurde nicht gespeichert und wird in Berichten nicht verwendet.",
+          "Il nuovo logo non è stato salvato e non viene usato nei rapporti.",
+          "Nové logo nebylo uloženo a v protokolech se nepoužije."}},
+        {"CLIENT_PREFERENCES_NOT_SAVED",
+         {"The client settings were not saved and will be lost when the program closes.",
+          "Die Kundeneinstellungen wurden nicht gespeichert und gehen beim Beenden des Programms "
+          "verloren.",
+          "Le impostazioni del cliente non sono state salvate e andranno perse alla chiusura del "
+          "programma.",
+          "Nastavení zákazníka nebylo uloženo a po zavření programu bude ztraceno."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -436,7 +463,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 259);
+            EXPECT_EQ(rows, 263);
         }
     }
 }

@@ -39,11 +39,12 @@ class StoringPreferences : public test::CleanState {
         CleanState::TearDown();
     }
     static std::filesystem::path report_file() { return state::APP_DATA_DIR() / "config.toml"; }
-    void expect_failure_box(::tvk310_exporter::test::ScopedCapture& log) {
+    // One box: which setting was not saved, over the system's reason.
+    void expect_failure_box(::tvk310_exporter::test::ScopedCapture& log, const char* key) {
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].kind, platform::BoxKind::Warning);
         EXPECT_EQ(boxes_[0].title, lang::tr("WARNING"));
-        EXPECT_TRUE(boxes_[0].text.starts_with(lang::tr("ERROR") + "\nCannot write "))
+        EXPECT_TRUE(boxes_[0].text.starts_with(lang::tr(key) + "\nCannot write "))
             << boxes_[0].text;
         EXPECT_TRUE(boxes_[0].text.ends_with(": File too large")) << boxes_[0].text;
         auto errors = log->messages("tvk310_exporter::headers::client_header", spdlog::level::err);
@@ -85,7 +86,7 @@ TEST_F(StoringPreferences, AFailedReportWriteShowsTheBoxKeepsTheOldFileAndTheNew
         ::tvk310_exporter::test::FileSizeLimit limit(0);
         store_report_preferences(prefs, files_, box_);
     }
-    expect_failure_box(log);
+    expect_failure_box(log, "REPORT_PREFERENCES_NOT_SAVED");
     EXPECT_EQ(slurp(report_file()), old_text);
     EXPECT_EQ(REPORT_PREFERENCES().get(), prefs);
 }
@@ -99,9 +100,64 @@ TEST_F(StoringPreferences, AFailedClientWriteShowsTheBoxKeepsTheOldFileAndTheNew
         ::tvk310_exporter::test::FileSizeLimit limit(0);
         store_client_preferences(prefs, files_, box_);
     }
-    expect_failure_box(log);
+    expect_failure_box(log, "CLIENT_PREFERENCES_NOT_SAVED");
     EXPECT_EQ(slurp(client_preferences_path()), old_text);
     EXPECT_EQ(CLIENT_PREFERENCES().get(), prefs);
+}
+
+// The logo of the same OK that could not be stored: said in the one box of that OK, above a
+// failure of "config.toml" when both fail, and in the user's language.
+TEST_F(StoringPreferences, OneOkRaisesOneBoxWhateverFailed) {
+    const ReportPreferences prefs{"new", "new", std::nullopt};
+    const std::string logo = "Cannot write \"logo.jpg\": No space left on device";
+    struct Case {
+        const char* what;
+        std::optional<std::string> logo_not_stored;
+        bool toml_fails;
+        std::vector<std::string> starts;  // the boxes' beginnings
+    };
+    const std::string logo_line = lang::tr("LOGO_NOT_SAVED") + "\n" + logo;
+    const std::string toml_line = lang::tr("REPORT_PREFERENCES_NOT_SAVED") + "\nCannot write ";
+    const std::vector<Case> cases = {
+        {"both stored", std::nullopt, false, {}},
+        {"the logo not stored", logo, false, {logo_line}},
+        {"config.toml not written", std::nullopt, true, {toml_line}},
+        {"neither", logo, true, {logo_line + "\n\n" + toml_line}},
+    };
+    for (const auto& c : cases) {
+        boxes_.clear();
+        if (c.toml_fails) {
+            ::tvk310_exporter::test::FileSizeLimit limit(0);
+            store_report_preferences(prefs, files_, box_, c.logo_not_stored);
+        } else {
+            store_report_preferences(prefs, files_, box_, c.logo_not_stored);
+        }
+        std::vector<std::string> shown;
+        for (const auto& box : boxes_) shown.push_back(box.text);
+        ASSERT_EQ(shown.size(), c.starts.size()) << c.what;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i].starts_with(c.starts[i])) << c.what << ": " << shown[i];
+        if (c.logo_not_stored && !c.toml_fails) {
+            EXPECT_EQ(shown.at(0), logo_line) << c.what;
+        }
+        EXPECT_EQ(REPORT_PREFERENCES().get(), prefs) << c.what;
+    }
+}
+
+TEST_F(StoringPreferences, TheBoxSaysWhichSettingInTheUsersLanguage) {
+    lang::set_language(lang::Language::GER);
+    {
+        ::tvk310_exporter::test::FileSizeLimit limit(0);
+        store_client_preferences({"new", "new", std::nullopt}, files_, box_);
+    }
+    lang::set_language(lang::Language::ENG);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, "Warnung");
+    // The sentence German, the system's reason as it came.
+    EXPECT_TRUE(boxes_[0].text.starts_with(
+        "Die Kundeneinstellungen wurden nicht gespeichert und gehen beim Beenden des Programms "
+        "verloren.\nCannot write "))
+        << boxes_[0].text;
 }
 
 }  // namespace

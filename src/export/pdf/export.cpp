@@ -20,6 +20,7 @@
 #include "log/log.hpp"
 #include "platform/file_name.hpp"
 #include "state/state.hpp"
+#include "text/shown_name.hpp"
 
 namespace tvk310_exporter::exports::pdf {
 
@@ -133,7 +134,7 @@ std::expected<void, std::string> export_pdf_file(const std::filesystem::path& pa
             log->warn("Could not open {} with its default application: {}", target.string(),
                       opened.error());
             // The report is there all the same; the user must know where.
-            box->show(lang::tr_filled("PDF_NOT_OPENED", target.string()));
+            box->show(lang::tr_filled("PDF_NOT_OPENED", text::shown_path(target)));
         }
     }).detach();
     return {};
