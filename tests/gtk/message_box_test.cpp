@@ -75,9 +75,14 @@ TEST_F(GtkMessageBox, OnTheMainThreadTheBoxRunsItsOwnLoop) {
         platform::BoxKind kind;
         std::string title, text;
         Gtk::MessageType type;
+        std::string shown;
     } cases[] = {
-        {platform::BoxKind::Error, "FAILED_TO_FIND", "DEBUGGING_STEPS", Gtk::MessageType::ERROR},
-        {platform::BoxKind::Warning, "Warning!", "", Gtk::MessageType::WARNING},  // title alone
+        {platform::BoxKind::Error, "FAILED_TO_FIND", "DEBUGGING_STEPS", Gtk::MessageType::ERROR,
+         "DEBUGGING_STEPS"},
+        {platform::BoxKind::Warning, "Warning!", "", Gtk::MessageType::WARNING, ""},  // title alone
+        // A reason that names a folder whose name is not UTF-8: GTK takes only UTF-8.
+        {platform::BoxKind::Warning, "Warning!", "Cannot write \"/tmp/caf\xe9/a.pdf\"",
+         Gtk::MessageType::WARNING, "Cannot write \"/tmp/caf\xef\xbf\xbd/a.pdf\""},
     };
     for (const auto& c : cases) {
         std::string seen_text = "unset";
@@ -105,7 +110,7 @@ TEST_F(GtkMessageBox, OnTheMainThreadTheBoxRunsItsOwnLoop) {
         platform::show_message_box(c.kind, c.title, c.text);  // returns: no deadlock
         answer.disconnect();
         EXPECT_EQ(seen_type, c.type);
-        EXPECT_EQ(seen_text, c.text);
+        EXPECT_EQ(seen_text, c.shown);
     }
 }
 
