@@ -365,6 +365,15 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"EXPECTED_EXTENSION",
          {"The file name {} does not end in {}.", "Der Dateiname {} endet nicht auf {}.",
           "Il nome del file {} non termina con {}.", "Název souboru {} nekončí na {}."}},
+        {"CLIENT_TEXT_TOO_LONG",
+         {"The client's address and representative may hold at most 1 MiB in all; this text is "
+          "not taken.",
+          "Anschrift und Vertreter des Kunden dürfen zusammen höchstens 1 MiB umfassen; dieser "
+          "Text wird nicht übernommen.",
+          "L'indirizzo e il rappresentante del cliente possono contenere al massimo 1 MiB in "
+          "tutto; questo testo non viene accettato.",
+          "Adresa a zástupce zákazníka smějí mít dohromady nejvýše 1 MiB; tento text nebude "
+          "převzat."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -436,7 +445,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 259);
+            EXPECT_EQ(rows, 260);
         }
     }
 }
