@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
     if (mode == "ok" || mode == "preview") {
         // OK decodes the chosen file and hands it to the report; the preview shows it at 300.
         const auto start = Clock::now();
-        const auto decoded = mode == "ok" ? decode_image(file) : decode_image(file, 300);
+        const auto decoded = mode == "ok" ? decode_logo(file) : decode_logo(file, 300);
         if (decoded && mode == "ok") keep_logo(file, decoded->get());
         std::printf("%s: %.1f ms, %s\n", mode.c_str(), ms_since(start),
-                    decoded ? "accepted" : ("refused: " + decoded.error()).c_str());
+                    decoded ? "accepted" : ("refused: " + decoded.error().message).c_str());
         return 0;
     }
     const int exports = argc > 3 ? std::atoi(argv[3]) : 1;

@@ -60,9 +60,25 @@ void on_cprefs_chosen(ClientPreferencesWindow& w, const platform::ChooserAnswer&
             imported.error()));
         return;
     }
-    w.copy->lock()->imported_from = path_text_lossy(choice.path->filename());
+    std::string name = path_text_lossy(choice.path->filename());
+    // What the rows would keep of the file must still be read back at the next start.
+    auto kept = w.copy->get();
+    kept.imported_from = name;
+    for (auto [field, text] :
+         {std::pair{"client", &imported->client},
+          std::pair{"client_representative", &imported->client_representative}})
+        report::set_client_preference(kept, field,
+                                      report::limit_lines(report::join_lines_past(*text, 3), 3));
+    if (!report::client_preferences_fit(kept)) {
+        w.effects.warning_box().show(tr("CLIENT_TEXT_TOO_LONG"));
+        return;
+    }
+    w.copy->lock()->imported_from = std::move(name);
     show_imported_from(*w.copy->lock(), *w.source);
-    // Each change stores through the row's own handler, lines past the third joined to it.
+    // Each change stores through the row's own handler, lines past the third joined to it; both
+    // are emptied first, so that neither new text is weighed with the other's old one.
+    w.client->get_buffer()->set_text("");
+    w.representative->get_buffer()->set_text("");
     w.client->get_buffer()->set_text(imported->client);
     w.representative->get_buffer()->set_text(imported->client_representative);
 }
@@ -96,14 +112,21 @@ void show_imported_from(const report::ClientPreferences& preferences, Gtk::Label
                        : std::string());
 }
 
-std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(const SharedClientPreferences& copy,
-                                                           int line_height,
-                                                           const std::string& label,
-                                                           const std::string& value,
-                                                           const std::string& field) {
-    auto* view = limited_text_view(line_height, value, 3, [copy, field](std::string text) {
-        report::set_client_preference(*copy->lock(), field, std::move(text));
-    });
+std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(
+    const SharedClientPreferences& copy, int line_height, const std::string& label,
+    const std::string& value, const std::string& field, component::Effects effects) {
+    auto* view = limited_text_view(
+        line_height, value, 3,
+        [copy, field](std::string text) {
+            report::set_client_preference(*copy->lock(), field, std::move(text));
+        },
+        [copy, field, effects](const std::string& text) {
+            auto kept = copy->get();
+            report::set_client_preference(kept, field, text);
+            if (report::client_preferences_fit(kept)) return true;
+            effects.warning_box().show(tr("CLIENT_TEXT_TOO_LONG"));
+            return false;
+        });
     view->set_name(field);
     return {view, preference_row(label, *view)};
 }
@@ -141,11 +164,11 @@ w->source->set_halign(Gtk::Align::START);
 show_imported_from(preferences, *w->source);
 main_box->append(*w->source);
 
-auto [client, client_row] =
-    client_preference_row(w->copy, line_height, tr("CLIENT"), preferences.client, "client");
+auto [client, client_row] = client_preference_row(w->copy, line_height, tr("CLIENT"),
+                                                  preferences.client, "client", effects);
 auto [representative, representative_row] =
     client_preference_row(w->copy, line_height, tr("CLIENT_REPRESENTATIVE"),
-                          preferences.client_representative, "client_representative");
+                          preferences.client_representative, "client_representative", effects);
 w->client = client;
 w->representative = representative;
 main_box->append(*client_row);

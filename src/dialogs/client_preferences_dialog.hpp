@@ -39,13 +39,13 @@ using SharedClientPreferences = std::shared_ptr<state::Guarded<report::ClientPre
 Gtk::Window& client_preferences_dialog(ClientPreferencesSends sends, component::Effects effects);
 
 // A label and a text view bound to `field` ("client" or "client_representative") of the copy;
-// at most 3 lines, later ones joined to the third. Gives the text view (for the import) and the
-// row.
-std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(const SharedClientPreferences& copy,
-                                                           int line_height,
-                                                           const std::string& label,
-                                                           const std::string& value,
-                                                           const std::string& field);
+// at most 3 lines, later ones joined to the third. A text that would make the copy too large to
+// be read back from "current_client_selection.ron" (report::client_preferences_fit) is not taken:
+// the field keeps what it has and `effects`' warning box says CLIENT_TEXT_TOO_LONG. Gives the
+// text view (for the import) and the row.
+std::pair<Gtk::TextView*, Gtk::Box*> client_preference_row(
+    const SharedClientPreferences& copy, int line_height, const std::string& label,
+    const std::string& value, const std::string& field, component::Effects effects);
 
 // The source label: IMPORTED_FROM, ": " and the name, or empty when nothing was imported.
 void show_imported_from(const report::ClientPreferences& preferences, Gtk::Label& label);

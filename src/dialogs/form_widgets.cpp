@@ -105,8 +105,24 @@ std::string cut_to_bytes(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, end));
 }
 
+namespace {
+
+// What the field would store after `inserted` went in at byte `at` of `text`.
+std::string stored_after(const std::string& text, std::size_t at, std::string_view inserted,
+                         std::uint64_t line_limit) {
+    std::string after = text.substr(0, at);
+    after += inserted;
+    after += std::string_view(text).substr(at);
+    if (auto folded = report::fold_lines_past(after, at + inserted.size(), line_limit))
+        after = std::move(folded->text);
+    return report::limit_lines(after, line_limit);
+}
+
+}  // namespace
+
 Gtk::TextView* limited_text_view(int line_height, const std::string& value,
-                                 std::uint64_t line_limit, std::function<void(std::string)> store) {
+                                 std::uint64_t line_limit, std::function<void(std::string)> store,
+                                 std::function<bool(const std::string&)> keeps) {
     auto* view = Gtk::make_managed<Gtk::TextView>();
     auto buffer = Gtk::TextBuffer::create();
     const std::string shown = report::join_lines_past(value, line_limit);
@@ -120,6 +136,19 @@ Gtk::TextView* limited_text_view(int line_height, const std::string& value,
     // The handler holds the buffer weakly: the buffer owns the handler.
     Gtk::TextBuffer* raw = buffer.get();
     auto joining = std::make_shared<bool>(false);
+    if (keeps) {
+        // Ahead of the buffer's own handler, so that a refused text never shows.
+        buffer->signal_insert().connect(
+            [raw, line_limit, joining, keeps = std::move(keeps)](
+                const Gtk::TextBuffer::iterator& at, const Glib::ustring& inserted, int) {
+                if (*joining) return;
+                const std::string text = raw->get_text(raw->begin(), raw->end(), true).raw();
+                const std::size_t bytes = raw->get_text(raw->begin(), at, true).bytes();
+                if (!keeps(stored_after(text, bytes, inserted.raw(), line_limit)))
+                    g_signal_stop_emission_by_name(raw->gobj(), "insert-text");
+            },
+            false);
+    }
     buffer->signal_changed().connect([raw, line_limit, joining, store = std::move(store)] {
         if (*joining) return;
         const std::string text = raw->get_text(raw->begin(), raw->end(), true).raw();

@@ -80,11 +80,14 @@ std::string cut_to_bytes(std::string_view text, std::size_t limit);
 
 // A text view over a new buffer holding `value`, 3 L high, Tab moving the focus, hexpand, no
 // wrapping. Lines past the `line_limit`th that hold text are joined to it (fold_lines_past), in
-// the buffer at once with the cursor kept behind the same character; of empty ones past it, one
-// stays until it is typed on or taken back. `store` gets the first `line_limit` lines with LF
-// breaks on every change. A `value` of more lines is shown joined and stored so once.
+// the buffer at once with the cursor kept behind the same character; empty ones past it are
+// dropped, so Enter at the end of the last line changes nothing. `store` gets the first
+// `line_limit` lines with LF breaks on every change. A `value` of more lines is shown joined and
+// stored so once. With `keeps`, an insertion whose stored text it refuses does not happen: the
+// field keeps what it has, and `keeps` says why.
 Gtk::TextView* limited_text_view(int line_height, const std::string& value,
-                                 std::uint64_t line_limit, std::function<void(std::string)> store);
+                                 std::uint64_t line_limit, std::function<void(std::string)> store,
+                                 std::function<bool(const std::string&)> keeps = {});
 
 // The frame of a preference window: modal, not resizable, 800 wide, titled; its child a vertical
 // main box, spacing 5, margin 10, which is returned for the rows.

@@ -39,7 +39,12 @@ constexpr auto& logger = log::of<log::target::CLIENT_HEADER>;
 constexpr int PREVIEW_SIDE = 300;
 
 using Decoded = std::expected<exports::pdf::PixbufPtr, exports::pdf::LogoFailure>;
-using exports::pdf::FileStamp;
+
+// A picture and the bytes it was decoded from; no bytes for the stored logo's preview.
+struct LogoRead {
+    Decoded decoded;
+    std::shared_ptr<const std::string> bytes;
+};
 
 struct ReportPreferencesWindow {
     std::shared_ptr<ReportPreferencesWindow> self;  // the window keeps its state until closed
@@ -57,10 +62,9 @@ struct ReportPreferencesWindow {
     Gtk::Spinner* busy = nullptr;   // in the preview's place while a picture is decoded
     // Each decode started counts; a result of an earlier one finds a later choice and is dropped.
     unsigned decode_number = 0;
-    // The chosen file as the report prints it, once decoded; what OK takes.
-    std::optional<Decoded> chosen_logo;
-    // What the chosen file was when its decode began: OK decodes a file changed since then again.
-    std::optional<FileStamp> chosen_stamp;
+    // The chosen file as the report prints it, once decoded, with the bytes read at the choice:
+    // what OK stores, however the file has changed since.
+    std::optional<LogoRead> chosen_logo;
     bool ok_waits = false;  // OK came while the chosen file was being decoded
     bool copying = false;   // OK is storing the chosen file; the window stays until it is stored
 };
@@ -107,48 +111,59 @@ void show_preview(ReportPreferencesWindow& w, const Decoded& decoded) {
     w.preview->set(Gdk::Texture::create_for_pixbuf(Glib::wrap(shown.release(), false)));
 }
 
-// A picture of tens of megapixels takes seconds to decode: it is decoded on a thread of its own
-// at `side`, the preview spins meanwhile, and `done` gets the result on the main loop unless the
-// window has gone or a later decode has begun. A file the report would refuse shows the
-// missing-image icon.
-void decode_apart(ReportPreferencesWindow& w, const std::filesystem::path& path, int side,
-                  std::function<void(ReportPreferencesWindow&, Decoded)> done) {
+// A picture of tens of megapixels takes seconds to decode: `read` runs on a thread of its own,
+// the preview spins meanwhile, and `done` gets the result on the main loop unless the window has
+// gone or a later decode has begun. A file the report would refuse shows the missing-image icon.
+void decode_apart(ReportPreferencesWindow& w, const std::filesystem::path& path,
+                  std::function<LogoRead()> read,
+                  std::function<void(ReportPreferencesWindow&, LogoRead)> done) {
     const unsigned number = ++w.decode_number;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         // Nothing to wait for: no logo was ever chosen, or the chosen file has gone.
-        done(w, exports::pdf::decode_logo(path, side));
+        done(w, read());
         return;
     }
     show_busy(w, true);
     std::weak_ptr<ReportPreferencesWindow> weak = w.self;
-    std::thread([weak, path, side, number, done = std::move(done)]() mutable {
-        Decoded decoded =
-            std::unexpected(exports::pdf::LogoFailure{"The image cannot be decoded", {}});
+    std::thread([weak, number, read = std::move(read), done = std::move(done)]() mutable {
+        LogoRead result{
+            std::unexpected(exports::pdf::LogoFailure{"The image cannot be decoded", {}}), {}};
         try {
-            decoded = exports::pdf::decode_logo(path, side);
+            result = read();
         } catch (const std::exception& e) {
-            decoded = std::unexpected(exports::pdf::LogoFailure{e.what(), {}});
+            result = {std::unexpected(exports::pdf::LogoFailure{e.what(), {}}), {}};
         }
-        auto result = std::make_shared<Decoded>(std::move(decoded));
-        component::post_to_main_loop([weak, number, result, done = std::move(done)] {
+        auto shared = std::make_shared<LogoRead>(std::move(result));
+        component::post_to_main_loop([weak, number, shared, done = std::move(done)] {
             auto w = weak.lock();
-            if (w && w->decode_number == number) done(*w, std::move(*result));
+            if (w && w->decode_number == number) done(*w, std::move(*shared));
         });
     }).detach();
 }
 
-// Decoded once, at the size the report prints it: the preview is made from that, and OK takes it
-// without decoding again.
+// The chosen file read once, through the effects, and decoded from those bytes at the size the
+// report prints it: the preview is made from that, and OK stores the same bytes and hands on the
+// same picture without reading or decoding again.
+LogoRead read_chosen(platform::Files& files, const std::filesystem::path& path) {
+    // Refused by its size or its header before the whole file is read.
+    if (const auto refusal = exports::pdf::known_refusal(path))
+        return {exports::pdf::decode_logo(path), {}};
+    auto bytes = files.read(path);
+    if (!bytes) return {std::unexpected(exports::pdf::LogoFailure{bytes.error(), {}}), {}};
+    auto shared = std::make_shared<const std::string>(std::move(*bytes));
+    return {exports::pdf::decode_logo_bytes(*shared), shared};
+}
+
 void decode_chosen(ReportPreferencesWindow& w, const std::filesystem::path& path) {
     w.chosen_logo.reset();
-    w.chosen_stamp = exports::pdf::file_stamp(path);
-    decode_apart(w, path, exports::pdf::LOGO_DECODE_SIDE,
-                 [](ReportPreferencesWindow& w, Decoded decoded) {
-                     show_preview(w, decoded);
-                     w.chosen_logo = std::move(decoded);
-                     if (w.ok_waits) confirm_report_preferences(w);
-                 });
+    decode_apart(
+        w, path, [files = w.effects.shared_files(), path] { return read_chosen(*files, path); },
+        [](ReportPreferencesWindow& w, LogoRead read) {
+            show_preview(w, read.decoded);
+            w.chosen_logo = std::move(read);
+            if (w.ok_waits) confirm_report_preferences(w);
+        });
 }
 
 void on_logo_chosen(ReportPreferencesWindow& w, const platform::ChooserAnswer& answer) {
@@ -186,14 +201,6 @@ void choose_logo(ReportPreferencesWindow& w) {
     });
 }
 
-// "logo.jpg" replaced by the chosen file.
-std::expected<void, std::string> copy_logo(platform::Files& files,
-                                           const std::filesystem::path& from) {
-    auto bytes = files.read(from);
-    if (!bytes) return std::unexpected(bytes.error());
-    return files.write(state::stored_logo_path(), *bytes);
-}
-
 void send_and_close(ReportPreferencesWindow& w,
                     std::optional<std::string> logo_not_stored = std::nullopt) {
     if (!w.send(w.copy->get(), std::move(logo_not_stored)))
@@ -218,16 +225,13 @@ void finish_ok(ReportPreferencesWindow& w, const std::expected<void, std::string
 void confirm_report_preferences(ReportPreferencesWindow& w) {
     const std::string chosen = w.chosen_logo_path->get();
     if (!chosen.empty()) {
-        const auto path = path_of_text(chosen);
-        if (w.chosen_logo && exports::pdf::file_stamp(path) != w.chosen_stamp)
-            decode_chosen(w, path);
         if (!w.chosen_logo) {
             // Still decoding: OK goes on when the picture is there.
             w.ok_waits = true;
             return;
         }
         w.ok_waits = false;
-        const Decoded& decoded = *w.chosen_logo;
+        const Decoded& decoded = w.chosen_logo->decoded;
         // What the report could not print is not stored; the window stays for another choice.
         if (!decoded) {
             const auto& failure = decoded.error();
@@ -242,13 +246,13 @@ void confirm_report_preferences(ReportPreferencesWindow& w) {
         w.copying = true;
         show_busy(w, true);
         std::weak_ptr<ReportPreferencesWindow> weak = w.self;
-        exports::pdf::PixbufPtr image(
-            static_cast<GdkPixbuf*>(g_object_ref(w.chosen_logo->value().get())));
+        exports::pdf::PixbufPtr image(static_cast<GdkPixbuf*>(g_object_ref(decoded->get())));
         // The files are shared: the program may end, and its effects go, while the copy runs.
-        std::thread([weak, files = w.effects.shared_files(), path, image = std::move(image)] {
+        std::thread([weak, files = w.effects.shared_files(), bytes = w.chosen_logo->bytes,
+                     image = std::move(image)] {
             std::expected<void, std::string> copied = std::unexpected(std::string("No copy"));
             try {
-                copied = copy_logo(*files, path);
+                copied = files->write(state::stored_logo_path(), *bytes);
                 // What was decoded here is what the next report prints.
                 if (copied) exports::pdf::keep_logo(state::stored_logo_path(), image.get());
             } catch (const std::exception& e) {
@@ -337,8 +341,12 @@ Gtk::Window& report_preferences_dialog(SendReportPreferences send, component::Ef
     preview_column->append(*w->preview);
     preview_column->append(*w->busy);
     preview_column->append(*w->refusal);
-    decode_apart(*w, state::stored_logo_path(), PREVIEW_SIDE,
-                 [](ReportPreferencesWindow& w, Decoded decoded) { show_preview(w, decoded); });
+    decode_apart(
+        *w, state::stored_logo_path(),
+        [] {
+            return LogoRead{exports::pdf::decode_logo(state::stored_logo_path(), PREVIEW_SIDE), {}};
+        },
+        [](ReportPreferencesWindow& w, LogoRead read) { show_preview(w, read.decoded); });
     auto* preview_line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     auto* indent = Gtk::make_managed<Gtk::Label>("");
     indent->set_size_request(200, -1);

@@ -350,9 +350,10 @@ std::optional<FoldedLines> fold_lines_past(std::string_view text, std::size_t cu
     const bool text_past = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(keep),
                                        lines.end(), [](const BufferLine& l) { return !l.empty(); });
     if (text_past) return join_from(text, lines, keep, cursor);
-    if (lines.size() == keep + 1) return std::nullopt;
-    const std::size_t first_past = lines[keep].begin;
-    return FoldedLines{std::string(text.substr(0, first_past)), std::min(cursor, first_past)};
+    // Only empty lines past the limit: they go with the break that began them, so Enter at the
+    // end of the last line leaves the box, its height and the cursor as they were.
+    const std::size_t end = lines[keep - 1].end;
+    return FoldedLines{std::string(text.substr(0, end)), std::min(cursor, end)};
 }
 
 }  // namespace tvk310_exporter::report

@@ -130,9 +130,8 @@ struct FoldedLines {
 };
 
 // What the box shows instead of `text`, or none when it stays as it is. Lines past the limit
-// that hold text are joined (join_lines_past). When those past the limit are all empty, one of
-// them stays: Enter at the end of the last line puts the cursor there, and Backspace takes it
-// back without touching the text; typing there joins it.
+// that hold text are joined (join_lines_past). When those past the limit are all empty they are
+// dropped, so Enter at the end of the last line changes nothing that shows.
 std::optional<FoldedLines> fold_lines_past(std::string_view text, std::size_t cursor,
                                            std::uint64_t max_lines);
 

@@ -71,10 +71,17 @@ ClientPreferences load_client_preferences(const std::filesystem::path& path) {
         path, ron ? &read_client_preferences_ron : &read_client_preferences_toml, ron);
 }
 
+bool client_preferences_fit(const ClientPreferences& preferences) {
+    return ron::check_file_text(client_preferences_ron(preferences)).has_value();
+}
+
 std::expected<void, std::string> save_client_preferences(const std::filesystem::path& path,
                                                          const ClientPreferences& preferences,
                                                          platform::Files& files) {
-    return files.write(path, client_preferences_ron(preferences));
+    std::string text = client_preferences_ron(preferences);
+    if (auto fits = ron::check_file_text(text); !fits)
+        return std::unexpected(fits.error() + ", so it would not be read back");
+    return files.write(path, text);
 }
 
 std::filesystem::path client_preferences_path() { return state::APP_DATA_DIR() / kClientFile; }

@@ -66,7 +66,12 @@ std::expected<void, std::string> save_report_preferences(const ReportPreferences
 // The file at `path`: RON when its extension is exactly "ron", else TOML with the same keys;
 // the default record when it is missing, unreadable, not UTF-8 or rejected.
 ClientPreferences load_client_preferences(const std::filesystem::path& path);
-// Replaces the file at `path` with the RON form, through `files`.
+// Whether the RON form of `preferences` is within what its reader takes (ron::MAX_FILE_TEXT),
+// so that what is stored comes back at the next start. The client preferences window keeps no
+// text beyond it.
+bool client_preferences_fit(const ClientPreferences& preferences);
+// Replaces the file at `path` with the RON form, through `files`; refuses, keeping the old file,
+// preferences that do not fit.
 std::expected<void, std::string> save_client_preferences(const std::filesystem::path& path,
                                                          const ClientPreferences& preferences,
                                                          platform::Files& files);

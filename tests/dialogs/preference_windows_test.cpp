@@ -22,6 +22,8 @@
 #include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "platform/file_writer.hpp"
+#include "report/preferences.hpp"
+#include "ron/ron.hpp"
 #include "state/state.hpp"
 #include "support/capture_sink.hpp"
 #include "support/effects.hpp"
@@ -199,7 +201,7 @@ TEST_F(ReportPreferencesWindow, RowsJoinLinesPastTheThirdAndOnlyOkHandsThemOn) {
     test::type_at_end(*v[0], "a\nb\nc\nd\ne");  // pasted
     test::type_at_end(*v[1], "\n2\n3\n");       // Enter at the end of the third line
     EXPECT_EQ(test::text_of(*v[0]), "a\nb\nc, d, e");
-    EXPECT_EQ(test::text_of(*v[1]), "old\n2\n3\n");
+    EXPECT_EQ(test::text_of(*v[1]), "old\n2\n3");
     EXPECT_EQ(report::REPORT_PREFERENCES().get().contractor_address, "old");
     EXPECT_TRUE(sends.sent.empty());
     close_with("OK");
@@ -220,11 +222,11 @@ TEST_F(ReportPreferencesWindow, AFourthLineTypedIsJoinedAtOnceAndTheCursorStaysB
     };
     const int end = static_cast<int>(Glib::ustring(address).size());
     const std::vector<Case> cases = {
-        {"Enter at the end, then the fourth line",
+        {"Enter at the end, then more of the third line",
          end,
-         {"\n", "Line four"},
-         address + ", Line four",
-         end + 11},
+         {"\n", " Line four"},
+         address + " Line four",
+         end + 10},
         {"Enter inside the third line",
          end - 5,
          {"\n"},
@@ -255,21 +257,30 @@ TEST_F(ReportPreferencesWindow, AFourthLineTypedIsJoinedAtOnceAndTheCursorStaysB
     }
 }
 
-// Enter twice at the end of the third line and Backspace, as the keys do it: OK hands on the three
-// lines as typed, and the box shows them so.
-TEST_F(ReportPreferencesWindow, EnterPastTheThirdLineAndBackspaceAddNothing) {
+// Enter at the end of the third line, once or twice, as the key does it: no fourth line, the
+// cursor stays and the box keeps its height; what is typed next goes on the third line.
+TEST_F(ReportPreferencesWindow, EnterAtTheEndOfTheThirdLineHasNoVisibleEffect) {
     report::REPORT_PREFERENCES().set({"", "", std::nullopt});
     open();
     auto& field = *views().at(0);
-    for (const char* key : {"A", "\n", "B", "\n", "C", "\n", "\n"})
-        test::type_at_cursor(field, key);
-    EXPECT_EQ(test::text_of(field), "A\nB\nC\n");
-    g_signal_emit_by_name(field.gobj(), "backspace");
-    EXPECT_EQ(test::text_of(field), "A\nB\nC");
-    EXPECT_EQ(test::cursor_of(field), 5);
+    for (const char* key : {"A", "\n", "B", "\n", "C"}) test::type_at_cursor(field, key);
+    ASSERT_TRUE(test::iterate_until([&] { return field.get_height() > 0; }));
+    const int height = field.get_height();
+    for (int enter = 1; enter <= 2; ++enter) {
+        test::type_at_cursor(field, "\n");
+        // Time for the new layout that a fourth line brings.
+        test::iterate_until([&] { return field.get_height() != height; },
+                            std::chrono::milliseconds(300));
+        EXPECT_EQ(test::text_of(field), "A\nB\nC") << enter;
+        EXPECT_EQ(field.get_buffer()->get_line_count(), 3) << enter;
+        EXPECT_EQ(test::cursor_of(field), 5) << enter;
+        EXPECT_EQ(field.get_height(), height) << enter;
+    }
+    test::type_at_cursor(field, "D");
+    EXPECT_EQ(test::text_of(field), "A\nB\nCD");
     close_with("OK");
     ASSERT_EQ(sends.sent.size(), 1u);
-    EXPECT_EQ(sends.sent[0].contractor_address, "A\nB\nC");
+    EXPECT_EQ(sends.sent[0].contractor_address, "A\nB\nCD");
 }
 
 // A stored text of more lines (a hand-edited "config.toml") opens joined, and OK keeps it so.
@@ -373,6 +384,63 @@ TEST_F(ReportPreferencesWindow, TheLastChoiceIsCopiedAtOk) {
     EXPECT_EQ(report::REPORT_PREFERENCES().get(), ReportPreferences{});  // the header stores it
 }
 
+// What OK stores and the report prints are the bytes read at the choice, from which the preview
+// was made: a file replaced meanwhile by another picture of the same size and time, or removed,
+// changes neither.
+TEST_F(ReportPreferencesWindow, OkStoresAndPrintsThePictureReadAtTheChoice) {
+    // Uncompressed, so two pictures of one size have files of one size.
+    const auto bmp = [](guint32 rgba) {
+        GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 40, 20);
+        gdk_pixbuf_fill(pixbuf, rgba);
+        gchar* data = nullptr;
+        gsize size = 0;
+        EXPECT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &data, &size, "bmp", nullptr, nullptr));
+        std::string bytes(data, size);
+        g_free(data);
+        g_object_unref(pixbuf);
+        return bytes;
+    };
+    const std::string red = bmp(0xff0000ff);
+    const std::string blue = bmp(0x0000ffff);
+    ASSERT_EQ(red.size(), blue.size());
+    ASSERT_NE(red, blue);
+    const fs::path chosen = files.path() / "logo.jpg";
+    struct Case {
+        const char* what;
+        bool removed;  // else replaced by the blue picture
+    };
+    for (const Case c : {Case{"replaced, same size and time", false}, Case{"removed", true}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(platform::write_file(chosen, red));
+        sends.sent.clear();
+        open();
+        choose(chosen);
+        const auto time = fs::last_write_time(chosen);
+        if (c.removed) {
+            fs::remove(chosen);
+        } else {
+            ASSERT_TRUE(platform::write_file(chosen, blue));
+            fs::last_write_time(chosen, time);
+            ASSERT_EQ(exports::pdf::file_stamp(chosen),
+                      (exports::pdf::FileStamp{red.size(), time}));
+        }
+        close_with("OK");
+        ASSERT_EQ(sends.sent.size(), 1u);
+        EXPECT_EQ(sends.sent[0].logo_display_filename, "logo.jpg");
+        EXPECT_TRUE(slurp(logo()) == red);
+        // The picture handed to the report and the one decoded from "logo.jpg" again.
+        for (const auto& printed :
+             {exports::pdf::load_logo(logo()),
+              exports::pdf::detail::logo_of(exports::pdf::decode_logo(logo()).value().get())}) {
+            ASSERT_EQ(printed.rgb.size(), 256u * 256u * 3u);
+            const std::size_t centre = (128 * 256 + 128) * 3;
+            EXPECT_EQ(printed.rgb[centre], 0xff);
+            EXPECT_EQ(printed.rgb[centre + 2], 0x00);
+        }
+        EXPECT_TRUE(effects.warning_box.texts().empty());
+    }
+}
+
 // The logo's copy is the window's one write and goes through the effects, as its read does; a
 // choice alone, CANCEL or OK without a choice write nothing.
 TEST_F(ReportPreferencesWindow, OnlyOkWithAChosenLogoWritesAndOnlyTheLogo) {
@@ -394,8 +462,9 @@ TEST_F(ReportPreferencesWindow, OnlyOkWithAChosenLogoWritesAndOnlyTheLogo) {
         close_with(c.key);
         EXPECT_EQ(effects.files.take_written(), c.written) << c.what;
     }
+    // Read once at each choice, never again at OK.
     EXPECT_EQ(effects.files.reads(),
-              std::vector<fs::path>{fs::canonical(files.path() / "new.jpg")});
+              std::vector<fs::path>(2, fs::canonical(files.path() / "new.jpg")));
     EXPECT_EQ(slurp(logo()), slurp(files.path() / "new.jpg"));
 }
 
@@ -465,7 +534,6 @@ TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByIts
     const std::string before = slurp(logo());
     report::REPORT_PREFERENCES().set({"a", "b", "old.jpg"});
     ASSERT_TRUE(platform::write_file(files.path() / "notes.jpg", "this is no image\n"));
-    write_jpeg(files.path() / "gone.jpg", 3);
     // A PNG under a JPEG name: previewed, so printed too.
     GdkPixbuf* png = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 30, 10);
     gdk_pixbuf_fill(png, 0x20a040ff);
@@ -473,10 +541,9 @@ TEST_F(ReportPreferencesWindow, OkRefusesAFileThatIsNoImageAndTakesAnyImageByIts
     g_object_unref(png);
 
     open();
-    for (const char* refused : {"notes.jpg", "gone.jpg"}) {
+    for (const char* refused : {"notes.jpg"}) {
         SCOPED_TRACE(refused);
         choose(files.path() / refused);
-        if (std::string(refused) == "gone.jpg") fs::remove(files.path() / refused);
         const auto boxes = effects.warning_box.texts().size();
         click(*test::button_labelled(*window, lang::tr("OK")));
         ASSERT_EQ(effects.warning_box.texts().size(), boxes + 1);
@@ -647,11 +714,11 @@ TEST_F(ReportPreferencesWindow, AChosenFileKnownToBeRefusedSaysWhyAtOnce) {
     EXPECT_TRUE(effects.warning_box.texts().empty());  // said in the window, no box before OK
 }
 
-// Files whose reads wait until the test opens the gate, and which tell when they are destroyed.
+// Files whose writes wait until the test opens the gate, and which tell when they are destroyed.
 struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
-    bool reading = false;
+    bool writing = false;
     bool open = false;
     bool destroyed = false;
     std::vector<fs::path> written;
@@ -667,17 +734,15 @@ class GatedFiles final : public platform::Files {
     std::expected<void, std::string> write(const fs::path& target,
                                            std::string_view content) override {
         {
-            std::lock_guard lock(gate_->mutex);
+            std::unique_lock lock(gate_->mutex);
+            gate_->writing = true;
+            gate_->changed.notify_all();
+            gate_->changed.wait(lock, [this] { return gate_->open; });
             gate_->written.push_back(target);
         }
         return disk_.write(target, content);
     }
     std::expected<std::string, std::string> read(const fs::path& path) override {
-        std::unique_lock lock(gate_->mutex);
-        gate_->reading = true;
-        gate_->changed.notify_all();
-        gate_->changed.wait(lock, [this] { return gate_->open; });
-        lock.unlock();
         return disk_.read(path);
     }
 
@@ -704,7 +769,7 @@ TEST_F(ReportPreferencesWindow, TheLogoCopyFinishesAfterTheWindowAndItsEffectsAr
     {
         std::unique_lock lock(gate->mutex);
         ASSERT_TRUE(
-            gate->changed.wait_for(lock, std::chrono::seconds(20), [&] { return gate->reading; }));
+            gate->changed.wait_for(lock, std::chrono::seconds(20), [&] { return gate->writing; }));
     }
     // The program ends: its windows go with whatever they hold.
     window->set_visible(false);
@@ -884,6 +949,65 @@ TEST_F(ClientPreferencesWindow, Imports) {
     ASSERT_EQ(saves.sent.size(), 1u);
     EXPECT_EQ(saves.sent[0], (ClientPreferences{"plain", "plain rep!", "plain"}));
     EXPECT_TRUE(exports.sent.empty());
+}
+
+// A text is taken while what OK stores still reads back at the next start: up to the RON
+// file's bound, both fields and the escapes counted. Past it, typed, pasted or imported, the field
+// keeps what it has, the cursor stays, and the box says so in the user's language.
+TEST_F(ClientPreferencesWindow, TextsAreTakenOnlyWhileTheNextStartReadsThemBack) {
+    const std::size_t frame = report::client_preferences_ron({"", "", std::nullopt}).size();
+    const std::size_t room = ron::MAX_FILE_TEXT - frame;
+    // Two lines, the break written as \n: exactly at the bound.
+    const std::string full =
+        std::string(room / 2, 'a') + "\n" + std::string(room - room / 2 - 2, 'b');
+    ASSERT_EQ(report::client_preferences_ron({full, "", std::nullopt}).size(), ron::MAX_FILE_TEXT);
+    ASSERT_TRUE(
+        platform::write_file(files.path() / "large.cprefs",
+                             report::client_preferences_cprefs(
+                                 {std::string(ron::MAX_FILE_TEXT, 'c'), "", std::nullopt})));
+
+    report::CLIENT_PREFERENCES().set({"", "", std::nullopt});
+    open();
+    auto& client = *views().at(0);
+    auto& representative = *views().at(1);
+    test::type_at_end(client, full);
+    EXPECT_TRUE(test::text_of(client) == full);
+    EXPECT_TRUE(effects.warning_box.texts().empty());
+    const int end = test::cursor_of(client);
+    struct Case {
+        const char* what;
+        Gtk::TextView* field;
+        const char* typed;
+    };
+    for (const Case& c : {Case{"one more character", &client, "x"},
+                          Case{"a line break more, inside", &client, "\n"},
+                          Case{"the other field", &representative, "r"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string before = test::text_of(*c.field);
+        const int cursor = c.field == &client ? 10 : 0;
+        const auto boxes = effects.warning_box.texts().size();
+        test::type_at_cursor(*c.field, c.typed, cursor);
+        EXPECT_TRUE(test::text_of(*c.field) == before);
+        EXPECT_EQ(test::cursor_of(*c.field), cursor);
+        ASSERT_EQ(effects.warning_box.texts().size(), boxes + 1);
+        EXPECT_EQ(effects.warning_box.texts().back(), lang::tr("CLIENT_TEXT_TOO_LONG"));
+    }
+    client.get_buffer()->place_cursor(client.get_buffer()->end());
+    EXPECT_EQ(test::cursor_of(client), end);
+
+    import(files.path() / "large.cprefs");
+    EXPECT_TRUE(test::text_of(client) == full);
+    EXPECT_EQ(source(), "");
+    EXPECT_EQ(effects.warning_box.texts().back(), lang::tr("CLIENT_TEXT_TOO_LONG"));
+
+    close_with("OK");
+    ASSERT_EQ(saves.sent.size(), 1u);
+    EXPECT_TRUE(saves.sent[0] == (ClientPreferences{full, "", std::nullopt}));
+    // Stored as the client header stores it, and read as the next start reads it.
+    ASSERT_TRUE(report::save_client_preferences(report::client_preferences_path(), saves.sent[0],
+                                                platform::disk_files()));
+    EXPECT_TRUE(report::load_client_preferences(report::client_preferences_path()) ==
+                saves.sent[0]);
 }
 
 TEST_F(ClientPreferencesWindow, ExportSendsWhatIsShownAndTheWindowStays) {

@@ -219,13 +219,13 @@ TEST_F(SettingsWindow, TextRowsJoinLinesPastTheThirdOfAnyLength) {
     const std::string long_line(500, 'x');
     const std::vector<Case> cases = {
         {"one\ntwo\nthree", "one\ntwo\nthree"},
-        {"one\ntwo\nthree\n", "one\ntwo\nthree\n"},  // Enter on the third line: adds nothing
-        {"1\n2\n3\n4\n5", "1\n2\n3, 4, 5"},          // five lines pasted
+        {"one\ntwo\nthree\n", "one\ntwo\nthree"},  // Enter on the third line: changes nothing
+        {"1\n2\n3\n4\n5", "1\n2\n3, 4, 5"},        // five lines pasted
         {long_line + "\n" + long_line + "\n" + long_line,
          long_line + "\n" + long_line + "\n" + long_line},
         {"a\r\nb\r\nc\r\nd", "a\r\nb\r\nc, d"},  // the view keeps its CR LF; the field has LF
         {"tab\there\n\n\nfour", "tab\there\n\n, four"},  // joined to an empty third line
-        {"\n\n\n\n", "\n\n\n"},
+        {"\n\n\n\n", "\n\n"},
         {"a\rb\rc\rd", "a\rb\rc, d"},  // a lone CR breaks a line in the view
     };
     open(auto_test("12", "Press"));

@@ -392,6 +392,15 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
           "Le impostazioni del cliente non sono state salvate e andranno perse alla chiusura del "
           "programma.",
           "Nastavení zákazníka nebylo uloženo a po zavření programu bude ztraceno."}},
+        {"CLIENT_TEXT_TOO_LONG",
+         {"The client's address and representative may hold at most 1 MiB in all; this text is "
+          "not taken.",
+          "Anschrift und Vertreter des Kunden dürfen zusammen höchstens 1 MiB umfassen; dieser "
+          "Text wird nicht übernommen.",
+          "L'indirizzo e il rappresentante del cliente possono contenere al massimo 1 MiB in "
+          "tutto; questo testo non viene accettato.",
+          "Adresa a zástupce zákazníka smějí mít dohromady nejvýše 1 MiB; tento text nebude "
+          "převzat."}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -463,7 +472,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 263);
+            EXPECT_EQ(rows, 264);
         }
     }
 }

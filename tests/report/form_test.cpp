@@ -235,18 +235,20 @@ struct TypedCase {
 
 TEST(FoldLinesPast, KeysTypedIntoAThreeLineBox) {
     const std::vector<TypedCase> cases = {
-        // Enter twice at the end of the third line, then Backspace.
-        {{"A", "\n", "B", "\n", "C", "\n", "\n", "BS"}, "A\nB\nC", 5, "A\nB\nC"},
-        {{"A", "\n", "B", "\n", "C", "\n"}, "A\nB\nC\n", 6, "A\nB\nC"},
-        {{"A", "\n", "B", "\n", "C", "\n", "D"}, "A\nB\nC, D", 8, "A\nB\nC, D"},
-        {{"A", "\n", "B", "\n", "C", "\n", "\n", "D"}, "A\nB\nC, D", 8, "A\nB\nC, D"},
-        {{"A", "\n", "B", "\n", "C", "\n", "D", "\n", "E"}, "A\nB\nC, D, E", 11, "A\nB\nC, D, E"},
+        // Enter at the end of the third line changes nothing: Backspace then takes the C, and
+        // what is typed goes on the third line.
+        {{"A", "\n", "B", "\n", "C", "\n", "\n", "BS"}, "A\nB\n", 4, "A\nB"},
+        {{"A", "\n", "B", "\n", "C", "\n"}, "A\nB\nC", 5, "A\nB\nC"},
+        {{"A", "\n", "B", "\n", "C", "\n", "D"}, "A\nB\nCD", 6, "A\nB\nCD"},
+        {{"A", "\n", "B", "\n", "C", "\n", "\n", "D"}, "A\nB\nCD", 6, "A\nB\nCD"},
+        {{"A", "\n", "B", "\n", "C", "\n", "D", "\n", "E"}, "A\nB\nCDE", 7, "A\nB\nCDE"},
         // Enter inside the third line: the cursor stays before the text it split off.
         {{"A", "\n", "B", "\n", "CD", "<-", "\n", "X"}, "A\nB\nC, XD", 8, "A\nB\nC, XD"},
-        {{"A\nB\nC\n\n\n"}, "A\nB\nC\n", 6, "A\nB\nC"},  // pasted
+        {{"A\nB\nC\n\n\n"}, "A\nB\nC", 5, "A\nB\nC"},  // pasted
+        {{"A\r\nB\r\nC\r\n"}, "A\r\nB\r\nC", 7, "A\nB\nC"},
         {{"A\nB\nC\nD\n\nE\n"}, "A\nB\nC, D, E", 11, "A\nB\nC, D, E"},
-        {{"\n", "\n", "\n", "\n"}, "\n\n\n", 3, "\n\n"},
-        {{"A", "\n", "B", "\n", "\n", "D"}, "A\nB\n, D", 7, "A\nB\n, D"},
+        {{"\n", "\n", "\n", "\n"}, "\n\n", 2, "\n"},
+        {{"A", "\n", "B", "\n", "\n", "D"}, "A\nB\nD", 5, "A\nB\nD"},
     };
     for (const auto& c : cases) {
         std::string text;

@@ -286,6 +286,55 @@ TEST_F(PreferenceFiles, AClientSelectionAbove1MiBIsRefusedAsBroken) {
     }
 }
 
+// What a save writes, the next start reads back: the client preferences are stored only while
+// their RON form is within the reader's bound, counted after the escapes and over both texts and
+// the file name; beyond it the save refuses and the old file stays. "config.toml" has no bound.
+TEST_F(PreferenceFiles, WhatASaveStoresIsWhatTheNextStartReads) {
+    constexpr std::size_t MiB = 1024 * 1024;
+    const std::size_t frame =
+        client_preferences_ron({"", "", std::nullopt}).size();  // the quotes, keys and None
+    struct Case {
+        const char* what;
+        ClientPreferences preferences;
+        bool stored;
+    };
+    const std::vector<Case> cases = {
+        {"exactly the bound", {std::string(MiB - frame, 'a'), "", std::nullopt}, true},
+        {"one byte past it", {std::string(MiB - frame + 1, 'a'), "", std::nullopt}, false},
+        {"both texts together past it",
+         {std::string(MiB / 2, 'a'), std::string(MiB / 2, 'b'), std::nullopt},
+         false},
+        {"within it until the file name is added",
+         {std::string(MiB - frame - 4, 'a'), "", std::nullopt},
+         true},
+        {"the file name takes it past", {std::string(MiB - frame - 4, 'a'), "", "x.cprefs"}, false},
+        // 256 KiB of a control character, written as \u{1} each: past the bound though short.
+        {"escapes", {std::string(MiB / 4, '\x01'), "", std::nullopt}, false},
+        {"lines and quotes within it",
+         {std::string(MiB / 8, '\n') + std::string(MiB / 8, '"'), "", std::nullopt},
+         true},
+    };
+    const ClientPreferences old{"old", "x", std::nullopt};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(
+            save_client_preferences(client_preferences_path(), old, platform::disk_files()));
+        EXPECT_EQ(client_preferences_fit(c.preferences), c.stored);
+        const auto saved = save_client_preferences(client_preferences_path(), c.preferences,
+                                                   platform::disk_files());
+        EXPECT_EQ(saved.has_value(), c.stored);
+        // Compared whole, but not printed: a mebibyte of text says nothing.
+        EXPECT_TRUE(load_client_preferences(client_preferences_path()) ==
+                    (c.stored ? c.preferences : old));
+        if (!c.stored) {
+            EXPECT_EQ(saved.error(), "The file is larger than 1 MiB, so it would not be read back");
+        }
+    }
+    const ReportPreferences large{std::string(2 * MiB, 'a'), std::string(MiB, '\x01'), "l.jpg"};
+    ASSERT_TRUE(save_report_preferences(large, platform::disk_files()));
+    EXPECT_TRUE(load_report_preferences() == large);
+}
+
 TEST_F(PreferenceFiles, AnUnknownKeyIsReadAndDroppedAtTheNextSave) {
     put(data("config.toml"),
         "zz = \"x\"\ncontractor_address = \"a\"\ncontractor_contact_details = \"b\"\n");

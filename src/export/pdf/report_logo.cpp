@@ -55,7 +55,7 @@ std::string too_many_pixels_text(int width, int height) {
                        MAX_LOGO_PIXELS / 1'000'000);
 }
 
-// The size decode_image asks of the loader: the larger side brought down to `max_side`.
+// The size decode_logo asks of the loader: the larger side brought down to `max_side`.
 std::pair<int, int> fitted_size(int width, int height, int max_side) {
     const int side = std::max(width, height);
     if (side <= max_side) return {width, height};
@@ -79,9 +79,11 @@ void on_size_prepared(GdkPixbufLoader* loader, int width, int height, gpointer d
     gdk_pixbuf_loader_set_size(loader, w, h);
 }
 
-// The first bytes of the file, as many as a header needs.
+// As many first bytes as a header needs.
+constexpr std::size_t HEAD = 4096;
+
 std::string head_of(const std::filesystem::path& path) {
-    std::string head(4096, '\0');
+    std::string head(HEAD, '\0');
     FILE* file = g_fopen(utf8(path).c_str(), "rb");
     if (file == nullptr) return {};
     head.resize(std::fread(head.data(), 1, head.size(), file));
@@ -147,12 +149,27 @@ std::optional<std::uintmax_t> oversized_logo_file(const std::filesystem::path& p
     return size;
 }
 
+namespace {
+
+bool is_xpm(std::string_view head) {
+    const auto mark = head.find("/* XPM */");
+    return mark != std::string_view::npos && mark < 64;
+}
+
+// The size that XPM's and XBM's first lines state: their loaders decode every pixel before they
+// tell it.
+std::optional<std::pair<int, int>> stated_in_head(std::string_view head) {
+    if (is_xpm(head)) return xpm_size(head);
+    if (head.starts_with("#define ")) return xbm_size(head);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::pair<int, int>> stated_image_size(const std::filesystem::path& path) {
     const std::string head = head_of(path);
     const std::string_view text = head;
-    if (text.find("/* XPM */") != std::string_view::npos && text.find("/* XPM */") < 64)
-        return xpm_size(text);
-    if (text.starts_with("#define ")) return xbm_size(text);
+    if (is_xpm(text) || text.starts_with("#define ")) return stated_in_head(text);
     // Their loaders decode everything before they tell the size: nothing to learn before that.
     if (text.starts_with("icns") || (text.starts_with("RIFF") && text.substr(8, 4) == "ACON"))
         return std::nullopt;
@@ -194,12 +211,68 @@ LogoFailure refused(const LogoRefusal& refusal) {
 
 }  // namespace
 
-std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
-                                                   int max_side) {
-    auto decoded = decode_logo(path, max_side);
-    if (!decoded) return std::unexpected(std::move(decoded.error().message));
-    return std::move(*decoded);
-}
+namespace {
+
+// A loader fed a piece at a time: a loader that tells an image's size in its header stops the
+// feeding there when the size is refused. No type given: it picks the format from the first bytes.
+class Feed {
+  public:
+    explicit Feed(int max_side) : loader_(gdk_pixbuf_loader_new()) {
+        prepared_.max_side = std::max(1, max_side);
+        g_signal_connect(loader_, "size-prepared", G_CALLBACK(on_size_prepared), &prepared_);
+    }
+    ~Feed() {
+        if (error_ != nullptr) g_error_free(error_);
+        g_object_unref(loader_);
+    }
+    Feed(const Feed&) = delete;
+    Feed& operator=(const Feed&) = delete;
+
+    // False once nothing more is wanted: the loader failed or refused the size.
+    bool write(const guchar* data, std::size_t size) {
+        if (size > 0 && written_) written_ = gdk_pixbuf_loader_write(loader_, data, size, &error_);
+        return written_ && !prepared_.refused;
+    }
+
+    // `read_failure`: the reading stopped on an error of the file system, with its text.
+    std::expected<PixbufPtr, LogoFailure> finish(std::optional<std::string> read_failure) {
+        // Closed in every case: the loader insists, and only closing reports a truncated file.
+        GError* close_error = nullptr;
+        const bool closed =
+            gdk_pixbuf_loader_close(loader_, written_ && !read_failure ? &close_error : nullptr);
+        const auto failed = [](std::string text) {
+            return std::unexpected(LogoFailure{std::move(text), std::nullopt});
+        };
+        std::expected<PixbufPtr, LogoFailure> result;
+        if (prepared_.refused) {
+            result = std::unexpected(refused(TooManyPixels{prepared_.width, prepared_.height}));
+        } else if (!written_) {
+            result =
+                failed(take_message(std::exchange(error_, nullptr), "The image cannot be decoded"));
+        } else if (read_failure) {
+            result = failed(std::move(*read_failure));
+        } else if (!closed) {
+            result = failed(
+                take_message(std::exchange(close_error, nullptr), "The image cannot be decoded"));
+        } else if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader_); pixbuf == nullptr) {
+            result = failed("The file holds no image");
+        } else {
+            result = PixbufPtr(static_cast<GdkPixbuf*>(g_object_ref(pixbuf)));
+        }
+        if (close_error != nullptr) g_error_free(close_error);
+        return result;
+    }
+
+  private:
+    GdkPixbufLoader* loader_;
+    Prepared prepared_;
+    GError* error_ = nullptr;
+    bool written_ = true;
+};
+
+constexpr std::size_t PIECE = 64 * 1024;
+
+}  // namespace
 
 std::expected<PixbufPtr, LogoFailure> decode_logo(const std::filesystem::path& path, int max_side) {
     if (const auto refusal = known_refusal(path)) return std::unexpected(refused(*refusal));
@@ -214,56 +287,36 @@ std::expected<PixbufPtr, LogoFailure> decode_logo(const std::filesystem::path& p
         g_free(shown);
         return std::unexpected(LogoFailure{std::move(text), std::nullopt});
     }
-
-    // No type given: the loader picks the format from the first bytes.
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    Prepared prepared;
-    prepared.max_side = std::max(1, max_side);
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), &prepared);
-    GError* error = nullptr;
-    bool written = true;
-    bool read_failed = false;
-    int read_error = 0;
-    std::vector<guchar> piece(64 * 1024);
-    // A piece at a time: a loader that tells an image's size in its header stops the reading
-    // there when the size is refused.
-    while (written && !prepared.refused) {
+    Feed feed(max_side);
+    std::optional<std::string> read_failure;
+    std::vector<guchar> piece(PIECE);
+    for (bool more = true; more;) {
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
-        if (got > 0) written = gdk_pixbuf_loader_write(loader, piece.data(), got, &error);
+        more = feed.write(piece.data(), got);
         if (got < piece.size()) {
-            read_error = errno;
-            read_failed = std::ferror(file) != 0;
+            // The system's reason is what tells a folder from a failing disk.
+            if (std::ferror(file) != 0)
+                read_failure = fmt::format("Failed to read from file \u201c{}\u201d: {}", name,
+                                           g_strerror(errno));
             break;
         }
     }
     std::fclose(file);
-    // Closed in every case: the loader insists, and only closing reports a truncated file.
-    GError* close_error = nullptr;
-    const bool closed =
-        gdk_pixbuf_loader_close(loader, written && !read_failed ? &close_error : nullptr);
-    std::expected<PixbufPtr, LogoFailure> result;
-    const auto failed = [](std::string text) {
-        return std::unexpected(LogoFailure{std::move(text), std::nullopt});
-    };
-    if (prepared.refused) {
-        if (error != nullptr) g_error_free(error);
-        if (close_error != nullptr) g_error_free(close_error);
-        result = std::unexpected(refused(TooManyPixels{prepared.width, prepared.height}));
-    } else if (!written) {
-        result = failed(take_message(error, "The image cannot be decoded"));
-    } else if (read_failed) {
-        // The system's reason is what tells a folder from a failing disk.
-        result = failed(fmt::format("Failed to read from file \u201c{}\u201d: {}", name,
-                                    g_strerror(read_error)));
-    } else if (!closed) {
-        result = failed(take_message(close_error, "The image cannot be decoded"));
-    } else if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader); pixbuf == nullptr) {
-        result = failed("The file holds no image");
-    } else {
-        result = PixbufPtr(static_cast<GdkPixbuf*>(g_object_ref(pixbuf)));
+    return feed.finish(std::move(read_failure));
+}
+
+std::expected<PixbufPtr, LogoFailure> decode_logo_bytes(std::string_view bytes, int max_side) {
+    if (bytes.size() > MAX_LOGO_FILE_BYTES)
+        return std::unexpected(refused(FileTooLarge{bytes.size()}));
+    if (const auto stated = stated_in_head(bytes.substr(0, HEAD));
+        stated && too_many_pixels(stated->first, stated->second))
+        return std::unexpected(refused(TooManyPixels{stated->first, stated->second}));
+    Feed feed(max_side);
+    for (std::size_t at = 0; at < bytes.size(); at += PIECE) {
+        const auto piece = bytes.substr(at, PIECE);
+        if (!feed.write(reinterpret_cast<const guchar*>(piece.data()), piece.size())) break;
     }
-    g_object_unref(loader);
-    return result;
+    return feed.finish(std::nullopt);
 }
 
 namespace detail {
@@ -416,7 +469,7 @@ void prefetch_logo(const std::filesystem::path& path) {
             if (std::filesystem::exists(path, ec)) {
                 const auto stamp = file_stamp(path);
                 ++decodes;
-                if (auto decoded = decode_image(path); decoded && stamp) {
+                if (auto decoded = decode_logo(path); decoded && stamp) {
                     auto logo = detail::logo_of(decoded->get());
                     if (!logo.rgb.empty())
                         made = KeptLogo{path, stamp->first, stamp->second, std::move(logo)};
@@ -450,10 +503,10 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path) {
             return logo->logo;
     }
     ++decodes;
-    auto decoded = decode_image(path);
+    auto decoded = decode_logo(path);
     if (!decoded) {
         // Not kept: the next export tries the file again and says again why it cannot.
-        PixbufPtr white = fallback_logo(decoded.error());
+        PixbufPtr white = fallback_logo(decoded.error().message);
         auto logo = white ? detail::to_rgb_image(white.get()) : white_logo();
         return logo;
     }

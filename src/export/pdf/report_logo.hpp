@@ -44,7 +44,8 @@ exports::pdf::layout::RgbImage load_logo(const std::filesystem::path& path);
 // Prints and logs nothing: the export says what it found.
 void prefetch_logo(const std::filesystem::path& path);
 
-// The report preferences replaced the file at `path` with one they decoded (by decode_image):
+// The report preferences replaced the file at `path` with the bytes they decoded (by
+// decode_logo_bytes):
 // the logo made from `image` is kept for it, so the next export decodes nothing, and whatever
 // was kept for the old file is dropped even when the new one has its size and time.
 void keep_logo(const std::filesystem::path& path, const GdkPixbuf* image);
@@ -98,19 +99,21 @@ struct LogoFailure {
 
 // The file decoded by the loader that its content names, scaled while it is decoded to at most
 // `max_side` pixels on its larger side (aspect kept; a smaller image keeps its size); the
-// loader's or the file system's text on failure. Refused before it is read: a file above
-// MAX_LOGO_FILE_BYTES ("The file is 68157440 bytes, more than 64 MiB"). Refused before its pixels
-// are decoded: an image whose header states more than MAX_LOGO_PIXELS ("The image is 16000 x
-// 16000 pixels, more than 100 megapixels"). The file is read a piece at a time, and no further
-// than the loader needs to refuse it. The report preferences window refuses a logo that this
-// cannot read. Any thread.
-std::expected<PixbufPtr, std::string> decode_image(const std::filesystem::path& path,
-                                                   int max_side = LOGO_DECODE_SIDE);
-// decode_image with the refusal told apart, for the texts that the user reads.
+// loader's or the file system's text on failure, with the refusal told apart for the texts that
+// the user reads. Refused before it is read: a file above MAX_LOGO_FILE_BYTES ("The file is
+// 68157440 bytes, more than 64 MiB"). Refused before its pixels are decoded: an image whose
+// header states more than MAX_LOGO_PIXELS ("The image is 16000 x 16000 pixels, more than 100
+// megapixels"). The file is read a piece at a time, and no further than the loader needs to
+// refuse it. Any thread.
 std::expected<PixbufPtr, LogoFailure> decode_logo(const std::filesystem::path& path,
                                                   int max_side = LOGO_DECODE_SIDE);
+// The same for the bytes of a file already read, with the same refusals: the report preferences
+// window decodes what it read of the chosen file, and stores those bytes, so that the picture
+// shown, stored and printed are one.
+std::expected<PixbufPtr, LogoFailure> decode_logo_bytes(std::string_view bytes,
+                                                        int max_side = LOGO_DECODE_SIDE);
 
-// `image` scaled as decode_image scales while decoding: at most `max_side` on its larger side
+// `image` scaled as decode_logo scales while decoding: at most `max_side` on its larger side
 // (bilinear), or `image` itself when it is no larger. Empty when the copy cannot be allocated.
 PixbufPtr fit_within(const GdkPixbuf* image, int max_side);
 

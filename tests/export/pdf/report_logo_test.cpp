@@ -232,7 +232,7 @@ TEST_F(ReportLogo, WhatCannotBeDecodedGivesWhiteAndBothErrors) {
         EXPECT_GT(events[0].size(), std::string("Failed to load logo: ").size());
         EXPECT_EQ(events[1], "No logo set for the report!");
         EXPECT_TRUE(infos().empty());
-        EXPECT_FALSE(decode_image(c.path).has_value());
+        EXPECT_FALSE(decode_logo(c.path).has_value());
     }
 }
 
@@ -241,9 +241,9 @@ TEST_F(ReportLogo, WhatCannotBeDecodedGivesWhiteAndBothErrors) {
 TEST_F(ReportLogo, AFileThatOpensButCannotBeReadKeepsTheSystemsReason) {
     const auto folder = dir.path() / "folder.jpg";
     fs::create_directory(folder);
-    const auto decoded = decode_image(folder);
+    const auto decoded = decode_logo(folder);
     ASSERT_FALSE(decoded.has_value());
-    EXPECT_EQ(decoded.error(),
+    EXPECT_EQ(decoded.error().message,
               "Failed to read from file \u201c" + folder.string() + "\u201d: Is a directory");
 }
 
@@ -281,8 +281,8 @@ TEST_F(ReportLogo, ALargeImageIsDecodedAtTheSizeTheReportNeeds) {
         SCOPED_TRACE(::testing::Message()
                      << c.width << " x " << c.height << " " << c.type << " at most " << c.max_side);
         const auto path = save(image_of(c.width, c.height), "image", c.type);
-        const auto decoded = decode_image(path, c.max_side);
-        ASSERT_TRUE(decoded.has_value()) << decoded.error();
+        const auto decoded = decode_logo(path, c.max_side);
+        ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
         EXPECT_EQ(gdk_pixbuf_get_width(decoded->get()), c.decoded_width);
         EXPECT_EQ(gdk_pixbuf_get_height(decoded->get()), c.decoded_height);
     }
@@ -345,15 +345,15 @@ TEST_F(ReportLogo, AnImageStatedAbove100MegapixelsIsRefusedBeforeItIsDecoded) {
         SCOPED_TRACE(c.name);
         const auto path = dir.path() / c.name;
         put(path, c.bytes);
-        const auto decoded = decode_image(path);
+        const auto decoded = decode_logo(path);
         if (*c.reason == '\0') {
             if (!decoded) {
-                EXPECT_EQ(decoded.error().find("megapixels"), std::string::npos);
+                EXPECT_EQ(decoded.error().message.find("megapixels"), std::string::npos);
             }
             continue;
         }
         ASSERT_FALSE(decoded.has_value());
-        EXPECT_EQ(decoded.error(), c.reason);
+        EXPECT_EQ(decoded.error().message, c.reason);
         expect_refused_as_white(path, c.reason);
     }
 }
@@ -378,14 +378,49 @@ TEST_F(ReportLogo, AFileAbove64MiBIsRefusedBeforeItIsRead) {
         const auto path = dir.path() / c.name;
         put(path, jpeg);
         fs::resize_file(path, c.size);  // sparse: no disk is spent on the zeros
-        const auto decoded = decode_image(path);
+        const auto decoded = decode_logo(path);
         if (*c.reason == '\0') {
-            EXPECT_TRUE(decoded.has_value()) << decoded.error();
+            EXPECT_TRUE(decoded.has_value()) << decoded.error().message;
             continue;
         }
         ASSERT_FALSE(decoded.has_value());
-        EXPECT_EQ(decoded.error(), c.reason);
+        EXPECT_EQ(decoded.error().message, c.reason);
         expect_refused_as_white(path, c.reason);
+    }
+}
+
+// The bytes of a file decode as the file does, with its refusals: what the report preferences
+// store is what they decoded.
+TEST_F(ReportLogo, TheBytesOfAFileDecodeAsTheFileDoes) {
+    const auto bytes_of = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"wide.png", test::png_header(16000, 16000)},
+        {"stated.xpm", test::header_stating("xpm", 12000, 9000)},
+        {"stated.xbm", test::header_stating("xbm", 12000, 9000)},
+        {"notes.jpg", "this is no image\n"},
+        {"empty.jpg", ""},
+        {"photo.jpg", bytes_of(save(image_of(3000, 2000), "photo", "jpeg"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.path() / c.name;
+        put(path, c.bytes);
+        const auto from_file = decode_logo(path);
+        const auto from_bytes = decode_logo_bytes(c.bytes);
+        ASSERT_EQ(from_bytes.has_value(), from_file.has_value());
+        if (!from_file) {
+            EXPECT_EQ(from_bytes.error().message, from_file.error().message);
+            EXPECT_EQ(from_bytes.error().refusal, from_file.error().refusal);
+            continue;
+        }
+        EXPECT_EQ(detail::to_rgb_image(from_bytes->get()).rgb,
+                  detail::to_rgb_image(from_file->get()).rgb);
     }
 }
 
@@ -428,9 +463,9 @@ TEST_F(ReportLogo, EveryFormatsHeaderRefusesAnOversizedPictureWithoutDecodingIt)
         ++tried;
         const auto path = dir.path() / (std::string("stated.") + c.format);
         put(path, c.bytes);
-        const auto decoded = decode_image(path);
+        const auto decoded = decode_logo(path);
         ASSERT_FALSE(decoded.has_value());
-        EXPECT_EQ(decoded.error(), reason);
+        EXPECT_EQ(decoded.error().message, reason);
     }
     EXPECT_GE(tried, 8);  // png, jpeg and the loaders every build has
 }
