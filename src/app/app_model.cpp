@@ -81,7 +81,12 @@ AppMsg to_app_msg(headers::MainScreenHeaderOutput out) {
     namespace o = mh::out;
     return std::visit(
         component::Overload{
-            [](o::ToMainScreen&& m) -> AppMsg { return ToMainScreen{std::move(m.msg)}; },
+            [](o::CreateReport m) -> AppMsg {
+                return ToMainScreen{menus::main_screen::CreateReport{m.verbose, m.csv}};
+            },
+            [](o::Search&& m) -> AppMsg {
+                return ToMainScreen{menus::main_screen::Search{std::move(m.text)}};
+            },
             [](o::ShowClient m) -> AppMsg { return ShowClient{m.show}; },
             [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
             [](o::SaveClientDialog) -> AppMsg { return SaveClientDialog{}; },
@@ -111,10 +116,16 @@ AppMsg to_app_msg(headers::ClientHeaderOutput out) {
             [](o::ScanPorts) -> AppMsg { return ScanPorts{}; },
             [](o::SerialPortChanged&& m) -> AppMsg { return SerialPortChanged{std::move(m.port)}; },
             [](o::RefreshTitles m) -> AppMsg { return RefreshTitles{m.language}; },
-            [](o::ToClientSelection&& m) -> AppMsg { return ToClientSelection{std::move(m.msg)}; },
+            [](o::RetranslateClientSelection) -> AppMsg {
+                return ToClientSelection{menus::client_selection::Refresh{}};
+            },
             [](o::ThemeChanged m) -> AppMsg { return ThemeChanged{m.dark}; },
             [](o::ExportClientPreferences&& m) -> AppMsg {
                 return ExportClientPreferences{std::move(m.preferences)};
+            },
+            // The screen that shows the clients beside the header puts the focus on them.
+            [](o::FocusClients) -> AppMsg {
+                return ToClientSelection{menus::client_selection::FocusFirstClient{}};
             },
         },
         std::move(out));
@@ -178,11 +189,6 @@ AppModel::Widgets AppModel::init_view(Context<AppModel>& ctx) {
     w.client_selection = component::make_child(menus::ClientSelection{}, ctx, to_root);
     w.client_header =
         component::make_child(headers::ClientHeader(theme_icon, toggle_theme), ctx, to_root);
-    // After a download the focus goes from the header to the clients it brought.
-    w.client_header->widgets().tree->focus_clients = [&clients =
-                                                          *w.client_selection->widgets().tree] {
-        return menus::focus_first_client(clients);
-    };
     ctx.children.main_screen = w.main_screen->sender();
     ctx.children.main_screen_header = w.main_screen_header->sender();
     ctx.children.client_selection = w.client_selection->sender();

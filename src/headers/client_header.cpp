@@ -3,8 +3,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include <glibmm/main.h>
-
 #include <gtkmm/root.h>
 #include <gtkmm/window.h>
 
@@ -65,16 +63,6 @@ Gtk::Widget* focus_testers(ClientHeaderView& tree, bool ring) {
 
 // Nobody moved the focus from `where` (or it went nowhere) since the header put it there.
 bool left_alone(Gtk::Widget& where) { return focus_of(where) == nullptr || holds_focus(where); }
-
-// Once the download is over and the screens have their new lists: the first client, or DOWNLOAD
-// when none is listed, unless the user has gone on elsewhere meanwhile.
-void focus_after_download(ClientHeaderView& tree) {
-    Gtk::Widget* waited_on = std::exchange(tree.focus_waits_on, nullptr);
-    if (waited_on == nullptr || !left_alone(*waited_on)) return;
-    if (!(tree.focus_clients && tree.focus_clients()) && !tree.download_button.grab_focus())
-        focus_testers(tree, tree.download_ring);
-    show_ring(tree.left_box, tree.download_ring);
-}
 
 }  // namespace
 
@@ -201,7 +189,7 @@ void ClientHeader::update(Input msg, Context& ctx) {
             ctx.effects.language().set_language(m.language);
             if (nothing_found) changes.hold(TESTER_LIST);  // the placeholder in the new language
             ctx.output.emit(out::RefreshTitles{m.language});
-            ctx.output.emit(out::ToClientSelection{menus::client_selection::Refresh{}});
+            ctx.output.emit(out::RetranslateClientSelection{});
         },
         [&](SelectSerial m) {
             selected_serial = m.path;
@@ -265,6 +253,10 @@ void ClientHeader::update(Input msg, Context& ctx) {
         },
         [&](ExportClientPreferences m) {
             ctx.output.emit(out::ExportClientPreferences{std::move(m.preferences)});
+        },
+        [&](FocusAfterDownload) {
+            changes.mark(FOCUS_RETURNS);
+            ctx.output.emit(out::FocusClients{});
         });
 }
 
@@ -306,12 +298,16 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
         tree.download_ring = ring;
         tree.focus_waits_on = focus_testers(tree, ring);
     }
+    // Once the download is over, unless the user has gone on elsewhere meanwhile: back to
+    // DOWNLOAD, then on to the first client, which comes to its screen after this header hears
+    // of the download's end. A failed download shows DOWNLOAD again only in a later pass.
     if (changes.changed(DOWNLOAD_ENDED) && tree.focus_waits_on) {
-        // The clients come to their screen after this header hears of them: the focus goes
-        // there once the main loop has handled what was sent before.
-        Glib::signal_idle().connect_once(
-            sigc::track_object([&tree] { focus_after_download(tree); }, tree.download_button),
-            Glib::PRIORITY_DEFAULT);
+        if (left_alone(*std::exchange(tree.focus_waits_on, nullptr)))
+            self.emit(client_header::FocusAfterDownload{});
+    }
+    if (changes.changed(FOCUS_RETURNS)) {
+        if (!tree.download_button.grab_focus()) focus_testers(tree, tree.download_ring);
+        show_ring(tree.left_box, tree.download_ring);
     }
     if (scan_starts && search_focused) {
         tree.focus_follows_scan = true;

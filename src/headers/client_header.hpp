@@ -8,7 +8,6 @@
 // outside an update: the model is made from the stored theme setting (read_dark_theme, which
 // writes "config.ron" when there is none).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +55,6 @@ struct ClientHeaderView {
     // the ring was shown.
     Gtk::Widget* focus_waits_on = nullptr;
     bool download_ring = false;
-    // Puts the focus on the first row of the client list; false when the list has none. Set by
-    // whoever shows that list beside the header; unset, the focus goes back to DOWNLOAD.
-    std::function<bool()> focus_clients;
 };
 
 class ClientHeader {
@@ -98,6 +94,9 @@ class ClientHeader {
         // every pass until ResetChanges, which each refill sends, releases it.
         TESTER_LIST = 0x2,
         DOWNLOAD_ENDED = 0x4,  // by SetDownloadState: the focus may go to the clients
+        // By FocusAfterDownload: the focus goes back to DOWNLOAD, where it stays when the client
+        // list, told through the output, has no row to take it.
+        FOCUS_RETURNS = 0x8,
     };
     component::ChangeMask<std::uint8_t> changes;
 

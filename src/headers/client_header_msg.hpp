@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "lang/language.hpp"
-#include "menus/client_selection_msg.hpp"
 #include "report/preferences.hpp"
 #include "state/state.hpp"
 
@@ -65,6 +64,9 @@ struct SaveClientPreferences {
 struct ExportClientPreferences {
     report::ClientPreferences preferences;
 };
+// The view step: the download is over and nobody moved the focus that waited on the testers
+// meanwhile.
+struct FocusAfterDownload {};
 
 }  // namespace tvk310_exporter::headers::client_header
 
@@ -80,10 +82,8 @@ struct SerialPortChanged {
 struct RefreshTitles {
     lang::Language language;
 };
-// A message for the client selection screen, passed on unchanged.
-struct ToClientSelection {
-    menus::ClientSelectionMsg msg;
-};
+// The client selection screen is to show its texts in the new language.
+struct RetranslateClientSelection {};
 struct ThemeChanged {
     bool dark = false;
 };
@@ -91,6 +91,9 @@ struct ThemeChanged {
 struct ExportClientPreferences {
     report::ClientPreferences preferences;
 };
+// The focus that waited during the download is back on DOWNLOAD: the first client listed is to
+// take it.
+struct FocusClients {};
 
 }  // namespace tvk310_exporter::headers::client_header::out
 
@@ -103,12 +106,12 @@ using ClientHeaderMsg =
                  client_header::ResetChanges, client_header::SetDownloadState,
                  client_header::SetDarkMode, client_header::ThemeToggled,
                  client_header::SaveReportPreferences, client_header::SaveClientPreferences,
-                 client_header::ExportClientPreferences>;
+                 client_header::ExportClientPreferences, client_header::FocusAfterDownload>;
 
 using ClientHeaderOutput =
     std::variant<client_header::out::DownloadClients, client_header::out::ScanPorts,
                  client_header::out::SerialPortChanged, client_header::out::RefreshTitles,
-                 client_header::out::ToClientSelection, client_header::out::ThemeChanged,
-                 client_header::out::ExportClientPreferences>;
+                 client_header::out::RetranslateClientSelection, client_header::out::ThemeChanged,
+                 client_header::out::ExportClientPreferences, client_header::out::FocusClients>;
 
 }  // namespace tvk310_exporter::headers

@@ -123,17 +123,14 @@ void MainScreenHeader::update(Input msg, Context& ctx) {
     component::dispatch(
         std::move(msg),
         [&](Export m) {
-            // The root passes it on unchanged; the main screen knows the selected auto test.
-            ctx.output.emit(out::ToMainScreen{menus::main_screen::CreateReport{verbose, m.csv}});
+            ctx.output.emit(out::CreateReport{verbose, m.csv});
         },
         [&](SetClientName m) {
             logger()->debug("Setting client name to {}", m.name);
             client_name = std::move(m.name);
         },
         [&](SwitchScreen m) { ctx.output.emit(out::ShowClient{m.main_screen}); },
-        [&](Search m) {
-            ctx.output.emit(out::ToMainScreen{menus::main_screen::Search{std::move(m.text)}});
-        },
+        [&](Search m) { ctx.output.emit(out::Search{std::move(m.text)}); },
         [&](Activate) { show_window_buttons = true; }, [&](SetVerbose m) { verbose = m.verbose; },
         [&](Retranslate) { changes.hold(TEXTS); },
         // Kept in the sequence the program sends; it rebuilds nothing, it ends the translations.

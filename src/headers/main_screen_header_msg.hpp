@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "lang/language.hpp"
-#include "menus/main_screen_msg.hpp"
 
 namespace tvk310_exporter::headers::main_screen_header {
 
@@ -53,9 +52,15 @@ struct SaveClient {};
 
 namespace tvk310_exporter::headers::main_screen_header::out {
 
-// A message for the main screen, passed on unchanged.
-struct ToMainScreen {
-    menus::MainScreenMsg msg;
+// SAVE_TO_PDF (csv false) or SAVE_TO_CSV (csv true), with the report detail chosen: the main
+// screen knows the selected auto test.
+struct CreateReport {
+    bool verbose = true;
+    bool csv = false;
+};
+// The machine search's whole text.
+struct Search {
+    std::string text;
 };
 // Show the main page (true) or the client page (false).
 struct ShowClient {
@@ -80,7 +85,8 @@ using MainScreenHeaderMsg =
                  main_screen_header::SetBusy, main_screen_header::SaveClient>;
 
 using MainScreenHeaderOutput =
-    std::variant<main_screen_header::out::ToMainScreen, main_screen_header::out::ShowClient,
-                 main_screen_header::out::ThemeChanged, main_screen_header::out::SaveClientDialog>;
+    std::variant<main_screen_header::out::CreateReport, main_screen_header::out::Search,
+                 main_screen_header::out::ShowClient, main_screen_header::out::ThemeChanged,
+                 main_screen_header::out::SaveClientDialog>;
 
 }  // namespace tvk310_exporter::headers

@@ -24,6 +24,24 @@ const selection::ClientMap::value_type* entry_at(const selection::ClientMap& cli
     return &*std::next(clients.begin(), static_cast<std::ptrdiff_t>(position));
 }
 
+// Puts the focus on the first row the list shows, where Enter opens that client; with none it
+// leaves the focus where it is.
+void focus_first_client(ClientSelectionView& tree) {
+    GtkColumnView* view = tree.client_list.gobj();
+    GtkSelectionModel* model = gtk_column_view_get_model(view);
+    if (model == nullptr || g_list_model_get_n_items(G_LIST_MODEL(model)) == 0) return;
+    // Brought into view, the first row has a widget: the first of the list's rows.
+    GtkWidget* list = gtk_widget_get_last_child(GTK_WIDGET(view));  // after the column titles
+    gtk_widget_activate_action(list, "list.scroll-to-item", "u", 0u);
+    for (GtkWidget* row = gtk_widget_get_first_child(list); row != nullptr;
+         row = gtk_widget_get_next_sibling(row)) {
+        if (std::string_view(gtk_widget_get_css_name(row)) == "row") {
+            gtk_widget_grab_focus(row);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 // Self-sent in this order: the root has the row's machines (SetClientDevices) before
@@ -33,21 +51,6 @@ ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self) {
         self.emit(cs::SelectClient{position});
         self.emit(cs::OpenSelectedClient{});
     };
-}
-
-bool focus_first_client(ClientSelectionView& tree) {
-    GtkColumnView* view = tree.client_list.gobj();
-    GtkSelectionModel* model = gtk_column_view_get_model(view);
-    if (model == nullptr || g_list_model_get_n_items(G_LIST_MODEL(model)) == 0) return false;
-    // Brought into view, the first row has a widget: the first of the list's rows.
-    GtkWidget* list = gtk_widget_get_last_child(GTK_WIDGET(view));  // after the column titles
-    gtk_widget_activate_action(list, "list.scroll-to-item", "u", 0u);
-    for (GtkWidget* row = gtk_widget_get_first_child(list); row != nullptr;
-         row = gtk_widget_get_next_sibling(row)) {
-        if (std::string_view(gtk_widget_get_css_name(row)) == "row")
-            return gtk_widget_grab_focus(row) != FALSE;
-    }
-    return false;
 }
 
 ClientSelectionView::ClientSelectionView() {
@@ -135,7 +138,8 @@ void ClientSelection::update(Input msg, Context& ctx) {
         [&](cs::OpenFile) {
             logger()->debug("Loading client...");
             ctx.output.emit(cs::out::OpenClientDialog{});
-        });
+        },
+        [&](cs::FocusFirstClient) { changes.mark(FIRST_FOCUS); });
 }
 
 void ClientSelection::view(Widgets& widgets, const Sender& self) const {
@@ -152,6 +156,7 @@ void ClientSelection::view(Widgets& widgets, const Sender& self) const {
     GtkSelectionModel* model = gtk_column_view_get_model(tree.client_list.gobj());
     if (model != nullptr && GTK_IS_SINGLE_SELECTION(model))
         gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(model), selected_index);
+    if (changes.changed(FIRST_FOCUS)) focus_first_client(tree);
 }
 
 }  // namespace tvk310_exporter::menus

@@ -37,10 +37,6 @@ struct ClientSelectionView {
 // row's position, then OpenSelectedClient (which reads the label stored in SELECTED_CLIENT).
 ui::ClientPressed client_pressed(component::Sender<ClientSelectionMsg> self);
 
-// Puts the focus on the first row the client list shows, where Enter opens that client; false
-// when the list shows none.
-bool focus_first_client(ClientSelectionView& tree);
-
 class ClientSelection {
   public:
     using Input = ClientSelectionMsg;
@@ -56,6 +52,7 @@ class ClientSelection {
     // What the next view pass rebuilds.
     enum Change : std::uint8_t {
         CLIENT_ROWS = 0x1,  // `filtered_keys`
+        FIRST_FOCUS = 0x2,  // by FocusFirstClient, once the rows are built
     };
 
     // The model, fields in this order.
@@ -64,8 +61,8 @@ class ClientSelection {
     std::string search_text;
     selection::ClientMap clients;
     std::uint32_t selected_index = 0;
-    // Set whenever `filtered_keys` changes; cleared after every view pass, so the Refresh pass
-    // that follows a search leaves the rows as they are.
+    // CLIENT_ROWS is set whenever `filtered_keys` changes; cleared after every view pass, so the
+    // Refresh pass that follows a search leaves the rows as they are.
     component::ChangeMask<std::uint8_t> changes;
 
     Widgets init_view(Context& ctx);

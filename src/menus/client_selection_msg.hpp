@@ -33,6 +33,8 @@ struct Search {
 };
 // The LOAD button.
 struct OpenFile {};
+// Put the focus on the first client shown, if there is one (after a download).
+struct FocusFirstClient {};
 
 }  // namespace tvk310_exporter::menus::client_selection
 
@@ -58,8 +60,8 @@ namespace tvk310_exporter::menus {
 using ClientSelectionMsg =
     std::variant<client_selection::Refresh, client_selection::SetClients,
                  client_selection::SelectClient, client_selection::OpenSelectedClient,
-                 client_selection::LoadClient, client_selection::Search,
-                 client_selection::OpenFile>;
+                 client_selection::LoadClient, client_selection::Search, client_selection::OpenFile,
+                 client_selection::FocusFirstClient>;
 
 using ClientSelectionOutput =
     std::variant<client_selection::out::SetClientDevices, client_selection::out::SelectClient,

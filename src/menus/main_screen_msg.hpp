@@ -1,6 +1,6 @@
 #pragma once
 // The input messages of the main screen and what it tells its parent, in a header of their own so
-// that the main-screen header and the root can name them without including the screen.
+// that the root's messages can name them without including the screen.
 #include <cstdint>
 #include <string>
 #include <variant>

@@ -62,6 +62,8 @@ inline std::string describe(const headers::MainScreenHeaderMsg& msg) {
 }
 
 inline std::string describe(const menus::ClientSelectionMsg& msg) {
+    if (std::holds_alternative<menus::client_selection::FocusFirstClient>(msg))
+        return "FocusFirstClient";
     if (auto* m = std::get_if<menus::client_selection::SetClients>(&msg)) {
         std::vector<std::string> labels;
         for (const auto& [key, machines] : m->clients)

@@ -183,6 +183,30 @@ TEST_F(RootUpdate, DownloadFailedKeepsThePackagesAndTheLists) {
     EXPECT_TRUE(root.effects.warning_box.texts().empty());
 }
 
+// The client header answers the end of a download with FocusClients when the download hid
+// DOWNLOAD while it had the focus (its view step knows): the root hands that to the client list,
+// which has its new clients by then, or keeps its last ones after a failed download.
+TEST_F(RootUpdate, TheFocusAfterADownloadGoesToTheClientListAfterItsClients) {
+    const auto header_answers = [&] {
+        root.run(
+            to_app_msg(headers::ClientHeaderOutput{headers::client_header::out::FocusClients{}}));
+    };
+    root.run(SetAutos{test::default_auto_packages()});
+    root.run(ClientsDownloaded{tester_sim::default_packages().clients, true});
+    header_answers();
+    EXPECT_EQ(root.sent(),
+              (Lines{"ClientHeader SetBusy false", "ClientHeader SetDownloadState true false",
+                     "ClientSelection SetClients [-1:Default client:0, 1:1 - Elektro Nord:2, "
+                     "2:2 - Werkstatt Süd:1]",
+                     "ClientSelection FocusFirstClient"}));
+
+    root.run(DownloadFailed{});
+    header_answers();
+    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetDownloadState false false",
+                                  "ClientSelection FocusFirstClient"}));
+    EXPECT_EQ(root.model.client_map.size(), 3u);
+}
+
 TEST_F(RootUpdate, SelectClientShowsThatClientsAutoTests) {
     downloaded();
     auto machines = root.model.client_map.at({1, "1 - Elektro Nord"});
@@ -362,9 +386,18 @@ TEST(RootOutputs, EachScreensOutputBecomesTheRootsMessage) {
     EXPECT_FALSE(request.verbose);
     EXPECT_TRUE(request.csv);
 
-    const auto to_main = to_app_msg(
-        headers::MainScreenHeaderOutput{mh::ToMainScreen{menus::main_screen::Search{"x"}}});
-    EXPECT_EQ(std::get<menus::main_screen::Search>(std::get<ToMainScreen>(to_main).msg).text, "x");
+    const auto search = to_app_msg(headers::MainScreenHeaderOutput{mh::Search{"x"}});
+    EXPECT_EQ(std::get<menus::main_screen::Search>(std::get<ToMainScreen>(search).msg).text, "x");
+    for (const bool verbose : {false, true}) {
+        for (const bool csv : {false, true}) {
+            const auto report =
+                to_app_msg(headers::MainScreenHeaderOutput{mh::CreateReport{verbose, csv}});
+            const auto create =
+                std::get<menus::main_screen::CreateReport>(std::get<ToMainScreen>(report).msg);
+            EXPECT_EQ(create.verbose, verbose);
+            EXPECT_EQ(create.csv, csv);
+        }
+    }
     EXPECT_TRUE(
         std::get<ShowClient>(to_app_msg(headers::MainScreenHeaderOutput{mh::ShowClient{true}}))
             .show);
@@ -404,8 +437,11 @@ TEST(RootOutputs, EachScreensOutputBecomesTheRootsMessage) {
                   .language,
               lang::Language::CZE);
     EXPECT_TRUE(std::holds_alternative<menus::client_selection::Refresh>(
-        std::get<ToClientSelection>(to_app_msg(headers::ClientHeaderOutput{
-                                        ch::ToClientSelection{menus::client_selection::Refresh{}}}))
+        std::get<ToClientSelection>(
+            to_app_msg(headers::ClientHeaderOutput{ch::RetranslateClientSelection{}}))
+            .msg));
+    EXPECT_TRUE(std::holds_alternative<menus::client_selection::FocusFirstClient>(
+        std::get<ToClientSelection>(to_app_msg(headers::ClientHeaderOutput{ch::FocusClients{}}))
             .msg));
     EXPECT_FALSE(
         std::get<ThemeChanged>(to_app_msg(headers::ClientHeaderOutput{ch::ThemeChanged{false}}))

@@ -106,6 +106,28 @@ TEST(ClientHeaderUpdate, DownloadOnlyWhenIdleAndTheDownloadStateEndsBusy) {
     EXPECT_FALSE(h.model.busy);
 }
 
+// Where the focus waited during the download only the view step knows: the end of a download
+// alone asks nobody to take it; the view's FocusAfterDownload brings it back to DOWNLOAD on the
+// next pass and asks, through the output, for the clients to take it.
+TEST(ClientHeaderUpdate, TheFocusAfterADownloadReturnsAndIsOfferedToTheClients) {
+    Harness h{header()};
+    h.send(ch::SetBusy{true});
+    h.send(ch::SetDownloadState{true, false});
+    h.run_own();
+    EXPECT_TRUE(h.model.changes.changed(ClientHeader::DOWNLOAD_ENDED));
+    EXPECT_FALSE(h.model.changes.changed(ClientHeader::FOCUS_RETURNS));
+    EXPECT_TRUE(h.out.take().empty());
+    h.model.changes.reset();
+
+    h.send(ch::FocusAfterDownload{});
+    EXPECT_EQ(h.model.changes.bits(), ClientHeader::FOCUS_RETURNS);
+    const auto sent = h.out.take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<ch::out::FocusClients>(sent[0]));
+    EXPECT_TRUE(h.self.take().empty());
+    EXPECT_FALSE(h.model.busy);
+}
+
 TEST(ClientHeaderUpdate, LanguageEchoesAreIgnored) {
     test::ScopedCapture log;
     Harness h{header()};
@@ -117,8 +139,7 @@ TEST(ClientHeaderUpdate, LanguageEchoesAreIgnored) {
     auto sent = h.out.take();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::get<ch::out::RefreshTitles>(sent[0]).language, lang::Language::GER);
-    auto pass = std::get<ch::out::ToClientSelection>(sent[1]);
-    EXPECT_TRUE(std::holds_alternative<menus::client_selection::Refresh>(pass.msg));
+    EXPECT_TRUE(std::holds_alternative<ch::out::RetranslateClientSelection>(sent[1]));
     EXPECT_EQ(lang::current_language(), lang::Language::GER);
     EXPECT_EQ(h.model.language, lang::Language::ENG) << "kept until the root answers";
     // The drop-down still shows ENG on the next pass and reports it: ignored.

@@ -125,8 +125,7 @@ TEST_F(MainHeaderShown, ExportClosesThePopoverAndAsksTheMainScreen) {
     ASSERT_TRUE(iterate_until([&] { return root.messages().size() == 3; }));
     const bool want[][2] = {{true, true}, {true, false}, {false, false}};
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto report = std::get<menus::main_screen::CreateReport>(
-            std::get<mh::out::ToMainScreen>(root.messages()[i]).msg);
+        const auto report = std::get<mh::out::CreateReport>(root.messages()[i]);
         EXPECT_EQ(report.verbose, want[i][0]) << i;
         EXPECT_EQ(report.csv, want[i][1]) << i;
     }

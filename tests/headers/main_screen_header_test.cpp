@@ -13,7 +13,6 @@ namespace tvk310_exporter::headers {
 namespace {
 
 namespace mh = main_screen_header;
-namespace ms = menus::main_screen;
 using Harness = test::UpdateHarness<MainScreenHeader>;
 // Written out, not taken from log/targets.hpp: a changed target must fail here.
 constexpr const char* MAIN_SCREEN_HEADER_TARGET = "tvk310_exporter::headers::main_screen_header";
@@ -22,11 +21,8 @@ MainScreenHeader header() {
     return MainScreenHeader("dark-mode-symbolic", [](const component::Effects&) { return true; });
 }
 
-std::vector<ms::CreateReport> reports(Harness& h) {
-    std::vector<ms::CreateReport> out;
-    for (auto& m : test::only<mh::out::ToMainScreen>(h.out.take()))
-        out.push_back(std::get<ms::CreateReport>(m.msg));
-    return out;
+std::vector<mh::out::CreateReport> reports(Harness& h) {
+    return test::only<mh::out::CreateReport>(h.out.take());
 }
 
 TEST(MainScreenHeaderUpdate, ExportsCarryTheReportDetailChosen) {
@@ -64,7 +60,7 @@ TEST(MainScreenHeaderUpdate, ControlsBecomeTheRootsMessages) {
     auto sent = h.out.take();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_FALSE(std::get<mh::out::ShowClient>(sent[0]).show);
-    EXPECT_EQ(std::get<ms::Search>(std::get<mh::out::ToMainScreen>(sent[1]).msg).text, "M-1");
+    EXPECT_EQ(std::get<mh::out::Search>(sent[1]).text, "M-1");
     EXPECT_TRUE(std::get<mh::out::ThemeChanged>(sent[2]).dark);
     EXPECT_TRUE(std::holds_alternative<mh::out::SaveClientDialog>(sent[3]));
 }

@@ -152,6 +152,23 @@ TEST_F(ClientSelectionUpdate, LabelsNotAmongTheClientsAndPositionsPastTheEnd) {
     EXPECT_FALSE(sent[0].devices);
 }
 
+// The focus is the view's to move: the message only marks the next pass, after the rows that
+// pass builds, and leaves the list and the selection as they are.
+TEST_F(ClientSelectionUpdate, FocusFirstClientMarksTheNextPassOnly) {
+    h.send(cs::SetClients{client_map()});
+    h.send(cs::SelectClient{2});
+    h.run_own();
+    h.out.take();
+    h.model.changes.reset();
+    const ClientSelection before = h.model;
+    h.send(cs::FocusFirstClient{});
+    EXPECT_EQ(h.model.changes.bits(), ClientSelection::FIRST_FOCUS);
+    EXPECT_EQ(h.model.filtered_keys, before.filtered_keys);
+    EXPECT_EQ(h.model.selected_index, before.selected_index);
+    EXPECT_TRUE(h.self.take().empty());
+    EXPECT_TRUE(h.out.take().empty());
+}
+
 TEST_F(ClientSelectionUpdate, LoadAsksForTheFileDialogAndRefreshChangesNothing) {
     test::ScopedCapture log;
     h.send(cs::SetClients{client_map()});
