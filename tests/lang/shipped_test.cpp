@@ -365,6 +365,16 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
         {"EXPECTED_EXTENSION",
          {"The file name {} does not end in {}.", "Der Dateiname {} endet nicht auf {}.",
           "Il nome del file {} non termina con {}.", "Název souboru {} nekončí na {}."}},
+        {"SCAN_PORTS_BUSY",
+         {"The instruments on these ports are still sending: {}. Search again in a moment.",
+          "Die Prüfgeräte an diesen Anschlüssen senden noch: {}. Suchen Sie in einem Moment "
+          "erneut.",
+          "Gli strumenti su queste porte stanno ancora trasmettendo: {}. Cercare di nuovo tra un "
+          "momento.",
+          "Přístroje na těchto portech ještě odesílají data: {}. Za chvíli vyhledejte znovu."}},
+        {"PORT_STILL_SENDING",
+         {"{}: instrument still sending", "{}: Prüfgerät sendet noch",
+          "{}: strumento ancora in trasmissione", "{}: přístroj ještě odesílá data"}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -436,7 +446,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 259);
+            EXPECT_EQ(rows, 261);
         }
     }
 }

@@ -22,15 +22,17 @@ constexpr const char* DATABASE_TARGET = "tvk310_exporter::lang::database";
 // The 243 keys as first listed, then the keys added since.
 TEST(SystemKeyList, IsTheVerbatimListOf243KeysAndThoseOfTheProgramsOwn) {
     const auto list = lang::system_key_list();
-    EXPECT_EQ(list.size(), 4543u);
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 258);
+    EXPECT_EQ(list.size(), 4586u);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 260);
     EXPECT_FALSE(list.ends_with('\n'));
     EXPECT_EQ(list.find('\r'), std::string_view::npos);
 
     const auto ids = lang::parse_id_mapping();
-    ASSERT_EQ(ids.size(), 259u);
+    ASSERT_EQ(ids.size(), 261u);
     EXPECT_EQ(ids.begin()->first, 900001);
-    EXPECT_EQ(ids.rbegin()->first, 900259);
+    EXPECT_EQ(ids.rbegin()->first, 900261);
+    EXPECT_EQ(ids.at(900261), "PORT_STILL_SENDING");
+    EXPECT_EQ(ids.at(900260), "SCAN_PORTS_BUSY");
     EXPECT_EQ(ids.at(900259), "EXPECTED_EXTENSION");
     EXPECT_EQ(ids.at(900258), "LOGO_TOO_MANY_PIXELS");
     EXPECT_EQ(ids.at(900257), "SCAN_PORT_BUSY");
@@ -252,7 +254,7 @@ TEST(BuildIdMap, JoinsFirmwareIdsAndOwnKeys) {
     ASSERT_TRUE(ids) << ids.error();
     EXPECT_EQ(ids->at(847), "T_MEAS");
     EXPECT_EQ(ids->at(900025), "APPLICATION_TITLE");
-    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 259);
+    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 261);
 }
 
 TEST(AliasTable, TellingRows) {
