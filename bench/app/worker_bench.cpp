@@ -69,7 +69,7 @@ void BM_SendWhileEightBoxesHeld(benchmark::State& state) {
     {
         HeldBoxes boxes;
         app::WorkerJobs jobs;
-        jobs.scan = [] { return std::vector<state::QzSerialInfo>{}; };
+        jobs.scan = [] { return communication::uart::ScanResult{}; };
         jobs.download =
             [](const std::string&) -> std::expected<download::Download, download::DownloadFailure> {
             return std::unexpected(download::DownloadFailure{

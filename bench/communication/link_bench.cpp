@@ -47,7 +47,7 @@ void BM_ScanTwoTestersOneSilentPort(benchmark::State& state) {
     sim::SimulatedTester b(home.ports_dir(), "COM7", sim::default_packages("TVK-310", "2"));
     for (auto _ : state) {
         auto found = uart::scan_ports();
-        if (found.size() != 2) state.SkipWithError("the scan did not find both testers");
+        if (found.testers.size() != 2) state.SkipWithError("the scan did not find both testers");
         benchmark::DoNotOptimize(found);
     }
     uart::close_port();

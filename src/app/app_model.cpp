@@ -262,7 +262,8 @@ void AppModel::download_clients(Context<AppModel>& ctx) {
         // a tester still busy with an earlier reply is there and soon found.
         if (scanned && ports.empty() && !busy_ports.empty())
             ctx.effects.warning_box().show(
-                lang::tr_filled("SCAN_PORT_BUSY", fmt::format("{}", fmt::join(busy_ports, ", "))));
+                lang::tr_filled(busy_ports.size() == 1 ? "SCAN_PORT_BUSY" : "SCAN_PORTS_BUSY",
+                                fmt::format("{}", fmt::join(busy_ports, ", "))));
         else
             ctx.effects.warning_box().show(
                 lang::tr(scanned ? "SCAN_FOUND_NOTHING" : "SCAN_REQUIRED"));
@@ -370,8 +371,8 @@ void AppModel::client_file_opened(ClientFileOpened msg, Context<AppModel>& ctx) 
 }
 
 void AppModel::ports_found(PortsFound msg, Context<AppModel>& ctx) {
-    ctx.children.client_header.emit(ch::SetSerialPorts{msg.ports});
-    ports = std::move(msg.ports);
+    ctx.children.client_header.emit(ch::SetSerialPorts{msg.testers, msg.busy});
+    ports = std::move(msg.testers);
     busy_ports = std::move(msg.busy);
     scanned = true;
     ctx.children.client_header.emit(ch::RefreshBusy{});

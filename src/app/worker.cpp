@@ -42,17 +42,17 @@ void failure_sequence(const ReplySender& root) {
 }
 
 void scan_task(const WorkerJobs& jobs, const ReplySender& root) {
-    ScanFound found;
+    PortsFound found;
     try {
-        if (auto ports = jobs.scan())
-            found = std::move(*ports);
+        if (auto scanned = jobs.scan())
+            found = std::move(*scanned);
         else
-            logger()->error("{}", ports.error());
+            logger()->error("{}", scanned.error());
     } catch (...) {
         record_task_failure();
     }
     // Always an answer: the client header waits for it to offer its search again.
-    reply(root, PortsFound{std::move(found.ports), std::move(found.busy)});
+    reply(root, std::move(found));
 }
 
 void download_task(const WorkerJobs& jobs, const ReplySender& root, const std::string& port) {
@@ -155,14 +155,8 @@ class ClientWorker::Pool {
 
 WorkerJobs tester_jobs() {
     WorkerJobs jobs;
-    jobs.scan = []() -> std::expected<ScanFound, std::string> {
-        auto result = communication::uart::search();
-        ScanFound found;
-        found.ports.reserve(result.testers.size());
-        for (auto& [label, port] : result.testers)
-            found.ports.push_back({std::move(label), std::move(port)});
-        found.busy = std::move(result.busy);
-        return found;
+    jobs.scan = []() -> std::expected<communication::uart::ScanResult, std::string> {
+        return communication::uart::scan_ports();
     };
     jobs.download = [](const std::string& port) { return download::download_from_tester(port); };
     return jobs;

@@ -32,20 +32,9 @@
 
 namespace tvk310_exporter::app {
 
-// What a scan found: the testers (display name and port name) and the busy ports. A job that
-// knows of no busy ports gives the testers alone.
-struct ScanFound {
-    std::vector<state::QzSerialInfo> ports;
-    std::vector<std::string> busy;
-
-    ScanFound() = default;
-    ScanFound(std::vector<state::QzSerialInfo> found, std::vector<std::string> busy_ports = {})
-        : ports(std::move(found)), busy(std::move(busy_ports)) {}
-};
-
 // What the tasks run; the tester's by default, stand-ins in tests.
 struct WorkerJobs {
-    std::function<std::expected<ScanFound, std::string>()> scan;
+    std::function<std::expected<communication::uart::ScanResult, std::string>()> scan;
     std::function<std::expected<download::Download, download::DownloadFailure>(
         const std::string& port)>
         download;
@@ -54,7 +43,7 @@ struct WorkerJobs {
     std::function<void()> ended;
 };
 
-// uart::search and download::download_from_tester.
+// uart::scan_ports and download::download_from_tester.
 WorkerJobs tester_jobs();
 
 class ClientWorker final : public Worker {

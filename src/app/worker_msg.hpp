@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "communication/uart.hpp"
 #include "component/component.hpp"
 #include "models/autos.hpp"
 #include "state/state.hpp"
@@ -17,11 +18,9 @@ namespace tvk310_exporter::app {
 
 // Messages of the root that the worker sends; the root's message type holds each of them.
 struct ScanPorts {};  // a new port scan, after a failed download
-struct PortsFound {
-    std::vector<state::QzSerialInfo> ports;  // in the order found
-    // Ports whose tester was still sending an earlier reply and was not asked.
-    std::vector<std::string> busy = {};
-};
+// The search's own result: the testers in the order found, and the ports whose tester was
+// still sending an earlier reply and was not asked.
+using PortsFound = communication::uart::ScanResult;
 struct SetAutos {
     std::vector<models::autos::PackageHolder> packages;
 };

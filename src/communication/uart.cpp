@@ -9,6 +9,7 @@
 
 #include "communication/error_file.hpp"
 #include "communication/packages.hpp"
+#include "communication/reply_shape.hpp"
 #include "communication/text.hpp"
 #include "lang/filled.hpp"
 #include "lang/lookup.hpp"
@@ -322,12 +323,12 @@ std::expected<std::vector<std::string>, Error> session_export_client_machines() 
     return export_packages(EXPORT_CLIENT_MACHINE_COMMAND, "Wrote to serial...");
 }
 
-std::string debug_entries(const std::vector<TesterEntry>& entries) {
+std::string debug_entries(const std::vector<state::QzSerialInfo>& entries) {
     std::vector<std::string> items;
     items.reserve(entries.size());
-    for (const auto& [label, port] : entries)
-        items.push_back(
-            fmt::format("({}, {})", text::debug_quoted(label), text::debug_quoted(port)));
+    for (const auto& entry : entries)
+        items.push_back(fmt::format("({}, {})", text::debug_quoted(entry.name),
+                                    text::debug_quoted(entry.path)));
     return fmt::format("[{}]", fmt::join(items, ", "));
 }
 
@@ -344,8 +345,8 @@ std::string debug_port_list(
 // What a port that talked by itself did next.
 enum class Talk {
     Quiet,  // fell quiet: it may be asked
-    Busy,   // went on sending, package markers among it: a tester with an earlier reply
-    Flood,  // went on sending until the deadline, no marker among it
+    Busy,   // went on sending a tester's reply (ReplyShape): an earlier one, not yet done
+    Flood,  // went on sending until the deadline, and not a tester's reply
 };
 
 struct Drained {
@@ -366,11 +367,8 @@ Drained drain_before_asking(std::span<const std::uint8_t> seen, Clock::time_poin
     platform::SerialPort& port = *slot;
     const milliseconds limit = port.timeout();
     (void)port.set_timeout(PROBE_QUIET);
-    // Enough of what came before each read to find a marker split between two reads, with the
-    // pretty-printer's line break and indentation inside it.
-    constexpr std::size_t CARRY = 256;
-    std::string recent(reinterpret_cast<const char*>(seen.data()), seen.size());
-    bool marker = holds_package_marker(recent);
+    ReplyShape shape;
+    shape.feed({reinterpret_cast<const char*>(seen.data()), seen.size()});
     std::vector<std::uint8_t> buffer(EXCHANGE_BUFFER_SIZE, 0);
     const auto start = Clock::now();
     for (;;) {
@@ -379,17 +377,13 @@ Drained drain_before_asking(std::span<const std::uint8_t> seen, Clock::time_poin
         if (!got) break;
         const auto now = Clock::now();
         drained.bytes += *got;
-        if (!marker) {
-            if (recent.size() > CARRY) recent.erase(0, recent.size() - CARRY);
-            recent.append(reinterpret_cast<const char*>(buffer.data()), *got);
-            marker = holds_package_marker(recent);
-        }
-        if (marker && now - start >= PROBE_BUSY_AFTER) {
+        shape.feed({reinterpret_cast<const char*>(buffer.data()), *got});
+        if (shape.looks_like_reply() && now - start >= PROBE_BUSY_AFTER) {
             drained.talk = Talk::Busy;
             break;
         }
         if (now >= deadline) {
-            drained.talk = marker ? Talk::Busy : Talk::Flood;
+            drained.talk = shape.looks_like_reply() ? Talk::Busy : Talk::Flood;
             break;
         }
     }
@@ -402,7 +396,7 @@ Drained drain_before_asking(std::span<const std::uint8_t> seen, Clock::time_poin
 ScanResult probe(std::vector<std::string> names) {
     const auto& log = logger();
     ScanResult result;
-    std::vector<TesterEntry>& entries = result.testers;
+    std::vector<state::QzSerialInfo>& entries = result.testers;
     close_port();
     for (const std::string& name : names) {
         log->debug("Testing port {}", name);
@@ -473,7 +467,7 @@ ScanResult probe(std::vector<std::string> names) {
                                        models::tester_info::debug_text(info));
                     }
                     log->debug("Adding port {} to the dropdown", name);
-                    entries.emplace_back(info.model_name + " - " + info.serial_number, name);
+                    entries.push_back({info.model_name + " - " + info.serial_number, name});
                 }
             }
         }
@@ -609,7 +603,7 @@ std::expected<std::vector<std::string>, Error> export_client_machines() {
     return session_export_client_machines().value_or(std::vector<std::string>{});
 }
 
-ScanResult search() {
+ScanResult scan_ports() {
     auto session = take_link_session();
     const auto& log = logger();
     if (log->should_log(spdlog::level::trace))
@@ -637,15 +631,9 @@ std::expected<std::vector<std::string>, Error> Session::export_client_machines()
     return session_export_client_machines();
 }
 
-ScanResult search_ports(std::vector<std::string> names) {
+ScanResult probe_testers(std::vector<std::string> names) {
     auto session = take_link_session();
     return probe(std::move(names));
-}
-
-std::vector<TesterEntry> scan_ports() { return search().testers; }
-
-std::vector<TesterEntry> probe_testers(std::vector<std::string> names) {
-    return search_ports(std::move(names)).testers;
 }
 
 }  // namespace tvk310_exporter::communication::uart

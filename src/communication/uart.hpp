@@ -19,6 +19,7 @@
 
 #include "communication/breakable_mutex.hpp"
 #include "platform/serial_port.hpp"
+#include "state/state.hpp"
 
 namespace tvk310_exporter::communication::uart {
 
@@ -46,9 +47,9 @@ inline constexpr std::size_t PROBE_REPLY_LIMIT = 64 * 1024;
 inline constexpr std::chrono::milliseconds PROBE_TIME_LIMIT{5000};
 // What a port sends by itself is dropped before it is asked, until it has been quiet this long
 // (a tester streams a reply; a pause this long means it is done); PROBE_TIME_LIMIT bounds that
-// wait and the identity exchange together. A port that goes on sending for PROBE_BUSY_AFTER with
-// a package marker in its stream is a tester still busy with an earlier reply (the program
-// ended during a download): it is not asked, and reported busy.
+// wait and the identity exchange together. A port that goes on sending for PROBE_BUSY_AFTER what
+// reads as a tester's reply (reply_shape.hpp) is a tester still busy with an earlier reply (the
+// program ended during a download): it is not asked, and reported busy.
 inline constexpr std::chrono::milliseconds PROBE_QUIET{300};
 inline constexpr std::chrono::milliseconds PROBE_BUSY_AFTER{1000};
 // An export reply is given up past this (far above any tester's memory; 97 minutes of line
@@ -153,24 +154,19 @@ struct LinkHooks {
 // Replaces the hooks; LinkHooks{} removes them.
 void set_link_hooks_for_testing(LinkHooks hooks);
 
-// A tester found: its label ("model - serial") and its port name.
-using TesterEntry = std::pair<std::string, std::string>;
-
-// What a search found: the testers, and the ports whose tester was still sending an earlier
-// reply when the search came to ask (PROBE_BUSY_AFTER), in port order.
+// What a search found: the testers, each its label ("model - serial") and its port name, and
+// the ports whose tester was still sending an earlier reply when the search came to ask
+// (PROBE_BUSY_AFTER), in port order.
 struct ScanResult {
-    std::vector<TesterEntry> testers;
-    std::vector<std::string> busy;
+    std::vector<state::QzSerialInfo> testers;
+    std::vector<std::string> busy = {};
     bool operator==(const ScanResult&) const = default;
 };
 
 // Tries COM1..COM256 and asks every port that talks by itself for its identity. Holds
 // LINK_SESSION for the whole scan.
-ScanResult search();
+ScanResult scan_ports();
 // The identity probe of `names`, in order; holds LINK_SESSION while it runs.
-ScanResult search_ports(std::vector<std::string> names);
-// The testers of search() / of search_ports(names).
-std::vector<TesterEntry> scan_ports();
-std::vector<TesterEntry> probe_testers(std::vector<std::string> names);
+ScanResult probe_testers(std::vector<std::string> names);
 
 }  // namespace tvk310_exporter::communication::uart

@@ -8,6 +8,7 @@
 
 #include "dialogs/client_preferences_dialog.hpp"
 #include "dialogs/report_preferences_dialog.hpp"
+#include "lang/filled.hpp"
 #include "lang/lookup.hpp"
 #include "log/log.hpp"
 #include "report/storing.hpp"
@@ -211,9 +212,11 @@ void ClientHeader::update(Input msg, Context& ctx) {
         },
         [&](SetSerialPorts m) {
             logger()->debug("Received new serial ports.");
-            if (m.ports != serial_ports || m.ports.empty() != nothing_found)
+            if (m.ports != serial_ports || m.ports.empty() != nothing_found ||
+                (m.ports.empty() && m.busy != busy_ports))
                 changes.hold(TESTER_LIST);
             serial_ports = std::move(m.ports);
+            busy_ports = std::move(m.busy);
             nothing_found = serial_ports.empty();
             scanning = false;
             if (serial_ports.empty()) {
@@ -272,8 +275,13 @@ void ClientHeader::view(Widgets& widgets, const Sender& self) const {
         const bool focused = holds_focus(tree.tester_combo);
         tree.tester_combo.remove_all();
         for (const auto& port : serial_ports) tree.tester_combo.append(port.path, port.name);
-        // No id: DOWNLOAD never takes it for a port.
-        if (nothing_found) tree.tester_combo.append(lang::tr("NO_INSTRUMENT_FOUND"));
+        // No id: DOWNLOAD never takes it for a port. A tester still sending is there: it is
+        // found once it is done, which "no instrument found" would deny.
+        if (nothing_found && busy_ports.empty())
+            tree.tester_combo.append(lang::tr("NO_INSTRUMENT_FOUND"));
+        else if (nothing_found)
+            for (const auto& port : busy_ports)
+                tree.tester_combo.append(lang::tr_filled("PORT_STILL_SENDING", port));
         tree.tester_combo.unset_active();
         if (focused) focus_testers(tree, ring);
         logger()->debug("Removed previously selected serial!");

@@ -84,8 +84,10 @@ class ClientHeader {
     bool busy = false;
     bool scanning = false;
     lang::Language language = lang::Language::ENG;
-    // The last scan found no tester: the drop-down says so (an entry without a port).
+    // The last scan found no tester: the drop-down says so (an entry without a port), or names
+    // the ports whose tester was still sending, one entry each.
     bool nothing_found = false;
+    std::vector<std::string> busy_ports;
 
     // What the next view pass rebuilds.
     enum Change : std::uint8_t {

@@ -26,9 +26,11 @@ struct SelectSerial {
 };
 // SEARCH_INSTRUMENT.
 struct SearchInstrument {};
-// The testers of a completed port scan (maybe none).
+// The testers of a completed port scan (maybe none), and the ports whose tester was still
+// sending an earlier reply.
 struct SetSerialPorts {
     std::vector<state::QzSerialInfo> ports;
+    std::vector<std::string> busy = {};
 };
 // Only the view pass that follows.
 struct RefreshBusy {};

@@ -79,7 +79,9 @@ inline std::string describe(const headers::ClientHeaderMsg& msg) {
     if (auto* m = std::get_if<h::SetSerialPorts>(&msg)) {
         std::vector<std::string> ports;
         for (const auto& p : m->ports) ports.push_back(p.name + "|" + p.path);
-        return fmt::format("SetSerialPorts [{}]", fmt::join(ports, ", "));
+        std::string busy;
+        for (const auto& port : m->busy) busy += " busy " + port;
+        return fmt::format("SetSerialPorts [{}]{}", fmt::join(ports, ", "), busy);
     }
     if (std::holds_alternative<h::RefreshBusy>(msg)) return "RefreshBusy";
     if (auto* m = std::get_if<h::Activate>(&msg))

@@ -41,6 +41,7 @@ class RootUpdate : public ::testing::Test {
         lang::set_translations_for_testing({{"SCAN_REQUIRED", "Scan first"},
                                             {"SCAN_FOUND_NOTHING", "Nothing found, plug it in"},
                                             {"SCAN_PORT_BUSY", "Still sending on {}"},
+                                            {"SCAN_PORTS_BUSY", "Still sending on these: {}"},
                                             {"ERROR", "Error"},
                                             {"DEFAULT_CLIENT", "Default client"},
                                             {"PATH_DOES_NOT_EXIST", "No such path"},
@@ -88,7 +89,7 @@ TEST_F(RootUpdate, DownloadAfterAScanThatFoundNothingSaysSo) {
         {"before any scan", {}, false, {"Scan first"}, {}},
         {"a scan that found nothing", {}, true, {"Nothing found, plug it in"}, {}},
         {"a scan that found a port busy", {}, true, {"Still sending on COM3"}, {}, {"COM3"}},
-        {"two ports busy", {}, true, {"Still sending on COM3, COM7"}, {}, {"COM3", "COM7"}},
+        {"two ports busy", {}, true, {"Still sending on these: COM3, COM7"}, {}, {"COM3", "COM7"}},
         {"a tester found, another port busy",
          {TESTER},
          true,
@@ -292,16 +293,19 @@ TEST_F(RootUpdate, PortsTitlesThemeAndPassedOnMessages) {
     EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]",
                                   "ClientHeader RefreshBusy"}));
     EXPECT_EQ(root.model.ports, (std::vector<state::QzSerialInfo>{TESTER}));
-    root.run(PortsFound{{TESTER}});  // the same list again
+    root.run(PortsFound{{TESTER}});              // the same list again
+    root.run(PortsFound{{}, {"COM3", "COM7"}});  // the header names the busy ports
     root.run(ScanPorts{});
     root.run(RefreshTitles{lang::Language::GER});
     root.run(ThemeChanged{true});
     root.run(ToMainScreen{menus::main_screen::Search{"M-1"}});
-    EXPECT_EQ(root.sent(), (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]",
-                                  "ClientHeader RefreshBusy", "Worker ScanPorts",
-                                  "MainScreenHeader Activate GER", "ClientHeader Activate GER",
-                                  "ClientHeader SetDarkMode true",
-                                  "MainScreenHeader SetDarkMode true", "MainScreen Search M-1"}));
+    EXPECT_EQ(
+        root.sent(),
+        (Lines{"ClientHeader SetSerialPorts [TVK-310 - 31000042|COM3]", "ClientHeader RefreshBusy",
+               "ClientHeader SetSerialPorts [] busy COM3 busy COM7", "ClientHeader RefreshBusy",
+               "Worker ScanPorts", "MainScreenHeader Activate GER", "ClientHeader Activate GER",
+               "ClientHeader SetDarkMode true", "MainScreenHeader SetDarkMode true",
+               "MainScreen Search M-1"}));
     EXPECT_EQ(root.model.title, lang::tr("APPLICATION_TITLE"));
     EXPECT_EQ(root.model.title.rfind("Exporter", 0), 0u);
     EXPECT_EQ(root.model.theme_icon, "");

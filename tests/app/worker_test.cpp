@@ -114,7 +114,7 @@ class Timeline {
     static std::string describe(const DownloadFailed&) { return "DownloadFailed"; }
     static std::string describe(const PortsFound& m) {
         std::string s = "PortsFound";
-        for (const auto& p : m.ports) s += fmt::format(" [{}|{}]", p.name, p.path);
+        for (const auto& p : m.testers) s += fmt::format(" [{}|{}]", p.name, p.path);
         for (const auto& port : m.busy) s += " busy " + port;
         return s;
     }
@@ -254,7 +254,7 @@ TEST_F(WorkerTest, EachKindOfFailedDownloadAnswersAsItShould) {
                 timeline.show_box(kind, title, text);
             });
         WorkerJobs jobs;
-        jobs.scan = [] { return std::vector<state::QzSerialInfo>{}; };
+        jobs.scan = [] { return communication::uart::ScanResult{}; };
         jobs.download = [&](const std::string&)
             -> std::expected<download::Download, download::DownloadFailure> {
             return std::unexpected(download::DownloadFailure{
@@ -342,11 +342,11 @@ struct FakeJobs {
 
     WorkerJobs jobs() {
         WorkerJobs j;
-        j.scan = [this]() -> std::expected<std::vector<state::QzSerialInfo>, std::string> {
+        j.scan = [this]() -> std::expected<communication::uart::ScanResult, std::string> {
             ++scans;
             std::unique_lock lock(mutex);
             cv.wait(lock, [&] { return !hold_scans; });
-            return std::vector<state::QzSerialInfo>{{"T - 1", "COM1"}};
+            return communication::uart::ScanResult{{{"T - 1", "COM1"}}};
         };
         j.download = [](const std::string& port)
             -> std::expected<download::Download, download::DownloadFailure> {
@@ -416,9 +416,9 @@ TEST_F(WorkerTest, ThrowingTaskWritesOneCrashFileAndStillAnswers) {
         fs::remove_all(logs());
         std::atomic<int> calls{0};
         WorkerJobs jobs;
-        jobs.scan = [&]() -> std::expected<std::vector<state::QzSerialInfo>, std::string> {
+        jobs.scan = [&]() -> std::expected<communication::uart::ScanResult, std::string> {
             if (calls++ == 0) throw std::runtime_error("scan broke");
-            return std::vector<state::QzSerialInfo>{};
+            return communication::uart::ScanResult{};
         };
         jobs.download = [&](const std::string&)
             -> std::expected<download::Download, download::DownloadFailure> {

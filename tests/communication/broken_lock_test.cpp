@@ -94,7 +94,7 @@ TEST_F(BrokenConnection, EveryOperationGivesItsOwnAnswer) {
 
     // The scan's trial opens fail at the lock, so nothing is asked.
     auto found = uart::scan_ports();
-    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(found, uart::ScanResult{});
     EXPECT_EQ(held.received(), "");
     EXPECT_EQ(other.received(), "");
 }

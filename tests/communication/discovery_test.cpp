@@ -9,7 +9,6 @@ namespace tvk310_exporter::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Entries = std::vector<uart::TesterEntry>;
 using Clock = std::chrono::steady_clock;
 
 sim::Packages with_identity(std::vector<std::string> identity) {
@@ -37,7 +36,7 @@ TEST_F(Discovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     sim::SimulatedTester com3(home.ports_dir(), "COM3",
                               with_identity({sim::identity_package({{"M", "S"}})}));
 
-    auto found = uart::scan_ports();
+    auto found = uart::scan_ports().testers;
     EXPECT_EQ(found, (Entries{{"M - S", "COM3"},
                               {"TVK - S2", "COM5"},
                               {"  - S3", "COM5"},
@@ -76,7 +75,7 @@ TEST_F(Discovery, UnreadableAndEmptyPackagesAreLoggedAndSkipped) {
         home.ports_dir(), "COM2",
         with_identity({broken, sim::identity_package({{"M", "S"}}), sim::identity_package({})}));
     auto found = uart::probe_testers({"COM1", "COM2"});
-    EXPECT_EQ(found, (Entries{{"M - S", "COM2"}}));
+    EXPECT_EQ(found, (uart::ScanResult{{{"M - S", "COM2"}}}));
     const auto errs = errors();
     ASSERT_EQ(errs.size(), 2u);
     // The cleaned package text in its debug form.
@@ -97,7 +96,7 @@ TEST_F(Discovery, APortWhoseDeviceHasGoneIsSkippedWithoutTheBox) {
     sim::SimulatedTester tester(home.ports_dir(), "COM5", sim::default_packages());
     for (int scan = 0; scan < 2; ++scan) {
         log->clear();
-        EXPECT_EQ(uart::scan_ports(), (Entries{{"TVK-310 - 31000042", "COM5"}}));
+        EXPECT_EQ(uart::scan_ports(), (uart::ScanResult{{{"TVK-310 - 31000042", "COM5"}}}));
         EXPECT_TRUE(recorder.boxes().empty());
         const auto lines = debug();
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
@@ -116,7 +115,7 @@ TEST_F(Discovery, ASilentLastPortStaysHeld) {
     sim::SimulatedTester tester(home.ports_dir(), "COM1", sim::default_packages());
     sim::SimulatedTester mute(home.ports_dir(), "COM2", sim::default_packages(), silent);
     auto found = uart::probe_testers({"COM1", "COM2"});
-    EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM1"}}));
+    EXPECT_EQ(found, (uart::ScanResult{{{"TVK-310 - 31000042", "COM1"}}}));
     EXPECT_TRUE(uart::is_connected());
 }
 
@@ -128,7 +127,7 @@ TEST_F(Discovery, ASlowTalkerWithoutEndIsGivenUpAfterFiveSeconds) {
     auto start = Clock::now();
     auto found = uart::probe_testers({"COM2"});
     auto took = since(start);
-    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(found, uart::ScanResult{});
     EXPECT_GE(took, 5000ms);
     EXPECT_LT(took, 7500ms);
 }
@@ -149,7 +148,7 @@ TEST_F(Discovery, ATesterStillSendingAnEarlierReplyIsReportedBusyAndFoundOnceItI
     for (int search = 0; search < 2; ++search) {
         SCOPED_TRACE(search);
         log->clear();
-        const auto found = uart::search();
+        const auto found = uart::scan_ports();
         EXPECT_EQ(found.testers, Entries{});
         EXPECT_EQ(found.busy, std::vector<std::string>{"COM3"});
         ASSERT_LT(tester.sent(), all) << "the reply was over before the search ended";
@@ -165,7 +164,7 @@ TEST_F(Discovery, ATesterStillSendingAnEarlierReplyIsReportedBusyAndFoundOnceItI
     ASSERT_EQ(tester.sent(), all);
     uart::close_port();
 
-    const auto found = uart::search();
+    const auto found = uart::scan_ports();
     EXPECT_EQ(found.testers, (Entries{{"TVK-310 - 31000042", "COM3"}}));
     EXPECT_EQ(found.busy, std::vector<std::string>{});
     // Asked for its identity once, by the last search.
@@ -183,14 +182,14 @@ TEST_F(Discovery, WhatCameBeforeTheQuestionIsNotTakenAsTheAnswer) {
                      std::string(2 * uart::PENDING_BUFFER_SIZE, '.') +
                      sim::reply_bytes({sim::identity_package({{"OLD", "1"}})});
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages, stale);
-    const auto found = uart::search_ports({"COM3"});
+    const auto found = uart::probe_testers({"COM3"});
     EXPECT_EQ(found.testers, (Entries{{"TVK-310 - 31000042", "COM3"}}));
     EXPECT_EQ(found.busy, std::vector<std::string>{});
     EXPECT_TRUE(errors().empty());  // nothing of the old tail was read as a package
 }
 
 // A port that goes on sending when the search comes to ask is not asked, within the probe's time
-// limit: busy when its stream holds a package marker, skipped as a flood when it holds none.
+// limit: busy when its stream reads as a tester's reply, skipped as a flood when it does not.
 TEST_F(Discovery, APortStillSendingWhenItWouldBeAskedIsNotAsked) {
     struct Case {
         const char* what;
@@ -215,7 +214,7 @@ TEST_F(Discovery, APortStillSendingWhenItWouldBeAskedIsNotAsked) {
         sim::SimulatedTester tester(home.ports_dir(), "COM2", packages, talker);
         ASSERT_TRUE(sim::ask_and_quit(tester, uart::EXPORT_TEST_RESULT_COMMAND, 500));
         log->clear();
-        auto [found, took] = timed([] { return uart::search_ports({"COM2"}); });
+        auto [found, took] = timed([] { return uart::probe_testers({"COM2"}); });
         EXPECT_EQ(found.testers, Entries{});
         EXPECT_EQ(found.busy, c.busy);
         EXPECT_LT(took, uart::PROBE_TIME_LIMIT + 1000ms);
@@ -225,6 +224,35 @@ TEST_F(Discovery, APortStillSendingWhenItWouldBeAskedIsNotAsked) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& l) { return l.starts_with(c.line); }));
         EXPECT_FALSE(uart::is_connected());
+    }
+}
+
+// A results reply may be a package of megabytes, its marker only at its start: half a minute of
+// the line. Heard from anywhere inside it, the tester is busy all the same, within the probe's
+// time limit, and asked nothing.
+TEST_F(Discovery, ATesterStillSendingALargePackageIsReportedBusyWhereverTheSearchComesIn) {
+    sim::Packages large = packages;
+    large.test_results = {sim::large_packages().test_results[0]};
+    const std::string reply = sim::reply_bytes(large.test_results);
+    const std::size_t greeting = communication::BANNER_LINE.size();
+    for (std::size_t offset : {std::size_t{20'000}, std::size_t{90'000}, std::size_t{250'000}}) {
+        SCOPED_TRACE(offset);
+        // No marker in what the search can hear before it decides.
+        ASSERT_EQ(reply.find("\"Package\"", offset), std::string::npos);
+        sim::Behaviour cut;
+        cut.keep_sending = true;
+        cut.chunk_size = 1024;
+        cut.pause = 10ms;
+        sim::SimulatedTester tester(home.ports_dir(), "COM2", large, cut);
+        ASSERT_TRUE(sim::ask_and_quit(tester, uart::EXPORT_TEST_RESULT_COMMAND, greeting + offset));
+        log->clear();
+        auto [found, took] = timed([] { return uart::probe_testers({"COM2"}); });
+        EXPECT_EQ(found, (uart::ScanResult{{}, {"COM2"}}));
+        EXPECT_LT(took, uart::PROBE_TIME_LIMIT + 1000ms);
+        EXPECT_LT(tester.sent(), greeting + reply.size()) << "the reply was over";
+        EXPECT_EQ(tester.commands(),
+                  std::vector<std::string>{line_of(uart::EXPORT_TEST_RESULT_COMMAND)});
+        EXPECT_TRUE(has(debug(), "Port COM2 is still sending an earlier reply, reported busy"));
     }
 }
 

@@ -9,7 +9,6 @@ namespace tvk310_exporter::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Entries = std::vector<uart::TesterEntry>;
 
 const std::string GONE = "No such file or directory";
 
@@ -191,7 +190,7 @@ TEST_F(Exports, WithoutAPortLogOneErrorAndShowTheBox) {
 
 TEST_F(Discovery, NothingFoundGivesAnEmptyList) {
     auto found = uart::scan_ports();
-    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(found, uart::ScanResult{});
     ASSERT_FALSE(debug().empty());
     EXPECT_EQ(debug().back(), "Added 0 ports to the dropdown: []");
     EXPECT_TRUE(recorder.boxes().empty());  // 256 names with nothing behind them
@@ -200,7 +199,7 @@ TEST_F(Discovery, NothingFoundGivesAnEmptyList) {
 TEST_F(Discovery, ADeviceThatNeverStopsTalkingDoesNotHoldTheScan) {
     require({{"COM2", "flood"}, {"COM3", "plain"}});
     auto [found, took] = timed(uart::scan_ports);
-    EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM3"}}));
+    EXPECT_EQ(found, (uart::ScanResult{{{"TVK-310 - 31000042", "COM3"}}}));
     EXPECT_LT(took, 4000ms);
     EXPECT_EQ(received("COM2", uart::TESTER_INFO_COMMAND.size()), uart::TESTER_INFO_COMMAND);
     const auto lines = debug();

@@ -25,9 +25,21 @@
 #include "support/data_folder.hpp"
 #endif
 
+namespace tvk310_exporter::state {
+inline void PrintTo(const QzSerialInfo& info, std::ostream* os) { *os << debug_string(info); }
+}  // namespace tvk310_exporter::state
+
+namespace tvk310_exporter::communication::uart {
+inline void PrintTo(const ScanResult& found, std::ostream* os) {
+    *os << "testers " << ::testing::PrintToString(found.testers) << ", busy "
+        << ::testing::PrintToString(found.busy);
+}
+}  // namespace tvk310_exporter::communication::uart
+
 namespace tvk310_exporter::test {
 
 namespace sim = tester_sim;
+using Entries = std::vector<state::QzSerialInfo>;
 namespace uart = communication::uart;
 
 inline const std::string LINK_TARGET = "tvk310_exporter::communication::uart";

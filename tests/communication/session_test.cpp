@@ -69,7 +69,7 @@ TEST_F(Sessions, AScanStartedDuringADownloadWaitsForIt) {
     downloader.join();
 
     expect_whole(d, packages);
-    EXPECT_EQ(found, (std::vector<uart::TesterEntry>{{"TVK-310 - 31000042", "COM3"}}));
+    EXPECT_EQ(found, (uart::ScanResult{{{"TVK-310 - 31000042", "COM3"}}}));
     EXPECT_EQ(tester.commands(),
               (std::vector<std::string>{tests_line, clients_line, identity_line}));
     EXPECT_TRUE(recorder.boxes().empty());
@@ -82,7 +82,7 @@ TEST_F(Sessions, ADownloadStartedDuringAScanWaitsForIt) {
     sim::SimulatedTester tester(home.ports_dir(), "COM3", packages);
     sim::SimulatedTester mute(home.ports_dir(), "COM4", packages, silent);  // holds the scan 1 s
 
-    std::vector<uart::TesterEntry> found;
+    uart::ScanResult found;
     std::thread scanner([&] { found = uart::scan_ports(); });
     // The scan is at the silent port once the tester has been asked.
     while (tester.commands().empty()) std::this_thread::sleep_for(1ms);
@@ -92,7 +92,7 @@ TEST_F(Sessions, ADownloadStartedDuringAScanWaitsForIt) {
     EXPECT_EQ(link.sessions_waiting(), 1u);
 
     expect_whole(d, packages);
-    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.testers.size(), 1u);
     EXPECT_EQ(tester.commands(),
               (std::vector<std::string>{identity_line, tests_line, clients_line}));
     EXPECT_EQ(mute.received(), "");

@@ -69,7 +69,7 @@ class FaultyTester : public Download {
         // The port was closed: the clients were never asked for.
         EXPECT_EQ(talker.commands(), std::vector<std::string>{TEST_RESULT_LINE});
         ASSERT_EQ(scanned.wait_for(10s), std::future_status::ready) << "the scan never ran";
-        EXPECT_EQ(scanned.get(), (std::vector<uart::TesterEntry>{{"TVK-310 - 31000042", "COM4"}}));
+        EXPECT_EQ(scanned.get(), (uart::ScanResult{{{"TVK-310 - 31000042", "COM4"}}}));
         expect_older_files();
     }
 

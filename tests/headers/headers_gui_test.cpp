@@ -36,6 +36,7 @@ std::unordered_map<std::string, std::string> texts(const std::string& suffix) {
           "SEARCH_MACHINES", "DOWNLOAD", "SEARCH_INSTRUMENT", "REPORT_SETTINGS", "CLIENT_SETTINGS",
           "NO_INSTRUMENT_FOUND"})
         t[key] = std::string(key) + suffix;
+    t["PORT_STILL_SENDING"] = "{} still sending" + suffix;
     return t;
 }
 
@@ -194,15 +195,17 @@ TEST_F(ClientHeaderShown, SpinnersDropDownsAndTheSettingsMenu) {
     EXPECT_EQ(tree().settings_menu.get_icon_name(), "dark-menu-symbolic");
 }
 
+int entries_of(Gtk::ComboBoxText& combo) {
+    return gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(combo.gobj())),
+                                          nullptr);
+}
+
 // A scan that finds nothing says so in the drop-down, with an entry that is no port: the root
 // is told of no tester. The next scan that finds one replaces it.
 TEST_F(ClientHeaderShown, AScanThatFindsNothingSaysSoInTheDropDown) {
     show(
         ClientHeader("light-mode-symbolic", true, [](const component::Effects&) { return false; }));
-    auto entries = [&] {
-        return gtk_tree_model_iter_n_children(
-            gtk_combo_box_get_model(GTK_COMBO_BOX(tree().tester_combo.gobj())), nullptr);
-    };
+    auto entries = [&] { return entries_of(tree().tester_combo); };
     auto ports_told = [&] {
         std::vector<std::string> told;
         for (auto& m : root.messages())
@@ -230,6 +233,36 @@ TEST_F(ClientHeaderShown, AScanThatFindsNothingSaysSoInTheDropDown) {
     const auto told = ports_told();
     EXPECT_FALSE(told.empty());
     for (const auto& port : told) EXPECT_EQ(port, "COM3");
+}
+
+// A scan that found no tester but ports whose tester was still sending names them, one entry
+// each and none a port to download from, instead of saying that nothing is there.
+TEST_F(ClientHeaderShown, AScanThatFoundOnlyBusyPortsNamesThemInTheDropDown) {
+    show(
+        ClientHeader("light-mode-symbolic", true, [](const component::Effects&) { return false; }));
+    auto entries = [&] { return entries_of(tree().tester_combo); };
+    send(ch::SetSerialPorts{{}, {"COM3", "COM256"}});
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(tree().tester_combo.get_active_text(), "COM3 still sending");
+    EXPECT_EQ(tree().tester_combo.get_active_id(), "");
+    tree().tester_combo.set_active(1);
+    EXPECT_EQ(tree().tester_combo.get_active_text(), "COM256 still sending");
+    EXPECT_EQ(controller->model().selected_serial, std::nullopt);
+    for (auto& m : root.messages())
+        if (auto* p = std::get_if<ch::out::SerialPortChanged>(&m)) {
+            EXPECT_FALSE(p->port);
+        }
+
+    send(ch::SetSerialPorts{{}});  // done sending, and gone
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(tree().tester_combo.get_active_text(), "NO_INSTRUMENT_FOUND");
+    send(ch::SetSerialPorts{{}, {"COM3"}});
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(tree().tester_combo.get_active_text(), "COM3 still sending");
+    // Testers found: only they are listed.
+    send(ch::SetSerialPorts{{{"TVK-310 - 1", "COM4"}}, {"COM3"}});
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(tree().tester_combo.get_active_id(), "COM4");
 }
 
 // Enter on the widget that holds the focus after a keyboard SEARCH_INSTRUMENT must not flip the

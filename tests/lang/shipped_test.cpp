@@ -401,6 +401,16 @@ TEST_F(Shipped, KeysGiveTheirTextsInEachLanguage) {
           "tutto; questo testo non viene accettato.",
           "Adresa a zástupce zákazníka smějí mít dohromady nejvýše 1 MiB; tento text nebude "
           "převzat."}},
+        {"SCAN_PORTS_BUSY",
+         {"The instruments on these ports are still sending: {}. Search again in a moment.",
+          "Die Prüfgeräte an diesen Anschlüssen senden noch: {}. Suchen Sie in einem Moment "
+          "erneut.",
+          "Gli strumenti su queste porte stanno ancora trasmettendo: {}. Cercare di nuovo tra un "
+          "momento.",
+          "Přístroje na těchto portech ještě odesílají data: {}. Za chvíli vyhledejte znovu."}},
+        {"PORT_STILL_SENDING",
+         {"{}: instrument still sending", "{}: Prüfgerät sendet noch",
+          "{}: strumento ancora in trasmissione", "{}: přístroj ještě odesílá data"}},
         {"DEUTSCH", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
         {"ČEŠTINA", {"Čeština", "Čeština", "Čeština", "Čeština"}},
     };
@@ -472,7 +482,7 @@ TEST_F(Shipped, TheDatabasesAgreeWithTheKeyTables) {
         sqlite3_finalize(row);
         sqlite3_close(db);
         if (own) {
-            EXPECT_EQ(rows, 264);
+            EXPECT_EQ(rows, 266);
         }
     }
 }

@@ -22,20 +22,22 @@ constexpr const char* DATABASE_TARGET = "tvk310_exporter::lang::database";
 // The 243 keys as first listed, then the keys added since.
 TEST(SystemKeyList, IsTheVerbatimListOf243KeysAndThoseOfTheProgramsOwn) {
     const auto list = lang::system_key_list();
-    EXPECT_EQ(list.size(), 4673u);
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 263);
+    EXPECT_EQ(list.size(), 4716u);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 265);
     EXPECT_FALSE(list.ends_with('\n'));
     EXPECT_EQ(list.find('\r'), std::string_view::npos);
 
     const auto ids = lang::parse_id_mapping();
-    ASSERT_EQ(ids.size(), 264u);
+    ASSERT_EQ(ids.size(), 266u);
     EXPECT_EQ(ids.begin()->first, 900001);
-    EXPECT_EQ(ids.rbegin()->first, 900271);
-    EXPECT_EQ(ids.at(900271), "CLIENT_PREFERENCES_NOT_SAVED");
-    EXPECT_EQ(ids.at(900270), "LOGO_NOT_SAVED");
-    EXPECT_EQ(ids.at(900269), "REPORT_PREFERENCES_NOT_SAVED");
-    EXPECT_EQ(ids.at(900268), "THEME_NOT_SAVED");
-    EXPECT_EQ(ids.at(900264), "CLIENT_TEXT_TOO_LONG");
+    EXPECT_EQ(ids.rbegin()->first, 900266);
+    EXPECT_EQ(ids.at(900266), "CLIENT_PREFERENCES_NOT_SAVED");
+    EXPECT_EQ(ids.at(900265), "LOGO_NOT_SAVED");
+    EXPECT_EQ(ids.at(900264), "REPORT_PREFERENCES_NOT_SAVED");
+    EXPECT_EQ(ids.at(900263), "THEME_NOT_SAVED");
+    EXPECT_EQ(ids.at(900262), "CLIENT_TEXT_TOO_LONG");
+    EXPECT_EQ(ids.at(900261), "PORT_STILL_SENDING");
+    EXPECT_EQ(ids.at(900260), "SCAN_PORTS_BUSY");
     EXPECT_EQ(ids.at(900259), "EXPECTED_EXTENSION");
     EXPECT_EQ(ids.at(900258), "LOGO_TOO_MANY_PIXELS");
     EXPECT_EQ(ids.at(900257), "SCAN_PORT_BUSY");
@@ -257,7 +259,7 @@ TEST(BuildIdMap, JoinsFirmwareIdsAndOwnKeys) {
     ASSERT_TRUE(ids) << ids.error();
     EXPECT_EQ(ids->at(847), "T_MEAS");
     EXPECT_EQ(ids->at(900025), "APPLICATION_TITLE");
-    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 264);
+    EXPECT_EQ(ids->size(), lang::parse_lang_header()->size() + 266);
 }
 
 TEST(AliasTable, TellingRows) {

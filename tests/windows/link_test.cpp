@@ -7,7 +7,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using Entries = std::vector<uart::TesterEntry>;
 
 const std::string GONE = "No such file or directory";
 
@@ -84,7 +83,7 @@ class WinDiscovery : public LinkTest {};
 
 TEST_F(WinDiscovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
     require({{"COM3", "model-m"}, {"COM4", "silent"}, {"COM5", "two-records"}, {"COM10", "plain"}});
-    auto found = uart::scan_ports();
+    auto found = uart::scan_ports().testers;
     EXPECT_EQ(found, (Entries{{"M - S", "COM3"},
                               {"TVK - S2", "COM5"},
                               {"  - S3", "COM5"},
@@ -116,7 +115,7 @@ TEST_F(WinDiscovery, FindsEveryTesterInPortOrderAndSkipsSilentPorts) {
 TEST_F(WinDiscovery, ASilentLastPortStaysHeld) {
     require({{"COM1", "plain"}, {"COM2", "silent"}});
     auto found = uart::probe_testers({"COM1", "COM2"});
-    EXPECT_EQ(found, (Entries{{"TVK-310 - 31000042", "COM1"}}));
+    EXPECT_EQ(found, (uart::ScanResult{{{"TVK-310 - 31000042", "COM1"}}}));
     ASSERT_TRUE(uart::is_connected());
     // Bytes sent through the held port reach COM2's simulator: once they are in its record, the
     // record shows whatever came before them, and nothing did.

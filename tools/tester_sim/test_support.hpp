@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "platform/serial_port.hpp"
 #include "tester_sim/simulator.hpp"
@@ -26,8 +26,8 @@ namespace tvk310_exporter::tester_sim {
 
 // A program that writes `command` to the simulator's port and ends before it reads the answer:
 // the port opened and cleared as the link opens it, the command written, and the port closed
-// once the simulator has sent `sent` bytes in all. False when the port did not open, the write
-// failed or the simulator fell behind.
+// once the simulator has sent `sent` bytes in all, what it sent till then read. False when the port
+// did not open, the write failed or the simulator fell behind.
 inline bool ask_and_quit(const SimulatedTester& tester, std::string_view command,
                          std::size_t sent) {
     auto port =
@@ -36,8 +36,11 @@ inline bool ask_and_quit(const SimulatedTester& tester, std::string_view command
     (void)port->clear();
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(command.data()), command.size());
     if (!port->write_all(bytes)) return false;
-    for (int i = 0; i < 2000 && tester.sent() < sent; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // What comes is read, as the program reads a reply, so that the line never fills.
+    std::vector<std::uint8_t> buffer(8192);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (tester.sent() < sent && std::chrono::steady_clock::now() < deadline)
+        (void)port->read(buffer);
     return tester.sent() >= sent;
 }
 
