@@ -1,8 +1,10 @@
 #include "lang/databases.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -33,9 +35,30 @@ std::optional<std::string> text_column(sqlite3_stmt* row, int column) {
 }
 
 // SQLite takes its file names in UTF-8, on Windows too.
+std::string utf8_name(const std::filesystem::path& path) {
+    const auto name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+// A file that opens as a database and holds the table Lang: an empty or foreign file of that
+// name in the working folder must not hide the program's own database.
+bool holds_lang_table(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    sqlite3* raw_db = nullptr;
+    const int opened = sqlite3_open_v2(utf8_name(path).c_str(), &raw_db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw_db, &sqlite3_close);
+    if (opened != SQLITE_OK) return false;
+    sqlite3_stmt* raw_statement = nullptr;
+    const bool prepared = sqlite3_prepare_v2(db.get(), "SELECT 1 FROM Lang", -1, &raw_statement,
+                                             nullptr) == SQLITE_OK;
+    sqlite3_finalize(raw_statement);
+    return prepared;
+}
+
 std::string database_file(std::string_view name) {
-    const auto found = platform::find_beside_program(name).u8string();
-    return std::string(found.begin(), found.end());
+    return utf8_name(platform::find_beside_program(name, holds_lang_table));
 }
 
 }  // namespace

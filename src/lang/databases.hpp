@@ -18,7 +18,8 @@ std::expected<TranslationMap, std::string> read_translation_db(const IdMap& ids,
                                                                const std::string& file_name);
 
 // "lang.db" (firmware ids) and "internal.db" (own keys, which win), each from the working
-// directory, else from the program's folder (platform::find_beside_program); none is created.
+// directory when it opens there and holds the table Lang, else from the program's folder
+// (platform::find_beside_program); none is created.
 std::expected<TranslationMap, std::string> load_translations(Language language);
 
 }  // namespace tvk310_exporter::lang

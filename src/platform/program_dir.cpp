@@ -1,22 +1,19 @@
 #include "platform/program_dir.hpp"
 
-#include <system_error>
-
 namespace tvk310_exporter::platform {
 
 std::filesystem::path find_in_working_or(const std::filesystem::path& program,
-                                         const std::filesystem::path& name) {
-    std::error_code ec;
-    if (std::filesystem::exists(name, ec)) return name;
+                                         const std::filesystem::path& name, const Holds& holds) {
+    if (holds(name)) return name;
     if (!program.empty()) {
         auto beside = program / name;
-        if (std::filesystem::exists(beside, ec)) return beside;
+        if (holds(beside)) return beside;
     }
     return name;
 }
 
-std::filesystem::path find_beside_program(const std::filesystem::path& name) {
-    return find_in_working_or(program_dir(), name);
+std::filesystem::path find_beside_program(const std::filesystem::path& name, const Holds& holds) {
+    return find_in_working_or(program_dir(), name, holds);
 }
 
 }  // namespace tvk310_exporter::platform

@@ -1,5 +1,6 @@
 // A start from another working folder finds the translation databases and the report fonts in
-// the program's own folder, and leaves the working folder as it was.
+// the program's own folder, and leaves the working folder as it was; what the working folder
+// holds of them comes first where it is what the program reads.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -7,7 +8,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "support/files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tvk310_exporter::app {
@@ -31,20 +34,53 @@ std::map<std::string, std::string> run_probe_in(const fs::path& folder) {
     return report;
 }
 
+// A translation database of one row: `id` with `text` in every language.
+void write_database(const fs::path& path, int id, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE Lang (ID INTEGER PRIMARY KEY, ENG TEXT, GER TEXT, ITA TEXT, CZE TEXT, "
+        "TRANSLATABLE INTEGER NOT NULL DEFAULT 1); INSERT INTO Lang VALUES (" +
+        std::to_string(id) + ", '" + text + "', NULL, NULL, NULL, 0);";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 TEST(ProgramFolder, AStartFromAnotherFolderShowsTheTextsAndFindsTheFonts) {
     test::TempDir elsewhere;
-    auto report = run_probe_in(elsewhere.path());
-    EXPECT_EQ(report["search"], "Search for instrument");
-    EXPECT_EQ(report["fonts"], "1");
+    const auto report = run_probe_in(elsewhere.path());
+    EXPECT_EQ(report.at("search"), "Search for instrument");
+    EXPECT_EQ(report.at("measurement"), "Measurement");
+    EXPECT_EQ(report.at("fonts"), "1");
     EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "nothing is created in the working folder";
+}
 
-    // What the working folder holds comes first: an empty lang.db there is no database.
-    std::FILE* empty = std::fopen((elsewhere.path() / "lang.db").c_str(), "w");
-    ASSERT_NE(empty, nullptr);
-    std::fclose(empty);
-    report = run_probe_in(elsewhere.path());
-    EXPECT_EQ(report["search"], "SEARCH_INSTRUMENT");
-    EXPECT_EQ(report["fonts"], "1");
+TEST(ProgramFolder, WhatTheWorkingFolderHoldsCountsOnlyWhereItIsWhatTheProgramReads) {
+    // A start from the source tree's top folder: its resources/fonts holds the font script and
+    // no face; an empty database file hides nothing either.
+    test::TempDir clone;
+    fs::create_directories(clone.path() / "resources/fonts");
+    test::write_file(clone.path() / "resources/fonts/build_fonts.py", "# makes the faces\n");
+    test::write_file(clone.path() / "lang.db", "");
+    test::write_file(clone.path() / "internal.db", "");
+    auto report = run_probe_in(clone.path());
+    EXPECT_EQ(report.at("search"), "Search for instrument");
+    EXPECT_EQ(report.at("measurement"), "Measurement");
+    EXPECT_EQ(report.at("fonts"), "1");
+    EXPECT_EQ(test::read_file(clone.path() / "lang.db"), "") << "the working folder's is kept";
+
+    // Complete databases there are read in place of the program's, each on its own.
+    write_database(clone.path() / "lang_full.db", 847, "Measured value");
+    fs::rename(clone.path() / "lang_full.db", clone.path() / "lang.db");
+    report = run_probe_in(clone.path());
+    EXPECT_EQ(report.at("measurement"), "Measured value");
+    EXPECT_EQ(report.at("search"), "Search for instrument");
+
+    fs::remove(clone.path() / "internal.db");
+    write_database(clone.path() / "internal.db", 108, "Look for the tester");
+    report = run_probe_in(clone.path());
+    EXPECT_EQ(report.at("measurement"), "Measured value");
+    EXPECT_EQ(report.at("search"), "Look for the tester");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What a start from another working folder finds: built beside the translation databases and
 // resources/fonts of the build folder, as the program is. Prints key=value lines:
-//   search=   the text of SEARCH_INSTRUMENT (the key itself when no database was found)
+//   search=   the text of SEARCH_INSTRUMENT, from "internal.db" (the key itself when no database
+//             was found)
+//   measurement= the text of T_MEAS, from "lang.db"
 //   fonts=    1 when the report fonts load from the exports' default folder
 #include <cstdio>
 
@@ -31,6 +33,7 @@ int main() {
     const bool fonts =
         exports::pdf::layout::FontFamily::load(seams.fonts_dir, exports::pdf::FONT_FAMILY)
             .has_value();
-    std::printf("search=%s\nfonts=%d\n", lang::tr("SEARCH_INSTRUMENT").c_str(), fonts ? 1 : 0);
+    std::printf("search=%s\nmeasurement=%s\nfonts=%d\n", lang::tr("SEARCH_INSTRUMENT").c_str(),
+                lang::tr("T_MEAS").c_str(), fonts ? 1 : 0);
     return 0;
 }

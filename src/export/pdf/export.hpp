@@ -16,6 +16,7 @@
 
 #include "convert/converted.hpp"
 #include "export/pdf/layout/document.hpp"
+#include "export/pdf/layout/fonts.hpp"
 #include "models/autos.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
@@ -40,9 +41,11 @@ struct PdfExportSeams {
     std::shared_ptr<platform::WarningBox> warning_box;
     // The report logo as load_logo gives it (256 x 256 RGB); none: "Logo failed to load!".
     std::optional<layout::RgbImage> logo;
-    // The report font family's folder: "resources/fonts" in the working folder, else beside the
-    // program.
-    std::filesystem::path fonts_dir = platform::find_beside_program("resources/fonts");
+    // The report font family's folder: "resources/fonts" in the working folder when it holds
+    // the four faces, else beside the program.
+    std::filesystem::path fonts_dir = platform::find_beside_program(
+        "resources/fonts",
+        [](const std::filesystem::path& dir) { return layout::holds_family(dir, FONT_FAMILY); });
     // Where the report and the two dumps are written; the fonts are read from the disk.
     platform::Files& files;
 };

@@ -208,4 +208,8 @@ cairo_font_face_t* FontFamily::cairo_face(FaceKind kind) const {
     return faces_[static_cast<std::size_t>(kind)]->cairo;
 }
 
+bool holds_family(const std::filesystem::path& dir, std::string_view family) {
+    return FontFamily::load(dir, family).has_value();
+}
+
 }  // namespace tvk310_exporter::exports::pdf::layout

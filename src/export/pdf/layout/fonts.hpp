@@ -126,4 +126,9 @@ class FontFamily final : public FontSource {
 inline constexpr std::array<std::string_view, 4> FACE_NAMES{"Regular", "Bold", "Italic",
                                                             "BoldItalic"};
 
+// Whether the four faces of `family` in `dir` load. Only such a folder counts where the family
+// is looked for: the source tree's "resources/fonts" holds the script that makes the faces, not
+// the faces.
+bool holds_family(const std::filesystem::path& dir, std::string_view family);
+
 }  // namespace tvk310_exporter::exports::pdf::layout
