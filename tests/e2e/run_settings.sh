@@ -183,19 +183,24 @@ wait_for 5 "the imported preferences were not stored" grep -qF \
   '(client:"Acme Street 1",client_representative:"Petr Dvorak",imported_from:Some("acme.cprefs"))' \
   "$data/current_client_selection.ron"
 
-step "A fourth line typed into the client field: joined to the third with \", \" at once, and stored so"
+step "Enter at the end of the third line of the client field adds no line: what follows goes on the third"
 open_client_preferences
 tap_widget client
 type_text "Acme Street 1"
 xdotool key Return; xdotool type --delay 15 "Street 2"
 xdotool key Return; xdotool type --delay 15 "12345 Brno"
-xdotool key Return; xdotool type --delay 15 "Line four"
 wait_for 20 "the typed text was never drawn" still
-shot 17-fourth-line-joined screen
+shot 17-third-line screen
+xdotool key Return
+wait_for 20 "the Enter was never drawn" still
+like_shot 17-third-line 800x110+0+85 || fail "Enter at the end of the third line changed the field"
+xdotool type --delay 15 " 602 00"
+wait_for 20 "the typed text was never drawn" still
+shot 17b-third-line-goes-on screen
 tap_widget ok
 wait_for 5 "the client preferences window stayed" no_window "Client settings"
-wait_for 5 "the fourth line was not joined to the third" grep -qF \
-  'client:"Acme Street 1\nStreet 2\n12345 Brno, Line four"' "$data/current_client_selection.ron"
+wait_for 5 "Enter at the end of the third line was stored, or the text after it lost" grep -qF \
+  'client:"Acme Street 1\nStreet 2\n12345 Brno 602 00"' "$data/current_client_selection.ron"
 quit_program
 
 cp "$work/app.err" "$shots/program.err"
