@@ -1,6 +1,6 @@
 #pragma once
 // The input messages of the client selection screen and what it tells its parent, in a header of
-// their own so that the client list's click handler can send them without including the screen.
+// their own so that the root's messages can carry them without including the screen.
 #include <cstdint>
 #include <optional>
 #include <string>
