@@ -13,6 +13,7 @@
 #include "lang/key_tables.hpp"
 #include "lang/text.hpp"
 #include "platform/program_dir.hpp"
+#include "text/utf8.hpp"
 
 namespace tvk310_exporter::lang {
 
@@ -34,19 +35,13 @@ std::optional<std::string> text_column(sqlite3_stmt* row, int column) {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
 }
 
-// SQLite takes its file names in UTF-8, on Windows too.
-std::string utf8_name(const std::filesystem::path& path) {
-    const auto name = path.u8string();
-    return std::string(name.begin(), name.end());
-}
-
 // A file that opens as a database and holds the table Lang: an empty or foreign file of that
 // name in the working folder must not hide the program's own database.
 bool holds_lang_table(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     sqlite3* raw_db = nullptr;
-    const int opened = sqlite3_open_v2(utf8_name(path).c_str(), &raw_db,
+    const int opened = sqlite3_open_v2(text::path_utf8(path).c_str(), &raw_db,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw_db, &sqlite3_close);
     if (opened != SQLITE_OK) return false;
@@ -57,8 +52,9 @@ bool holds_lang_table(const std::filesystem::path& path) {
     return prepared;
 }
 
+// SQLite takes its file names in UTF-8, on Windows too.
 std::string database_file(std::string_view name) {
-    return utf8_name(platform::find_beside_program(name, holds_lang_table));
+    return text::path_utf8(platform::find_beside_program(name, holds_lang_table));
 }
 
 }  // namespace

@@ -57,11 +57,6 @@ std::basic_string<Char> repaired(std::basic_string<Char> units) {
     return units;
 }
 
-std::string utf8_bytes(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 }  // namespace
 
 std::string shown_name(std::string_view name) {
@@ -88,9 +83,9 @@ std::string shown_name(std::string_view name) {
 std::string shown_path(const std::filesystem::path& path) {
     std::string bytes;
     try {
-        bytes = utf8_bytes(path);  // POSIX: the bytes as they are, valid or not
+        bytes = path_utf8(path);  // POSIX: the bytes as they are, valid or not
     } catch (const std::exception&) {
-        bytes = utf8_bytes(std::filesystem::path(repaired(path.native())));
+        bytes = path_utf8(std::filesystem::path(repaired(path.native())));
     }
     return shown_name(bytes);
 }

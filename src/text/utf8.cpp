@@ -87,4 +87,9 @@ std::string decode_utf8_lossy(std::string_view bytes) {
     return out;
 }
 
+std::string path_utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace tvk310_exporter::text

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,5 +40,9 @@ inline std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
     return decode_utf8_lossy(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
+
+// A path in UTF-8: on POSIX its bytes as they stand, valid or not; on Windows its UTF-16
+// converted, which throws where that has no UTF-8 form (an unpaired surrogate).
+std::string path_utf8(const std::filesystem::path& path);
 
 }  // namespace tvk310_exporter::text
